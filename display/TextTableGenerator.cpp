@@ -4,10 +4,10 @@
 //
 // Input: UTF-8, LF line endings. Lines starting with '#' and blank lines are comments. Every other
 // line is "id<TAB>German<TAB>English", optionally followed by "<TAB>note" (a remark for maintainers,
-// not compiled in); the ids 0..1216 appear exactly once each, in ascending order. Inside a cell: \r = CR, \n = LF, \t = TAB, \\ = backslash, \s = blank (used for blanks
-// at either end of a cell so that no editor can strip them). Any other backslash sequence,
-// invalid UTF-8 or a control character is rejected, so a damaged data file fails the build
-// instead of reaching a user's screen.
+// not compiled in); the ids 0..1216 appear exactly once each, in ascending order. Inside a cell: \r = CR, \n
+// = LF, \t = TAB, \\ = backslash, \s = blank (used for blanks at either end of a cell so that no editor can
+// strip them). Any other backslash sequence, invalid UTF-8 or a control character is rejected, so a damaged
+// data file fails the build instead of reaching a user's screen.
 
 #include <cstdio>
 #include <fstream>
@@ -76,12 +76,23 @@ std::string unescapeCell(const std::string& cell) {
             throw Failure{"backslash at the end of a cell"};
         }
         switch (cell[++i]) {
-            case 'r': out += '\r'; break;
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 's': out += ' '; break;
-            case '\\': out += '\\'; break;
-            default: throw Failure{std::string("unknown escape \\") + cell[i]};
+            case 'r':
+                out += '\r';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 's':
+                out += ' ';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            default:
+                throw Failure{std::string("unknown escape \\") + cell[i]};
         }
     }
     return out;

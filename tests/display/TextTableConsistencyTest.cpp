@@ -50,7 +50,8 @@ TEST(TextTableConsistency, BothColumnsTakeTheSamePlaceholdersInTheSameOrder) {
             EXPECT_TRUE(placeholders(german).empty()) << "id " << id;
             continue;
         }
-        EXPECT_EQ(placeholders(german), placeholders(english)) << "id " << id << ": " << german << " / " << english;
+        EXPECT_EQ(placeholders(german), placeholders(english))
+            << "id " << id << ": " << german << " / " << english;
     }
 }
 

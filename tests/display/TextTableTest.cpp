@@ -24,8 +24,10 @@ const Entry kQuotedEntries[] = {
     {51, "kann nicht ge\u00f6ffnet werden.", ""},
     {782, "Die Datei: %s ist bereits vorhanden.\r\n\r\nSoll sie \u00fcberschrieben werden?",
      "The file %s still exists.\r\n\r\nDo you want to overwrite the file?"},
-    {1157, "Diese Messvorschrift ist \u00fcber %d Jahre alt", "This measurement definition is older than %d years"},
-    {1141, "Der JACK-Server %s fordert eine Samplerate von %d kSamples/s an", "JACK server %s prefers %d kSamples/s"},
+    {1157, "Diese Messvorschrift ist \u00fcber %d Jahre alt",
+     "This measurement definition is older than %d years"},
+    {1141, "Der JACK-Server %s fordert eine Samplerate von %d kSamples/s an",
+     "JACK server %s prefers %d kSamples/s"},
     {120, "Keine Anzeige", "No Display Selected"},
     {409, "Keine Anzeige", "No Display"},
     {1155, "Keine Anzeige", "Blank display"},
@@ -42,7 +44,9 @@ const Entry kQuotedEntries[] = {
     {739, "Nicht durchgef\u00fchrt", "Not done"},
     {846, "Benutzerpreset: ", "User preset: "},
     {113, "Dunkel", "Night"},
-    {1216, "Hier besteht die letzte M\u00f6glichkeit die Funktionspr\u00fcfung duchzuf\u00fchren oder Hinweise einzugeben.",
+    {1216,
+     "Hier besteht die letzte M\u00f6glichkeit die Funktionspr\u00fcfung duchzuf\u00fchren oder Hinweise "
+     "einzugeben.",
      "This is the last opportunity to carry out the function test or to enter notes."},
     // Ids that belong to no function stay empty in both columns.
     {182, "", ""},
@@ -59,9 +63,13 @@ TEST(TextTable, QuotedEntriesInBothLanguages) {
 
 TEST(TextTable, GermanTextsQuotedInOneLanguageOnly) {
     const std::pair<int, const char*> cases[] = {
-        {186, "Wollen Sie wirklich zwei Mikrofone zur Bestimmung\r\nder Korrekturfaktoren nutzen?\r\n\r\n"
-              "In diesem Fall m\u00fcssen die Mikrofone neu kalibriert, und die\r\nKorrekturfaktoren neu bestimmt werden."},
-        {202, "Um die Audioeinstellungen zu ver\u00e4ndern\r\nklicken Sie auf JA, \r\nein Klick auf NEIN beendet das Programm"},
+        {186,
+         "Wollen Sie wirklich zwei Mikrofone zur Bestimmung\r\nder Korrekturfaktoren nutzen?\r\n\r\n"
+         "In diesem Fall m\u00fcssen die Mikrofone neu kalibriert, und die\r\nKorrekturfaktoren neu bestimmt "
+         "werden."},
+        {202,
+         "Um die Audioeinstellungen zu ver\u00e4ndern\r\nklicken Sie auf JA, \r\nein Klick auf NEIN beendet "
+         "das Programm"},
         {302, "Datum:    "},
         {920, "Alle Kan\u00e4le auf 0% setzen"},
         {1089, "Seit der letzten Kalibrierung sind %s Tage vergangen."},

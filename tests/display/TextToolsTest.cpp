@@ -57,7 +57,8 @@ protected:
     int generate(const std::string& content) {
         const auto input = m_dir / "texts.tsv";
         std::ofstream(input, std::ios::binary) << content;
-        return run(std::string(DEZIMO_TEXT_TABLE_GEN) + " '" + input.string() + "' '" + output().string() + "'")
+        return run(std::string(DEZIMO_TEXT_TABLE_GEN) + " '" + input.string() + "' '" + output().string() +
+                   "'")
             .exitCode;
     }
 
@@ -117,7 +118,8 @@ TEST(TextCommand, PrintsOneEntryOrRefusesBadUsage) {
         {"text 1157 --lang en", 0, "This measurement definition is older than %d years\n"},
         {"text 186 --lang de", 0,
          "Wollen Sie wirklich zwei Mikrofone zur Bestimmung\r\nder Korrekturfaktoren nutzen?\r\n\r\n"
-         "In diesem Fall m\u00fcssen die Mikrofone neu kalibriert, und die\r\nKorrekturfaktoren neu bestimmt werden.\n"},
+         "In diesem Fall m\u00fcssen die Mikrofone neu kalibriert, und die\r\nKorrekturfaktoren neu bestimmt "
+         "werden.\n"},
         // The language follows the locale when --lang is missing.
         {"text 62", 0, "Sure to stop the Measurement?\n"},
         {"text", 2, ""},
