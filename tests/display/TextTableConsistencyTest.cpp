@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "display/MainWindowCaptions.h"
@@ -18,13 +19,31 @@ namespace {
 // English entries left empty on purpose: the English sentence is carried whole by a neighbour.
 const std::set<int> kEmptyEnglishIds = {51, 508, 629};
 
-// The format placeholders of a text in order: %s, %d, %5.1f ..., and %% for a percent sign.
+// The format placeholders of a text in order: %s, %d, %-5.1f ..., and %% for a percent sign. A
+// percent sign followed by anything else ("0% setzen") is plain text.
 std::vector<std::string> placeholders(const std::string& text) {
-    static const std::regex kPlaceholder("%(%|-?[0-9]*(\\.[0-9]+)?[sdfgeumnpx])");
     std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), kPlaceholder); it != std::sregex_iterator();
-         ++it) {
-        found.push_back(it->str());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            continue;
+        }
+        size_t end = i + 1;
+        if (end < text.size() && text[end] == '%') {
+            found.push_back("%%");
+            i = end;
+            continue;
+        }
+        if (end < text.size() && text[end] == '-') {
+            ++end;
+        }
+        while (end < text.size() &&
+               (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.')) {
+            ++end;
+        }
+        if (end < text.size() && std::string_view("sdfgeumnpx").find(text[end]) != std::string_view::npos) {
+            found.push_back(text.substr(i, end - i + 1));
+            i = end;
+        }
     }
     return found;
 }
@@ -89,12 +108,15 @@ TEST(TextTableConsistency, TextsAreClean) {
 
 TEST(TextTableConsistency, NamesLinuxFacilitiesOnly) {
     // Audio back ends and system facilities of Windows that have a Linux counterpart in Dezimo.
-    static const std::regex kWindowsFacility(
-        "ASIO|WASAPI|Core Audio|Wave|windows|Windows|Registry|Registrierung|Meine Dokumente|My Documents");
+    const char* const windowsFacilities[] = {"ASIO",    "WASAPI",          "Core Audio",  "Wave",
+                                             "windows", "Windows",         "Registry",    "Registrierung",
+                                             "DirectX", "Meine Dokumente", "My Documents"};
     for (int id = 0; id <= kMaxTextId; ++id) {
         for (int lang : {kLangGerman, kLangEnglish}) {
             const std::string text = GetTextLang(id, lang);
-            EXPECT_FALSE(std::regex_search(text, kWindowsFacility)) << "id " << id << ": " << text;
+            for (const char* facility : windowsFacilities) {
+                EXPECT_EQ(text.find(facility), std::string::npos) << "id " << id << ": " << text;
+            }
         }
     }
 }
