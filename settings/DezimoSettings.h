@@ -251,8 +251,8 @@ void storeSettings(const DezimoSettings& settings, SettingsStore& store);
 
 // The menu's "reset all settings": last report name, graph, devices (named noDeviceName),
 // basic settings, meter assignment, automatic start, explanation on click, calibration device,
-// direct correction entry, bold values, bringing to front, blinking, progress bar and the print
-// colours go back to their defaults. The rest (event data, correction locations) belongs to
+// direct correction entry, bold values, bringing to front, blinking, progress bar, the print
+// colours and the selected regulation ("LastPresetId") go back to their defaults. The rest (event data, correction locations) belongs to
 // their owners.
 void resetAllSettings(DezimoSettings& settings, const std::string& noDeviceName);
 

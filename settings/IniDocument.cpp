@@ -18,14 +18,12 @@ std::string_view trimBlanks(std::string_view s) {
     return s;
 }
 
-// True when s is well-formed UTF-8 without NUL or other C0 control characters except tab (a
-// damaged file often shows runs of zero bytes or binary garbage).
-bool isCleanUtf8Line(std::string_view s) {
+bool isUtf8(std::string_view s, bool allowControls) {
     std::size_t i = 0;
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
-            if ((c < 0x20 && c != '\t') || c == 0x7F) {
+            if (!allowControls && ((c < 0x20 && c != '\t') || c == 0x7F)) {
                 return false;
             }
             ++i;
@@ -61,7 +59,13 @@ bool isCleanUtf8Line(std::string_view s) {
     return true;
 }
 
+// True when s is well-formed UTF-8 without NUL or other control characters except tab (a damaged
+// file often shows runs of zero bytes or binary garbage).
+bool isCleanUtf8Line(std::string_view s) { return isUtf8(s, false); }
+
 }  // namespace
+
+bool isValidUtf8(std::string_view s) { return isUtf8(s, true); }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&

@@ -19,6 +19,8 @@ namespace dezimo {
 
 // Compares two names without regard to ASCII case (the names of settings and INI keys are ASCII).
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
+// True when s is well-formed UTF-8 (shortest forms, no surrogates).
+bool isValidUtf8(std::string_view s);
 
 class IniDocument {
 public:
