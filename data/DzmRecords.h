@@ -41,6 +41,15 @@ inline constexpr int kLeqWholeMeasurement = -2;
 
 inline constexpr std::int32_t kCurrentRecordVersion = 13;
 
+// Bits of `GRANGE` above the graph range: show the Leq, short Leq, peak-type level curves.
+inline constexpr std::int32_t kShowLeqFlag = 0x100;
+inline constexpr std::int32_t kShowLeqKFlag = 0x200;
+inline constexpr std::int32_t kShowPeakFlag = 0x400;
+inline constexpr std::int32_t kShowAllFlags = kShowLeqFlag | kShowLeqKFlag | kShowPeakFlag;
+
+// `statusInfo` bit 1: value continuation (levels missing in a value are taken from the previous).
+inline constexpr std::int32_t kStatusInfoValueContinuation = 0x2;
+
 #pragma pack(push, 4)
 
 // Header of a measurement, version 13. Field meanings, defaults and repairs: see TDaten.

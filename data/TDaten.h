@@ -301,6 +301,9 @@ private:
     using ReadLock = std::shared_lock<std::shared_mutex>;
     using WriteLock = std::unique_lock<std::shared_mutex>;
 
+    // Whole units of unitMs between two times (absolute, truncated, from millisecond-rounded
+    // times); INT64_MAX when a time is not a plausible date (NaN, infinite, beyond year 9999).
+    static std::int64_t wholeUnitsBetween(TDateTime a, TDateTime b, std::int64_t unitMs);
     void initValuesLocked();
     void clearCalLocked();
     int filterLocked(int messId) const;
@@ -310,6 +313,19 @@ private:
     int lastCalKindLocked() const;
     void setText(std::string TsaveItHeader13::*field, const std::string& s);
     std::string getText(std::string TsaveItHeader13::*field) const;
+    // Runs f on the header numbers under the read lock and returns its result.
+    template <typename F>
+    auto readData(F&& f) const {
+        ReadLock lock(DataSync);
+        return f(static_cast<const TSaveData13&>(DatenLatch.theData));
+    }
+    // Runs f on the header numbers under the write lock and marks the header for the next backup.
+    template <typename F>
+    void modifyData(F&& f) {
+        WriteLock lock(DataSync);
+        f(DatenLatch.theData);
+        saveDaten = true;
+    }
 
     const Clock& m_clock;
     mutable std::shared_mutex DataSync;
