@@ -10,6 +10,7 @@
 
 #include "common/Result.h"
 #include "engine/SampleFormat.h"
+#include "engine/SampleRings.h"
 
 namespace dezimo::audio {
 
@@ -41,5 +42,10 @@ public:
     // end; an error means the source cannot go on (the samples before it were good).
     virtual Result<SourceBlock> read(int maxFrames) = 0;
 };
+
+// Appends one block to the input rings through `StoreFrames`: the block's channel 1 to
+// `InRing1` and, with `storeChannel2`, its channel 2 to `InRing2`. Returns the samples written.
+// Runs on the producing thread; no allocation, no lock.
+int storeSourceBlock(SampleRings& rings, const SourceBlock& block, bool storeChannel2) noexcept;
 
 }  // namespace dezimo::audio
