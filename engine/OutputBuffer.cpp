@@ -91,6 +91,7 @@ void OutputBuffer::fillHalf(int index) {
         }
         writeSample(m_format, value, out);
     }
+    m_fillCount.fetch_add(1, std::memory_order_release);
 }
 
 bool OutputBuffer::fillerTurn(int timeoutMs) {

@@ -68,6 +68,10 @@ public:
     // An empty signal gives silence.
     void fillHalf(int index);
 
+    // Halves filled since construction (pre-fills included); a reader that sees the count
+    // advance also sees the filled bytes.
+    std::uint64_t fillCount() const { return m_fillCount.load(std::memory_order_acquire); }
+
     // One turn of the filler loop: waits for `EvOutFill` or `EvOutStop` at most `timeoutMs`;
     // on `EvOutFill` refills the half named by `OutFreeIndex`. Returns true when it filled.
     bool fillerTurn(int timeoutMs);
@@ -86,6 +90,7 @@ private:
     std::vector<std::byte> m_half[2];
     int m_playIndex = 1;
     std::atomic<int> m_freeIndex{0};
+    std::atomic<std::uint64_t> m_fillCount{0};
 
     // Both events wake the filler through one POSIX semaphore (posting is lock-free and safe on
     // the device thread); each flag is posted only on its clear-to-set transition, so setting an
