@@ -29,10 +29,17 @@ void TBiQuad::InitAFilter(int id, TParamFull& out) const {
     // Sections 1 and 3 share the pole pair at z = 0.9973 and z = 0.35 (the 20.6 Hz and 12.2 kHz
     // corners of the C and A curves); section 2 adds the A-curve poles at 107.7 Hz and 737.9 Hz.
     switch (id) {
-        case 1: out.params = {0.96525096525, -1.34730163086, 0.38205066561, -1.34730722798, 0.34905752979}; break;
-        case 2: out.params = {0.94696969696, -1.89393939393, 0.94696969696, -1.89387049481, 0.89515976917}; break;
-        case 3: out.params = {0.6466654281, -0.38362237137, -0.26304305672, -1.34730722798, 0.34905752979}; break;
-        default: return;
+        case 1:
+            out.params = {0.96525096525, -1.34730163086, 0.38205066561, -1.34730722798, 0.34905752979};
+            break;
+        case 2:
+            out.params = {0.94696969696, -1.89393939393, 0.94696969696, -1.89387049481, 0.89515976917};
+            break;
+        case 3:
+            out.params = {0.6466654281, -0.38362237137, -0.26304305672, -1.34730722798, 0.34905752979};
+            break;
+        default:
+            return;
     }
     out.da0 = 0.0;
     out.da1 = 0.0;

@@ -29,8 +29,8 @@ struct TParamFull {
 
 class TBiQuad {
 public:
-    int art = 0;          // filter type of the generic design; 0 = low-pass
-    double Fc = 0.5;      // cut-off as a fraction of the sample rate
+    int art = 0;      // filter type of the generic design; 0 = low-pass
+    double Fc = 0.5;  // cut-off as a fraction of the sample rate
     double Q = 1.0 / std::sqrt(2.0);
     double peakGain = 0.0;  // dB; not used by the low-pass
     double z1 = 0.0;

@@ -10,12 +10,18 @@ static_assert(std::endian::native == std::endian::little, "device formats are re
 
 std::optional<TSampleFormat> sampleFormatFromAsioType(int asioType) {
     switch (asioType) {
-        case 16: return TSampleFormat::sfInt16;
-        case 17: return TSampleFormat::sfInt24;
-        case 18: return TSampleFormat::sfInt32;
-        case 19: return TSampleFormat::sfFloat32;
-        case 20: return TSampleFormat::sfFloat64;
-        default: return std::nullopt;
+        case 16:
+            return TSampleFormat::sfInt16;
+        case 17:
+            return TSampleFormat::sfInt24;
+        case 18:
+            return TSampleFormat::sfInt32;
+        case 19:
+            return TSampleFormat::sfFloat32;
+        case 20:
+            return TSampleFormat::sfFloat64;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -34,11 +40,16 @@ double readAs(const std::byte* sample) noexcept {
 
 double readSample(TSampleFormat format, const std::byte* sample) noexcept {
     switch (format) {
-        case TSampleFormat::sfInt16: return readAs<TSampleFormat::sfInt16>(sample);
-        case TSampleFormat::sfInt24: return readAs<TSampleFormat::sfInt24>(sample);
-        case TSampleFormat::sfInt32: return readAs<TSampleFormat::sfInt32>(sample);
-        case TSampleFormat::sfFloat32: return readAs<TSampleFormat::sfFloat32>(sample);
-        case TSampleFormat::sfFloat64: return readAs<TSampleFormat::sfFloat64>(sample);
+        case TSampleFormat::sfInt16:
+            return readAs<TSampleFormat::sfInt16>(sample);
+        case TSampleFormat::sfInt24:
+            return readAs<TSampleFormat::sfInt24>(sample);
+        case TSampleFormat::sfInt32:
+            return readAs<TSampleFormat::sfInt32>(sample);
+        case TSampleFormat::sfFloat32:
+            return readAs<TSampleFormat::sfFloat32>(sample);
+        case TSampleFormat::sfFloat64:
+            return readAs<TSampleFormat::sfFloat64>(sample);
     }
     return 0.0;
 }
@@ -72,7 +83,8 @@ void writeSample(TSampleFormat format, double scaled, std::byte* out) noexcept {
         }
         case TSampleFormat::sfInt24: {
             // Two's complement: the high byte of a negative value has bit 7 set.
-            const auto v = static_cast<std::uint32_t>(toInteger(scaled, kInt24OutFull, -8388608.0, 8388607.0));
+            const auto v =
+                static_cast<std::uint32_t>(toInteger(scaled, kInt24OutFull, -8388608.0, 8388607.0));
             out[0] = static_cast<std::byte>(v & 0xFF);
             out[1] = static_cast<std::byte>((v >> 8) & 0xFF);
             out[2] = static_cast<std::byte>((v >> 16) & 0xFF);
@@ -88,7 +100,9 @@ void writeSample(TSampleFormat format, double scaled, std::byte* out) noexcept {
             std::memcpy(out, &v, sizeof v);
             return;
         }
-        case TSampleFormat::sfFloat64: std::memcpy(out, &scaled, sizeof scaled); return;
+        case TSampleFormat::sfFloat64:
+            std::memcpy(out, &scaled, sizeof scaled);
+            return;
     }
 }
 

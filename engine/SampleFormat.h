@@ -20,11 +20,16 @@ enum class TSampleFormat { sfInt16, sfInt24, sfInt32, sfFloat32, sfFloat64 };
 // Bytes of one sample in the given format (2, 3, 4, 4, 8).
 constexpr int bytesPerSample(TSampleFormat format) {
     switch (format) {
-        case TSampleFormat::sfInt16: return 2;
-        case TSampleFormat::sfInt24: return 3;
-        case TSampleFormat::sfInt32: return 4;
-        case TSampleFormat::sfFloat32: return 4;
-        case TSampleFormat::sfFloat64: return 8;
+        case TSampleFormat::sfInt16:
+            return 2;
+        case TSampleFormat::sfInt24:
+            return 3;
+        case TSampleFormat::sfInt32:
+            return 4;
+        case TSampleFormat::sfFloat32:
+            return 4;
+        case TSampleFormat::sfFloat64:
+            return 8;
     }
     return 0;
 }

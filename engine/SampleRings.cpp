@@ -1,6 +1,5 @@
 #include "engine/SampleRings.h"
 
-
 namespace dezimo {
 
 SampleRings::SampleRings()
@@ -14,7 +13,8 @@ FrameLayout interleavedLayout(const void* frames, TSampleFormat format, int chan
                               int measuringChannel) {
     FrameLayout layout;
     layout.frameStride = channelsPerFrame;
-    if (frames == nullptr || channelsPerFrame < 1 || measuringChannel < 0 || measuringChannel >= channelsPerFrame) {
+    if (frames == nullptr || channelsPerFrame < 1 || measuringChannel < 0 ||
+        measuringChannel >= channelsPerFrame) {
         return layout;
     }
     const auto* base = static_cast<const std::byte*>(frames);
@@ -78,9 +78,11 @@ int storeLoop(SampleRings& rings, const FrameLayout& source, int frames) noexcep
 template <TSampleFormat F>
 int storeFormat(SampleRings& rings, const FrameLayout& source, int frames, bool halve, bool two) noexcept {
     if (halve) {
-        return two ? storeLoop<F, true, true>(rings, source, frames) : storeLoop<F, true, false>(rings, source, frames);
+        return two ? storeLoop<F, true, true>(rings, source, frames)
+                   : storeLoop<F, true, false>(rings, source, frames);
     }
-    return two ? storeLoop<F, false, true>(rings, source, frames) : storeLoop<F, false, false>(rings, source, frames);
+    return two ? storeLoop<F, false, true>(rings, source, frames)
+               : storeLoop<F, false, false>(rings, source, frames);
 }
 
 }  // namespace
@@ -92,11 +94,16 @@ int StoreFrames(SampleRings& rings, const FrameLayout& source, TSampleFormat for
     }
     const bool two = storeChannel2 && source.channel2 != nullptr;
     switch (format) {
-        case TSampleFormat::sfInt16: return storeFormat<TSampleFormat::sfInt16>(rings, source, frames, halve, two);
-        case TSampleFormat::sfInt24: return storeFormat<TSampleFormat::sfInt24>(rings, source, frames, halve, two);
-        case TSampleFormat::sfInt32: return storeFormat<TSampleFormat::sfInt32>(rings, source, frames, halve, two);
-        case TSampleFormat::sfFloat32: return storeFormat<TSampleFormat::sfFloat32>(rings, source, frames, halve, two);
-        case TSampleFormat::sfFloat64: return storeFormat<TSampleFormat::sfFloat64>(rings, source, frames, halve, two);
+        case TSampleFormat::sfInt16:
+            return storeFormat<TSampleFormat::sfInt16>(rings, source, frames, halve, two);
+        case TSampleFormat::sfInt24:
+            return storeFormat<TSampleFormat::sfInt24>(rings, source, frames, halve, two);
+        case TSampleFormat::sfInt32:
+            return storeFormat<TSampleFormat::sfInt32>(rings, source, frames, halve, two);
+        case TSampleFormat::sfFloat32:
+            return storeFormat<TSampleFormat::sfFloat32>(rings, source, frames, halve, two);
+        case TSampleFormat::sfFloat64:
+            return storeFormat<TSampleFormat::sfFloat64>(rings, source, frames, halve, two);
     }
     return 0;
 }
@@ -124,8 +131,8 @@ void AudioFlags::setInputStartedListener(std::function<void()> listener) {
     m_inputStarted = std::move(listener);
 }
 
-int ConvertInputBuffer(SampleRings& rings, const AudioFlags& flags, const FrameLayout& source, TSampleFormat format,
-                       int frames, bool asio96) noexcept {
+int ConvertInputBuffer(SampleRings& rings, const AudioFlags& flags, const FrameLayout& source,
+                       TSampleFormat format, int frames, bool asio96) noexcept {
     if (!flags.test(InputRunning)) {
         return 0;
     }

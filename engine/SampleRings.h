@@ -69,8 +69,8 @@ FrameLayout interleavedLayout(const void* frames, TSampleFormat format, int chan
 // first x scale/2 + second x scale/2, float formats as (first + second) x 0.5. `InRing2` is
 // written only when `storeChannel2` is set and the layout has a channel 2. Returns the number of
 // ring samples written. Frames <= 0 or a layout without channel 1 leave everything untouched.
-int StoreFrames(SampleRings& rings, const FrameLayout& source, TSampleFormat format, int frames,
-                bool halve, bool storeChannel2) noexcept;
+int StoreFrames(SampleRings& rings, const FrameLayout& source, TSampleFormat format, int frames, bool halve,
+                bool storeChannel2) noexcept;
 
 // The audio state bits read by every producer and by the display.
 enum AudioFlag : unsigned {

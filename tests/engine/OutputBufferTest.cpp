@@ -86,7 +86,8 @@ protected:
     std::vector<std::int16_t> expectedSignal(int position, int count, double gain) const {
         std::vector<std::int16_t> v;
         for (int i = 0; i < count; ++i) {
-            v.push_back(static_cast<std::int16_t>(std::nearbyint(out.OutSignal[(position + i) % 10] * gain * 32767.0)));
+            v.push_back(static_cast<std::int16_t>(
+                std::nearbyint(out.OutSignal[(position + i) % 10] * gain * 32767.0)));
         }
         return v;
     }
@@ -177,10 +178,10 @@ TEST_F(OutputBufferTest, FillerThreadRefillsAndStops) {
         for (int i = 0; i < 2000 && out.fillCount() < target; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        const bool refilled = out.fillCount() == target &&
-                              std::memcmp(out.OutHalf(out.OutFreeIndex()),
-                                          expectedSignal((buffer + 2) * kFrames, kFrames, 0.5).data(),
-                                          out.OutHalfBytes()) == 0;
+        const bool refilled =
+            out.fillCount() == target &&
+            std::memcmp(out.OutHalf(out.OutFreeIndex()),
+                        expectedSignal((buffer + 2) * kFrames, kFrames, 0.5).data(), out.OutHalfBytes()) == 0;
         ASSERT_TRUE(refilled) << buffer;
     }
     out.stopFiller();

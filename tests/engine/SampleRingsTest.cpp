@@ -36,15 +36,17 @@ struct ConversionCase {
 TEST(StoreFramesTest, ConvertsEachFormatToFullScaleDoubles) {
     const std::vector<ConversionCase> cases = {
         {"int16 max is exactly 1", TSampleFormat::sfInt16, samplesOf<std::int16_t>({32767}), 1.0},
-        {"int16 min is below -1", TSampleFormat::sfInt16, samplesOf<std::int16_t>({-32768}), -32768.0 / 32767.0},
+        {"int16 min is below -1", TSampleFormat::sfInt16, samplesOf<std::int16_t>({-32768}),
+         -32768.0 / 32767.0},
         {"int16 one step", TSampleFormat::sfInt16, samplesOf<std::int16_t>({1}), 1.0 / 32767.0},
         {"int24 max", TSampleFormat::sfInt24, bytes({0xFF, 0xFF, 0x7F}), 2147483392.0 / 2147483647.0},
         {"int24 min", TSampleFormat::sfInt24, bytes({0x00, 0x00, 0x80}), -2147483648.0 / 2147483647.0},
         {"int24 minus one", TSampleFormat::sfInt24, bytes({0xFF, 0xFF, 0xFF}), -256.0 / 2147483647.0},
-        {"int24 low byte first", TSampleFormat::sfInt24, bytes({0x01, 0x02, 0x03}), 0x03020100 / 2147483647.0},
+        {"int24 low byte first", TSampleFormat::sfInt24, bytes({0x01, 0x02, 0x03}),
+         0x03020100 / 2147483647.0},
         {"int32 max is exactly 1", TSampleFormat::sfInt32, samplesOf<std::int32_t>({2147483647}), 1.0},
-        {"int32 min", TSampleFormat::sfInt32, samplesOf<std::int32_t>({std::numeric_limits<std::int32_t>::min()}),
-         -2147483648.0 / 2147483647.0},
+        {"int32 min", TSampleFormat::sfInt32,
+         samplesOf<std::int32_t>({std::numeric_limits<std::int32_t>::min()}), -2147483648.0 / 2147483647.0},
         {"float32", TSampleFormat::sfFloat32, samplesOf<float>({-0.375f}), -0.375},
         {"float32 over range kept", TSampleFormat::sfFloat32, samplesOf<float>({1.5f}), 1.5},
         {"float64", TSampleFormat::sfFloat64, samplesOf<double>({0.1}), 0.1},
@@ -160,8 +162,8 @@ TEST(StoreFramesTest, InterleavedChannelChoice) {
     // Four-channel frames: channel 2 measures, its stereo partner 3 is channel 2 of the engine.
     std::vector<float> quad = {0.0f, 0.1f, 0.2f, 0.3f, 1.0f, 1.1f, 1.2f, 1.3f};
     SampleRings rings;
-    StoreFrames(rings, interleavedLayout(quad.data(), TSampleFormat::sfFloat32, 4, 2), TSampleFormat::sfFloat32, 2,
-                false, true);
+    StoreFrames(rings, interleavedLayout(quad.data(), TSampleFormat::sfFloat32, 4, 2),
+                TSampleFormat::sfFloat32, 2, false, true);
     EXPECT_EQ(rings.InRing1[1], 1.2f);
     EXPECT_EQ(rings.InRing2[1], 1.3f);
 

@@ -270,9 +270,8 @@ TEST(BiQuadTest, LowPassDesignMatchesTheAnalogueResponse) {
             SCOPED_TRACE(::testing::Message() << "fc " << c.fc << " f " << f);
             TParamFull state;
             state.params = design;
-            const double measured = measuredGainDb(f * kRate, [&](double* b, int n) {
-                bi.DoBiQuad(b, n, state, state);
-            });
+            const double measured =
+                measuredGainDb(f * kRate, [&](double* b, int n) { bi.DoBiQuad(b, n, state, state); });
             EXPECT_NEAR(measured, lowPassReferenceDb(f, c.fc, c.q), 1e-3);
         }
     }
