@@ -1,0 +1,182 @@
+#include "app/measure/MeasureSession.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "audio/SourceDriver.h"
+#include "common/Clock.h"
+#include "common/CommandSink.h"
+#include "engine/Calcer.h"
+#include "engine/SampleRings.h"
+#include "engine/VuThread.h"
+#include "engine/WertCreate.h"
+#include "engine/WerteVars.h"
+
+namespace dezimo::measure {
+namespace {
+
+// Notifications of the calculator that carry records.
+constexpr int kCmdValueRecord = 47;
+constexpr int kCmdBlockClosed = 49;
+// Real-time status line period.
+constexpr std::int64_t kLiveLineMs = 1000;
+// How long the end of a real-time measurement waits for the calculator's last tick.
+constexpr int kStopWaitMs = 2500;
+
+std::string weightingPrefix(int filter) { return filter == 1 ? "LA" : filter == 2 ? "LC" : "L"; }
+
+std::string formatSeconds(int seconds) {
+    if (seconds % 60 == 0) {
+        return std::to_string(seconds / 60) + "min";
+    }
+    return std::to_string(seconds) + "s";
+}
+
+std::string levelText(double db) {
+    if (db == 0.0) {
+        return "---";
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", db);
+    return text;
+}
+
+}  // namespace
+
+QuantityNames quantityNames(const EngineSettings& settings) {
+    QuantityNames names;
+    names.leq = weightingPrefix(settings.GetFilter(0)) + "eq";
+    const int leqSamples = settings.GetLeqSamples();
+    if (leqSamples > 0) {
+        names.leq += "," + formatSeconds(leqSamples / 8) + " block";
+    } else if (leqSamples == -2) {
+        names.leq += ",whole";
+    } else if (leqSamples < 0) {
+        names.leq += "," + formatSeconds(-leqSamples / 8) + " sliding";
+    }
+    names.shortLeq = weightingPrefix(settings.GetFilter(1)) + "eq," + formatSeconds(settings.GetSamplesLeqKurz() / 8);
+    const int window = settings.GetPeakSamples();
+    names.peak = weightingPrefix(settings.GetFilter(2)) +
+                 (window == 2 ? "peak" : window == 1680 ? "impulse" : window == 6000 ? "fast" : "slow");
+    return names;
+}
+
+// The engine of one measurement, on the clock of its mode.
+struct MeasureSession::Engine {
+    Engine(Clock& clock, const EngineSettings& settings)
+        : clock(clock), wertCreate(werte, clock), calcer(clock, rings, werte, &wertCreate, &settings, &queue) {}
+
+    Clock& clock;
+    SampleRings rings;
+    WerteVars werte;
+    TWertCreate wertCreate;
+    CommandQueue queue;
+    AudioFlags flags;
+    TCalcer calcer;
+    std::unique_ptr<TVuThread> meter;  // real time only
+};
+
+MeasureSession::MeasureSession(const MeasureOptions& options, audio::SampleSource& source, RecordSink& records)
+    : m_options(options), m_settings(options.engine), m_source(source), m_records(records) {
+    m_settings.inputAssign = source.channelCount() == 2 ? 3 : 1;
+}
+
+MeasureSession::~MeasureSession() = default;
+
+const EngineSettings& MeasureSession::settings() const { return m_settings; }
+
+void MeasureSession::deliverRecords() {
+    for (const Command& command : m_engine->queue.drain()) {
+        if (command.code == kCmdBlockClosed && command.arg > 0) {
+            m_records.blockRecord(m_engine->wertCreate.GetBlockData());
+        } else if (command.code == kCmdValueRecord) {
+            // Every record up to the announced number; the ring keeps the last 20.
+            for (std::int32_t id = m_lastValueId + 1; id <= command.arg; ++id) {
+                TSaveIT6 record;
+                if (m_engine->wertCreate.GetSaveData(id, record)) {
+                    m_records.valueRecord(record);
+                }
+            }
+            m_lastValueId = static_cast<std::int32_t>(command.arg);
+        }
+    }
+}
+
+Status MeasureSession::runOffline(const std::function<bool(std::int64_t framesFed)>& afterTick) {
+    std::unique_ptr<VirtualClock> clock;
+    if (m_options.startLocalMs) {
+        clock = std::make_unique<VirtualClock>(*m_options.startLocalMs, 0);
+    } else {
+        SystemClock system;
+        const std::int64_t now = system.utcMs();
+        clock = std::make_unique<VirtualClock>(now, system.localOffsetMs(now));
+    }
+    m_engine = std::make_unique<Engine>(*clock, m_settings);
+    const std::int64_t limit = m_options.seconds ? std::llround(*m_options.seconds * kSampleRate) : -1;
+    audio::SourceDriver driver(m_source, m_engine->rings, m_engine->flags, limit);
+    const Status status = driver.runOffline(*clock, m_engine->calcer, [&] {
+        deliverRecords();
+        return afterTick(driver.framesFed());
+    });
+    m_engine.reset();
+    return status;
+}
+
+std::string MeasureSession::liveLine() {
+    const TWertCreate& values = m_engine->wertCreate;
+    double leq = 0.0, progress = 0.0, leqk = 0.0;
+    std::int32_t leqkBlocks = 0;
+    values.GetLeq(leq, progress);
+    values.GetLeqk(leqk, leqkBlocks);
+    double peak1 = 0.0, peak2 = 0.0;
+    m_engine->wertCreate.GetPeak(peak1, peak2);
+    const double peakDb = peak1 > 0.0 ? 20.0 * std::log10(peak1) + m_settings.GetKorr(2) : 0.0;
+    double inPeak1 = 0.0, inPeak2 = 0.0, inRms1 = 0.0, inRms2 = 0.0;
+    m_engine->meter->getLevels(inPeak1, inPeak2, inRms1, inRms2);
+    const auto dbfs = [](double linear) { return linear > 0.0 ? levelText(20.0 * std::log10(linear)) : "---"; };
+
+    const QuantityNames names = quantityNames(m_settings);
+    const DateTimeParts now = decodeDateTime(m_engine->clock.nowLocal());
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "%02d:%02d:%02d  %s %s dB (%.0f%%)  %s %s dB  %s %s dB  input peak %s dBFS, rms %s dBFS",
+                  now.hour, now.minute, now.second, names.leq.c_str(), levelText(leq).c_str(), progress * 100.0,
+                  names.shortLeq.c_str(), levelText(leqk).c_str(), names.peak.c_str(), levelText(peakDb).c_str(),
+                  dbfs(inPeak1).c_str(), dbfs(inRms1).c_str());
+    std::string text = line;
+    if (m_source.channelCount() == 2) {
+        text += "  | ch. 2 peak " + dbfs(inPeak2) + " dBFS, rms " + dbfs(inRms2) + " dBFS";
+    }
+    return text;
+}
+
+Status MeasureSession::runRealtime(const std::function<void(const std::string& line)>& live,
+                                   const std::function<bool()>& keepGoing) {
+    SystemClock clock;
+    m_engine = std::make_unique<Engine>(clock, m_settings);
+    m_engine->meter = std::make_unique<TVuThread>(clock, m_engine->rings, m_settings, &m_engine->queue);
+    m_engine->calcer.Start();
+    m_engine->meter->Start();
+
+    const std::int64_t limit = m_options.seconds ? std::llround(*m_options.seconds * kSampleRate) : -1;
+    audio::SourceDriver driver(m_source, m_engine->rings, m_engine->flags, limit);
+    std::int64_t nextLiveMs = clock.utcMs() + kLiveLineMs;
+    const Status status = driver.runRealtime(clock, [&] {
+        deliverRecords();
+        if (clock.utcMs() >= nextLiveMs) {
+            nextLiveMs += kLiveLineMs;
+            live(liveLine());
+        }
+        return keepGoing();
+    });
+
+    m_engine->calcer.StopIt();
+    m_engine->calcer.EvCalcerStopped.wait(kStopWaitMs);
+    deliverRecords();
+    m_engine->meter->Terminate();
+    m_engine->calcer.Terminate();
+    m_engine.reset();
+    return status;
+}
+
+}  // namespace dezimo::measure

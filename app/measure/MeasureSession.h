@@ -1,0 +1,67 @@
+#pragma once
+// One headless measurement: a sample source feeds the engine (input rings, level calculator,
+// level values, and in real time the input meter), and the value and block records the
+// calculator emits are handed to a record sink with their levels in dB, read through
+// `TWertCreate` as the program's main window reads them.
+//
+// Offline the calculator runs on a virtual clock that starts at the options' start time (its
+// local time equals its UTC, so record times show the start time as given) or at the current
+// time; the driver ticks it every 25 ms of samples. In real time the calculator and the meter
+// run on their own threads on the system clock.
+//
+// Thread affinity: one owner thread runs the session; the engine's threads are started and
+// joined inside `runRealtime`.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/measure/MeasureOptions.h"
+#include "app/measure/RecordCsv.h"
+#include "audio/SampleSource.h"
+#include "common/Result.h"
+
+namespace dezimo::measure {
+
+// Names of the three quantities after their weighting and time setting, e.g. "LAeq",
+// "LAeq,10s", "LCpeak" (Z-weighted levels are named "L...").
+struct QuantityNames {
+    std::string leq;
+    std::string shortLeq;
+    std::string peak;
+};
+QuantityNames quantityNames(const EngineSettings& settings);
+
+class MeasureSession {
+public:
+    MeasureSession(const MeasureOptions& options, audio::SampleSource& source, RecordSink& records);
+    ~MeasureSession();
+
+    // As fast as possible. `afterTick(framesFed)` runs after every calculator tick; returning
+    // false stops early (the measurement is still closed and its last records delivered).
+    Status runOffline(const std::function<bool(std::int64_t framesFed)>& afterTick);
+
+    // Paced in real time until the source or the length ends or `keepGoing` returns false
+    // (polled every 10 ms). `live` receives one line with the current levels every second.
+    Status runRealtime(const std::function<void(const std::string& line)>& live,
+                       const std::function<bool()>& keepGoing);
+
+    // The engine settings in force (the options with the channel mode of the source).
+    const EngineSettings& settings() const;
+
+private:
+    struct Engine;
+    // Hands the records announced by the calculator's notifications to the sink.
+    void deliverRecords();
+    std::string liveLine();
+
+    const MeasureOptions& m_options;
+    EngineSettingsValues m_settings;
+    audio::SampleSource& m_source;
+    RecordSink& m_records;
+    std::unique_ptr<Engine> m_engine;
+    std::int32_t m_lastValueId = 0;
+};
+
+}  // namespace dezimo::measure
