@@ -1,0 +1,205 @@
+#include "audio/FileSource.h"
+
+#include <samplerate.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/SampleRings.h"
+
+namespace dezimo::audio {
+namespace {
+
+// The format in which the file's samples are handed on: the narrowest device format that holds
+// every value of the file's coding without loss.
+TSampleFormat nativeFormatFor(int subtype) {
+    switch (subtype) {
+        case SF_FORMAT_PCM_24:
+        case SF_FORMAT_PCM_32:
+        case SF_FORMAT_DWVW_24:
+        case SF_FORMAT_DWVW_N:
+        case SF_FORMAT_ALAC_20:
+        case SF_FORMAT_ALAC_24:
+        case SF_FORMAT_ALAC_32:
+            return TSampleFormat::sfInt32;
+        case SF_FORMAT_FLOAT:
+        case SF_FORMAT_DOUBLE:
+        case SF_FORMAT_VORBIS:
+        case SF_FORMAT_OPUS:
+        case SF_FORMAT_MPEG_LAYER_I:
+        case SF_FORMAT_MPEG_LAYER_II:
+        case SF_FORMAT_MPEG_LAYER_III:
+            return TSampleFormat::sfFloat64;
+        default:
+            return TSampleFormat::sfInt16;  // 16-bit and narrower integer codings
+    }
+}
+
+std::string formatName(int format, bool major) {
+    SF_FORMAT_INFO info{};
+    info.format = major ? (format & SF_FORMAT_TYPEMASK) : (format & SF_FORMAT_SUBMASK);
+    if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &info, sizeof info) != 0 || info.name == nullptr) {
+        return "unknown";
+    }
+    return info.name;
+}
+
+Status checkReadableFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) {
+        return Error{"cannot open '" + path + "': no such file"};
+    }
+    if (fs::is_directory(status)) {
+        return Error{"cannot open '" + path + "': it is a directory, not an audio file"};
+    }
+    if (::access(path.c_str(), R_OK) != 0) {
+        return Error{"cannot open '" + path + "': " + std::strerror(errno)};
+    }
+    return {};
+}
+
+}  // namespace
+
+Result<std::unique_ptr<FileSource>> FileSource::open(const std::string& path, int channels) {
+    if (Status readable = checkReadableFile(path); !readable) {
+        return Error{readable.error()};
+    }
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr) {
+        return Error{"cannot read '" + path + "': not an audio format Dezimo can read (" +
+                     sf_strerror(nullptr) + ")"};
+    }
+    std::unique_ptr<FileSource> source(new FileSource());
+    source->m_file = file;
+    source->m_path = path;
+    if (info.channels < 1 || info.samplerate < 1) {
+        return Error{"cannot read '" + path + "': the file declares no channels or no sample rate"};
+    }
+    if (channels == 2 && info.channels < 2) {
+        return Error{"cannot measure two channels of '" + path + "': the file has only one"};
+    }
+    source->m_fileChannels = info.channels;
+    source->m_fileRate = info.samplerate;
+    source->m_channels = channels == 1 ? 1 : channels == 2 ? 2 : std::min(info.channels, 2);
+    source->m_nativeFormat = nativeFormatFor(info.format & SF_FORMAT_SUBMASK);
+    source->m_native.resize(static_cast<std::size_t>(kMaxBlockFrames) * info.channels *
+                            bytesPerSample(source->m_nativeFormat));
+    source->m_totalFrames = info.frames;
+
+    std::string rate = std::to_string(info.samplerate) + " Hz";
+    if (info.samplerate != kSampleRate) {
+        int error = 0;
+        source->m_resampler = src_new(SRC_SINC_BEST_QUALITY, source->m_channels, &error);
+        if (source->m_resampler == nullptr) {
+            return Error{"cannot convert the sample rate of '" + path + "': " + src_strerror(error)};
+        }
+        if (src_is_valid_ratio(static_cast<double>(kSampleRate) / info.samplerate) == 0) {
+            return Error{"cannot convert the sample rate of '" + path + "': " + rate + " is out of range"};
+        }
+        source->m_resampleIn.resize(static_cast<std::size_t>(kMaxBlockFrames) * source->m_channels);
+        source->m_resampleOut.resize(static_cast<std::size_t>(kMaxBlockFrames) * source->m_channels);
+        source->m_totalFrames = static_cast<std::int64_t>(
+            static_cast<double>(info.frames) * kSampleRate / info.samplerate + 0.5);
+        rate += " converted to 48000 Hz";
+    }
+    source->m_description = path + ": " + formatName(info.format, true) + ", " +
+                            formatName(info.format, false) + ", " + rate + ", " +
+                            std::to_string(info.channels) + (info.channels == 1 ? " channel" : " channels") +
+                            (source->m_channels == 2 ? " (1: measuring, 2: reference)" : "");
+    return source;
+}
+
+FileSource::~FileSource() {
+    if (m_resampler != nullptr) {
+        src_delete(m_resampler);
+    }
+    if (m_file != nullptr) {
+        sf_close(m_file);
+    }
+}
+
+Result<int> FileSource::readNative(int frames) {
+    sf_count_t got = 0;
+    switch (m_nativeFormat) {
+        case TSampleFormat::sfInt16:
+            got = sf_readf_short(m_file, reinterpret_cast<short*>(m_native.data()), frames);
+            break;
+        case TSampleFormat::sfInt32:
+            got = sf_readf_int(m_file, reinterpret_cast<int*>(m_native.data()), frames);
+            break;
+        default:
+            got = sf_readf_double(m_file, reinterpret_cast<double*>(m_native.data()), frames);
+            break;
+    }
+    if (got < frames && sf_error(m_file) != SF_ERR_NO_ERROR) {
+        return Error{"reading '" + m_path + "' failed: " + sf_strerror(m_file)};
+    }
+    return static_cast<int>(got);
+}
+
+Result<SourceBlock> FileSource::read(int maxFrames) {
+    const int frames = std::clamp(maxFrames, 1, kMaxBlockFrames);
+    if (m_resampler != nullptr) {
+        return readResampled(frames);
+    }
+    const Result<int> got = readNative(frames);
+    if (!got) {
+        return Error{got.error()};
+    }
+    return SourceBlock{m_native.data(), m_nativeFormat, m_fileChannels, got.value()};
+}
+
+Result<SourceBlock> FileSource::readResampled(int maxFrames) {
+    const int sampleBytes = bytesPerSample(m_nativeFormat);
+    while (true) {
+        if (m_pendingInFrames == 0 && !m_fileEnded) {
+            const Result<int> got = readNative(kMaxBlockFrames);
+            if (!got) {
+                return Error{got.error()};
+            }
+            m_fileEnded = got.value() == 0;
+            // The converter works on floats: convert with the device scales, so a file reads
+            // the same with and without rate conversion.
+            for (int i = 0; i < got.value(); ++i) {
+                for (int ch = 0; ch < m_channels; ++ch) {
+                    const std::size_t at = (static_cast<std::size_t>(i) * m_fileChannels + ch) * sampleBytes;
+                    m_resampleIn[static_cast<std::size_t>(i) * m_channels + ch] =
+                        static_cast<float>(readSample(m_nativeFormat, m_native.data() + at));
+                }
+            }
+            m_pendingInFrames = got.value();
+            m_pendingInOffset = 0;
+        }
+        if (m_resamplerDrained) {
+            return SourceBlock{m_resampleOut.data(), TSampleFormat::sfFloat32, m_channels, 0};
+        }
+        SRC_DATA data{};
+        data.data_in = m_resampleIn.data() + static_cast<std::size_t>(m_pendingInOffset) * m_channels;
+        data.input_frames = m_pendingInFrames;
+        data.data_out = m_resampleOut.data();
+        data.output_frames = maxFrames;
+        data.src_ratio = static_cast<double>(kSampleRate) / m_fileRate;
+        data.end_of_input = m_fileEnded ? 1 : 0;
+        if (const int error = src_process(m_resampler, &data); error != 0) {
+            return Error{"converting the sample rate of '" + m_path + "' failed: " + src_strerror(error)};
+        }
+        m_pendingInOffset += static_cast<int>(data.input_frames_used);
+        m_pendingInFrames -= static_cast<int>(data.input_frames_used);
+        if (data.output_frames_gen > 0) {
+            return SourceBlock{m_resampleOut.data(), TSampleFormat::sfFloat32, m_channels,
+                               static_cast<int>(data.output_frames_gen)};
+        }
+        if (m_fileEnded && m_pendingInFrames == 0) {
+            m_resamplerDrained = true;
+        }
+    }
+}
+
+}  // namespace dezimo::audio

@@ -1,0 +1,210 @@
+// Build tool: turns display/texts.tsv into the C++ source of the two text-table columns.
+//
+// usage: dezimo_text_table_gen INPUT.tsv OUTPUT.cpp
+//
+// Input: UTF-8, LF line endings. Lines starting with '#' and blank lines are comments. Every other
+// line is "id<TAB>German<TAB>English"; the ids 0..1216 appear exactly once each, in ascending
+// order. Inside a cell: \r = CR, \n = LF, \t = TAB, \\ = backslash, \s = blank (used for blanks
+// at either end of a cell so that no editor can strip them). Any other backslash sequence,
+// invalid UTF-8 or a control character is rejected, so a damaged data file fails the build
+// instead of reaching a user's screen.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/TextTable.h"
+
+namespace {
+
+struct Failure {
+    std::string message;
+};
+
+bool validUtf8(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t extra = 0;
+        unsigned minCode = 0;
+        unsigned code = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1, minCode = 0x80, code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2, minCode = 0x800, code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3, minCode = 0x10000, code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= s.size()) {
+            return false;
+        }
+        for (size_t k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (cc & 0x3F);
+        }
+        if (code < minCode || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::string unescapeCell(const std::string& cell) {
+    std::string out;
+    for (size_t i = 0; i < cell.size(); ++i) {
+        const auto c = static_cast<unsigned char>(cell[i]);
+        if (c < 0x20 || c == 0x7F) {
+            throw Failure{"raw control character in a cell (write \\r, \\n or \\t)"};
+        }
+        if (c != '\\') {
+            out += cell[i];
+            continue;
+        }
+        if (i + 1 >= cell.size()) {
+            throw Failure{"backslash at the end of a cell"};
+        }
+        switch (cell[++i]) {
+            case 'r': out += '\r'; break;
+            case 'n': out += '\n'; break;
+            case 't': out += '\t'; break;
+            case 's': out += ' '; break;
+            case '\\': out += '\\'; break;
+            default: throw Failure{std::string("unknown escape \\") + cell[i]};
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> splitTabs(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab - start));
+        if (tab == std::string::npos) {
+            return fields;
+        }
+        start = tab + 1;
+    }
+}
+
+int parseId(const std::string& field) {
+    if (field.empty() || field.size() > 5 || field.find_first_not_of("0123456789") != std::string::npos) {
+        throw Failure{"bad id '" + field + "'"};
+    }
+    return std::stoi(field);
+}
+
+// A C++ string literal holding exactly the bytes of `text`, ASCII-only.
+std::string literal(const std::string& text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += ch;
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\%03o", c);
+            out += buf;
+        }
+    }
+    return out + "\"";
+}
+
+void writeColumn(std::ostream& out, const char* name, const std::vector<std::string>& column) {
+    out << "const std::string_view " << name << "[kTextCount] = {\n";
+    for (size_t id = 0; id < column.size(); ++id) {
+        out << "    /* " << id << " */ " << literal(column[id]) << "sv,\n";
+    }
+    out << "};\n\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: dezimo_text_table_gen INPUT.tsv OUTPUT.cpp\n";
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::cerr << argv[1] << ": cannot open\n";
+        return 1;
+    }
+    std::vector<std::string> german(dezimo::kTextCount);
+    std::vector<std::string> english(dezimo::kTextCount);
+    int nextId = 0;
+    int lineNo = 0;
+    std::string line;
+    try {
+        while (std::getline(in, line)) {
+            ++lineNo;
+            if (line.empty() || line[0] == '#') {
+                continue;
+            }
+            if (!validUtf8(line)) {
+                throw Failure{"invalid UTF-8"};
+            }
+            const std::vector<std::string> fields = splitTabs(line);
+            if (fields.size() != 3) {
+                throw Failure{"expected 3 tab-separated fields, found " + std::to_string(fields.size())};
+            }
+            const int id = parseId(fields[0]);
+            if (id != nextId) {
+                throw Failure{"expected id " + std::to_string(nextId) + ", found " + std::to_string(id)};
+            }
+            if (id > dezimo::kMaxTextId) {
+                throw Failure{"id above " + std::to_string(dezimo::kMaxTextId)};
+            }
+            german[id] = unescapeCell(fields[1]);
+            english[id] = unescapeCell(fields[2]);
+            ++nextId;
+        }
+        if (nextId != dezimo::kTextCount) {
+            lineNo = 0;
+            throw Failure{"the table ends at id " + std::to_string(nextId - 1) + ", expected " +
+                          std::to_string(dezimo::kMaxTextId)};
+        }
+    } catch (const Failure& f) {
+        std::cerr << argv[1] << ":" << lineNo << ": " << f.message << "\n";
+        return 1;
+    }
+
+    std::ostringstream out;
+    out << "// Generated from display/texts.tsv by dezimo_text_table_gen. Do not edit.\n\n"
+        << "#include \"display/TextTableData.h\"\n\n"
+        << "namespace dezimo::text_data {\n\n"
+        << "using namespace std::string_view_literals;\n\n";
+    writeColumn(out, "kGerman", german);
+    writeColumn(out, "kEnglish", english);
+    out << "}  // namespace dezimo::text_data\n";
+
+    std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
+    file << out.str();
+    if (!file.flush()) {
+        std::cerr << argv[2] << ": cannot write\n";
+        return 1;
+    }
+    return 0;
+}

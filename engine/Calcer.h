@@ -1,0 +1,215 @@
+#pragma once
+// `TCalcer`: the level calculator. Each pass takes the samples that arrived in the input rings
+// since the previous pass, weights them (A, C, Z), updates the moving sums behind the peak and
+// time-weighted level and the moving RMS values, and closes 125 ms blocks (6000 samples) that
+// feed the equivalent levels: slot 0 (sliding window, fixed clock-aligned blocks or the whole
+// measurement), slot 1 (the short Leq), the whole-measurement mean and the 2-hour Leq. At the
+// end of each pass it publishes the results under `csWerte` (WerteVars.h), tracks maxima and the
+// warning/limit states, closes clock-aligned blocks, emits a value record every save interval
+// into `TWertCreate`, and posts notifications:
+//
+//   45 (15)   at least one 125 ms block completed in this pass
+//   46 (0)    a new maximum peak
+//   47 (n)    value record n was emitted
+//   48 (0)    a new maximum Leq (only in a pass that completed a block)
+//   49 (n)    fixed block closed, block counter now n; 0 = block mode set up at a reset
+//   52 (3)    the timed measurement reached its end
+//   54 (2)    the Leq exceeded its limit for the first time in the current fixed block
+//   55/56/57  (state 0/1/2) the peak / short-Leq / Leq state changed
+//   72 (0)    the calculator thread stopped on an error
+// 45 to 49 are posted only while EngineSettings::NotificationsOn(); the rest always.
+//
+// Time: `RunPass(utcMs)` is one tick, called with the system UTC time in milliseconds (without
+// the network offset) from the injectable clock; the calculator adds its own latched network
+// offset (`timeOffsetLatch`). The thread started by `Start` only schedules ticks every 25 ms
+// on a grid aligned to the full second; tests and offline measurement call `RunPass` directly.
+//
+// Capacity: the block history holds kLeqHistoryBlocks 125 ms blocks, so sliding windows and
+// the short Leq may be up to kLeqHistoryBlocks - 1 = 57600 blocks (7200 s) long; a longer
+// window makes the setup invalid. Fixed blocks of a whole number of minutes are aligned within
+// the hour; fixed blocks shorter than a minute are aligned within the minute in whole seconds.
+//
+// Thread affinity: `RunPass` runs on one thread at a time (the calculator thread, or the caller
+// when the thread is not started). `ResetCalculation`, `NewOffset`, `StopIt` and the correction
+// comparison may be called from any thread.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "common/Clock.h"
+#include "common/CommandSink.h"
+#include "engine/AutoResetEvent.h"
+#include "engine/DbFilter.h"
+#include "engine/EngineSettings.h"
+#include "engine/LevelRecords.h"
+#include "engine/SampleRings.h"
+#include "engine/WertCreate.h"
+#include "engine/WerteVars.h"
+
+namespace dezimo {
+
+// Samples per 125 ms block.
+inline constexpr std::int32_t kLeqBlockSamples = 6000;
+// 125 ms blocks kept in the block history (7200 s + 1 block).
+inline constexpr std::int32_t kLeqHistoryBlocks = 57601;
+// Length of the peak history in samples: the longest slot-2 window.
+inline constexpr std::int32_t kPeakHistory = 262144;
+// Length of the RMS history: one second.
+inline constexpr std::int32_t kRmsHistory = 48000;
+// Blocks the 2-hour Leq spreads the measured energy over.
+inline constexpr double kLeq120Blocks = 57600.0;
+// Period of the calculator's ticks.
+inline constexpr std::int64_t kCalcerPeriodMs = 25;
+
+class TCalcer {
+public:
+    // `settings` null means there is no main window yet: every reset leaves the calculation
+    // off. `wertCreate` and `sink` may be null too.
+    TCalcer(const Clock& clock, SampleRings& rings, WerteVars& werte, TWertCreate* wertCreate,
+            const EngineSettings* settings, CommandSink* sink);
+    ~TCalcer();  // terminates and joins the thread when it runs
+
+    TCalcer(const TCalcer&) = delete;
+    TCalcer& operator=(const TCalcer&) = delete;
+
+    // Starts the scheduling thread (once). Terminate stops and joins it.
+    void Start();
+    void Terminate();
+    bool IsRunning() const { return m_running.load(); }
+
+    // One tick at system UTC time `utcMs`: a pending reset, or one pass when the setup is valid.
+    void RunPass(std::int64_t utcMs);
+
+    // Latches the network offset and requests a reset at the next tick.
+    void ResetCalculation(std::int64_t timeOffsetMs);
+    // Replaces the network offset without a reset.
+    void NewOffset(std::int64_t timeOffsetMs);
+    // Requests the stop: the next tick closes the current fixed block, emits the last value
+    // record and then sets EvCalcerStopped (at once when the calculation is off).
+    void StopIt();
+    AutoResetEvent EvCalcerStopped;
+
+    // Local time the Leq first exceeded its limit in the current fixed block (0 = not yet).
+    TDateTime GetLeqHighTime() const;
+
+    // Correction comparison: collect the sums of squared A-, C- and Z-weighted samples of the
+    // measuring channel (and of channel 2 with two microphones) from the next pass on. The
+    // results are linear RMS values relative to full scale; 0 when nothing was collected.
+    void StartGetKorr();
+    void StopGetKorr(double& valA, double& valC, double& valZ);
+    bool GetKorrVal(double& valA, double& valC, double& valZ) const;  // true when all > 0
+    void GetKorrVgl(double& valA, double& valC, double& valZ) const;  // channel 2
+
+    // Introspection for the run controller's tests and diagnostics; read on the calculating
+    // thread or while no tick runs.
+    bool IsValidSetup() const { return validSetup; }
+    std::int32_t GetBlockCountSoll() const { return BlockCountSoll; }
+    std::int32_t GetSaveCount() const { return saveCount; }
+
+private:
+    struct PassSources;
+
+    void threadLoop();
+    void DoReset(std::int64_t utcMs);
+    void DoPass(std::int64_t utcMs);
+    void copyToRawRing(std::int32_t readPos, std::int32_t count);
+    void processChunk(std::int32_t readPos, std::int32_t count);
+    void collectKorrSums(const PassSources& s, std::int32_t count);
+    template <bool kTwo>
+    void processSamples(const PassSources& s, std::int32_t count);
+    void completeBlock();
+    void endOfPass(std::int64_t utcMs);
+    void post(int code, std::int64_t arg);
+    void postSwitched(int code, std::int64_t arg);
+
+    // Times derived from one tick.
+    std::int64_t correctedUtcMs(std::int64_t utcMs) const { return utcMs + timeOffsetLatch.load(); }
+    TDateTime localTime(std::int64_t utcMs) const;           // local, no network offset
+    TDateTime localCorrectedTime(std::int64_t utcMs) const;  // local plus network offset
+    TDateTime correctedUtcToLocal(std::int64_t correctedUtcMs) const;
+
+    const Clock& m_clock;
+    SampleRings& m_rings;
+    WerteVars& m_werte;
+    TWertCreate* m_wertCreate;
+    const EngineSettings* m_settings;
+    CommandSink* m_sink;
+
+    // --- calculator state (calculator thread only unless noted) ---
+    bool IsLeqFull = false;
+    std::atomic<bool> resetRequest{true};  // set by any thread
+    std::unique_ptr<TdBFilter> hDBFilter1;
+    std::unique_ptr<TdBFilter> hDBFilter2;
+    bool useSecond = false;
+    std::int32_t filterId[3] = {1, 1, 2};
+    bool doTwo = false;
+    std::vector<double> aLeq1, aLeq2, aLeqK;  // kLeqHistoryBlocks block energies each
+    std::int32_t maxLeqIndex = kLeqHistoryBlocks - 1;
+    std::vector<double> PeakArray1, PeakArray2;  // kPeakHistory squared samples each
+    std::int32_t peakIndex = 0;
+    std::int32_t maxpeakIndex = kPeakHistory - 1;
+    double leqLatch1 = 0.0, leqLatch2 = 0.0, leqKLatch = 0.0;
+    double rmsSlow = 0.0, rmsSlowV = 0.0, rmsFast = 0.0, rmsPFast = 0.0, rmsPSlow = 0.0;
+    std::atomic<std::int64_t> timeOffsetLatch{0};  // ms; written by any thread
+    std::vector<double> rmsDaten, rmsDatenV, rmsDatenP;  // kRmsHistory squared samples each
+    std::int32_t maxRMSDatenIndex = kRmsHistory - 1;
+    std::int32_t rmsAdd = 0, rmsRemove = kRmsHistory - 6000, rmsOffset = 6000;
+    std::int32_t lastReadPos = 0;
+    std::int32_t leqIndex = 0;
+    bool leqWrap = false;
+    std::int32_t leq125Index = 0;
+    double peakVal1 = 0.0, peakVal2 = 0.0;
+    std::int32_t peakAdd = 0, peakRemove = 0;
+    double peakMax1 = 0.0, peakMax2 = 0.0;
+    double leqKLatch1 = 0.0, leqKLatch2 = 0.0;
+    std::int32_t leqKSamples = 0, leqKSamplesAktuell = 0, leqKRemove = 0;
+    double leq120Latch = 0.0;
+    double leqFullLatch = 0.0;
+    std::int32_t leqFullSamples = 0;
+    std::int32_t leqRemove = 0, leqSamples = 0, leqSamplesAktuell = 0, leqSamplesTotal = 0;
+    double leqLatch = 0.0;
+    bool validSetup = false;
+    bool isLeqBlock = false;
+    std::int32_t saveIntervalSec = 1;
+    std::int64_t nextSaveTime = 0;  // ms, UTC plus network offset
+    TSaveIT6 saveData;              // written under csWerte
+    std::int32_t saveCount = 0;
+    TBlockDaten7 Saveblock;  // written under csWerte
+    std::int32_t blockStepMin = 0;
+    std::atomic<bool> stopRec{false};  // set by any thread
+    double leqLimit = 0.0, peakLimit = 0.0, peakWarn = 0.0, leqWarn = 0.0, leqKWarn = 0.0,
+           leqKLimit = 0.0;
+    std::int64_t stopZeit = 0;  // ms, UTC plus network offset; 0 = none
+    double oldPeakVal = 0.0, peakFaktorImpulse = 0.0;
+    std::int32_t blockCount = 0, BlockCountSoll = 0;
+    double korrLA = 0.0, korrLC = 0.0, korrLZ = 0.0, korrLVA = 0.0, korrLVC = 0.0, korrLVZ = 0.0;
+    std::int64_t korrCount = 0;
+    bool isKorr = false;
+    // Snapshot of the comparison sums and the request flag, under csWerte.
+    double kLA = 0.0, kLC = 0.0, kLZ = 0.0, kLVA = 0.0, kLVC = 0.0, kLVZ = 0.0;
+    std::int64_t kCount = 0;
+    bool isK = false;
+    std::int32_t leqBuffer = kLeqBlockSamples;
+
+    // --- derived per-reset values and pass bookkeeping ---
+    std::int32_t m_blockStepSec = 0;       // fixed block length in seconds
+    std::int64_t m_nextBlockUtcMs = 0;     // NextBlockUTC in ms, UTC plus network offset
+    double m_energyFactorLeq = 0.0;        // 2^(OffsetLeq/3) / leqBuffer
+    double m_energyFactorLeqK = 0.0;       // 2^(OffsetLeqK/3) / leqBuffer
+    std::int32_t m_peakSamples = 0;
+    bool m_peakHoldDecays = false;         // peak or impulse window
+    int m_previousState[3] = {-1, -1, -1};  // Leq, short Leq, peak
+    bool m_blockCompletedInPass = false;
+
+    // Scratch buffers of one chunk (kChunk samples each), allocated once.
+    std::vector<double> m_z1, m_a1, m_c1, m_z2, m_a2, m_c2, m_e0, m_eK, m_e2;
+
+    std::thread m_thread;
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_terminate{false};
+};
+
+}  // namespace dezimo
