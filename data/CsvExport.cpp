@@ -12,13 +12,13 @@
 namespace dezimo {
 namespace {
 
-constexpr int kTextDate = 774;          // "Datum"
-constexpr int kTextTime = 681;          // "Zeit"
-constexpr int kTextOverloads = 764;     // "Übersteuerungen"
-constexpr int kTextExport = 288;        // "Als CSV Textdatei exportieren"
-constexpr int kTextFileExists = 782;    // "Die Datei: %s ist bereits vorhanden. ... überschrieben werden?"
-constexpr int kTextOverwrite = 1123;    // "Überschreiben"
-constexpr int kTextCancel = 403;        // "Abbruch"
+constexpr int kTextDate = 774;        // "Datum"
+constexpr int kTextTime = 681;        // "Zeit"
+constexpr int kTextOverloads = 764;   // "Übersteuerungen"
+constexpr int kTextExport = 288;      // "Als CSV Textdatei exportieren"
+constexpr int kTextFileExists = 782;  // "Die Datei: %s ist bereits vorhanden. ... überschrieben werden?"
+constexpr int kTextOverwrite = 1123;  // "Überschreiben"
+constexpr int kTextCancel = 403;      // "Abbruch"
 
 constexpr char kLineEnd[] = "\r\n";
 
@@ -54,7 +54,9 @@ CsvExportOptions CsvExportOptions::PresetFrom(const TDaten& record) {
     return options;
 }
 
-bool CsvExportOptions::CanExport() const { return Datei.size() > 3 && (wLeq || wLeqK || wPeak); }
+bool CsvExportOptions::CanExport() const {
+    return Datei.size() > 3 && (wLeq || wLeqK || wPeak);
+}
 
 Status CheckCsvOptions(const CsvExportOptions& options) {
     bool knownSeparator = false;
@@ -98,9 +100,15 @@ Result<CsvText> BuildCsvText(const TDaten& record, const CsvExportOptions& optio
     if (options.UseHeader) {
         const int lang = CurrentLang();
         std::string labels = GetText(kTextDate) + sep + GetText(kTextTime);
-        if (options.wPeak) labels += sep + record.GetPeakLabel();
-        if (options.wLeqK) labels += sep + record.GetLEQKLabel(lang);
-        if (options.wLeq) labels += sep + record.GetLEQLabel(lang);
+        if (options.wPeak) {
+            labels += sep + record.GetPeakLabel();
+        }
+        if (options.wLeqK) {
+            labels += sep + record.GetLEQKLabel(lang);
+        }
+        if (options.wLeq) {
+            labels += sep + record.GetLEQLabel(lang);
+        }
         labels += sep + GetText(kTextOverloads);
         textEncoder.value().Append(labels, csv.bytes);
         csv.bytes += kLineEnd;
@@ -127,12 +135,13 @@ Result<CsvText> BuildCsvText(const TDaten& record, const CsvExportOptions& optio
         csv.bytes += kLineEnd;
         ++csv.lines;
     }
-    csv.replacedCharacters = textEncoder.value().ReplacedCharacters() + dateEncoder.value().ReplacedCharacters();
+    csv.replacedCharacters =
+        textEncoder.value().ReplacedCharacters() + dateEncoder.value().ReplacedCharacters();
     return csv;
 }
 
-Result<CsvExportReport> SaveAsCSV(const TDaten& record, const CsvExportOptions& options, UserInterfacePort& ui,
-                                  const LocaleDateTimeFormatter& dateTime) {
+Result<CsvExportReport> SaveAsCSV(const TDaten& record, const CsvExportOptions& options,
+                                  UserInterfacePort& ui, const LocaleDateTimeFormatter& dateTime) {
     if (Status valid = CheckCsvOptions(options); !valid) {
         return Error{valid.error()};
     }

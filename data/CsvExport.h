@@ -42,7 +42,8 @@ struct CsvCharChoice {
     int textId;
     char character;
 };
-inline constexpr std::array<CsvCharChoice, 4> kCsvSeparatorChoices{{{693, ','}, {695, ';'}, {696, '\t'}, {697, ' '}}};
+inline constexpr std::array<CsvCharChoice, 4> kCsvSeparatorChoices{
+    {{693, ','}, {695, ';'}, {696, '\t'}, {697, ' '}}};
 inline constexpr std::array<CsvCharChoice, 2> kCsvDecimalChoices{{{692, '.'}, {693, ','}}};
 
 // A clear message when the options cannot give a readable file (unknown separator, comma as both
@@ -75,7 +76,8 @@ struct CsvExportReport {
 // Writes the export to options.Datei. An existing file is replaced only when the user agrees
 // (text 782, buttons 1123 "Überschreiben" / 403). The file is written atomically: a failure
 // leaves no partial file and any old file untouched, and comes back as an error.
-Result<CsvExportReport> SaveAsCSV(const TDaten& record, const CsvExportOptions& options, UserInterfacePort& ui,
-                                  const LocaleDateTimeFormatter& dateTime = LocaleDateTimeFormatter::FromEnvironment());
+Result<CsvExportReport> SaveAsCSV(
+    const TDaten& record, const CsvExportOptions& options, UserInterfacePort& ui,
+    const LocaleDateTimeFormatter& dateTime = LocaleDateTimeFormatter::FromEnvironment());
 
 }  // namespace dezimo

@@ -12,7 +12,9 @@ namespace dezimo {
 struct LocaleDateTimeFormatter::LocaleHandle {
     explicit LocaleHandle(locale_t l) : loc(l) {}
     ~LocaleHandle() {
-        if (loc != static_cast<locale_t>(0)) freelocale(loc);
+        if (loc != static_cast<locale_t>(0)) {
+            freelocale(loc);
+        }
     }
     LocaleHandle(const LocaleHandle&) = delete;
     LocaleHandle& operator=(const LocaleHandle&) = delete;
@@ -37,8 +39,9 @@ std::string timeLocaleName() {
 }  // namespace
 
 LocaleDateTimeFormatter::LocaleDateTimeFormatter(std::string dateFormat, std::string timeFormat)
-    : LocaleDateTimeFormatter(std::make_shared<LocaleHandle>(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))),
-                              std::move(dateFormat), std::move(timeFormat), "ANSI_X3.4-1968") {}
+    : LocaleDateTimeFormatter(
+          std::make_shared<LocaleHandle>(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))),
+          std::move(dateFormat), std::move(timeFormat), "ANSI_X3.4-1968") {}
 
 LocaleDateTimeFormatter::LocaleDateTimeFormatter(std::shared_ptr<LocaleHandle> locale, std::string dateFormat,
                                                  std::string timeFormat, std::string codeset)
@@ -60,14 +63,23 @@ LocaleDateTimeFormatter LocaleDateTimeFormatter::FromEnvironment() {
     std::string dateFormat = nl_langinfo_l(D_FMT, loc);
     std::string timeFormat = nl_langinfo_l(T_FMT, loc);
     std::string codeset = nl_langinfo_l(CODESET, loc);
-    if (dateFormat.empty()) dateFormat = kIsoDate;
-    if (timeFormat.empty()) timeFormat = kIsoTime;
-    return LocaleDateTimeFormatter(std::move(handle), std::move(dateFormat), std::move(timeFormat), std::move(codeset));
+    if (dateFormat.empty()) {
+        dateFormat = kIsoDate;
+    }
+    if (timeFormat.empty()) {
+        timeFormat = kIsoTime;
+    }
+    return LocaleDateTimeFormatter(std::move(handle), std::move(dateFormat), std::move(timeFormat),
+                                   std::move(codeset));
 }
 
-std::string LocaleDateTimeFormatter::FormatDate(TDateTime t) const { return format(t, m_dateFormat); }
+std::string LocaleDateTimeFormatter::FormatDate(TDateTime t) const {
+    return format(t, m_dateFormat);
+}
 
-std::string LocaleDateTimeFormatter::FormatTime(TDateTime t) const { return format(t, m_timeFormat); }
+std::string LocaleDateTimeFormatter::FormatTime(TDateTime t) const {
+    return format(t, m_timeFormat);
+}
 
 std::string LocaleDateTimeFormatter::format(TDateTime t, const std::string& fmt) const {
     // Day 0 (1899-12-30) to day 2958465 (9999-12-31).

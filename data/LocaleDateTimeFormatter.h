@@ -30,8 +30,8 @@ public:
 
 private:
     struct LocaleHandle;
-    LocaleDateTimeFormatter(std::shared_ptr<LocaleHandle> locale, std::string dateFormat, std::string timeFormat,
-                            std::string codeset);
+    LocaleDateTimeFormatter(std::shared_ptr<LocaleHandle> locale, std::string dateFormat,
+                            std::string timeFormat, std::string codeset);
     std::string format(TDateTime t, const std::string& fmt) const;
 
     std::shared_ptr<LocaleHandle> m_locale;

@@ -41,7 +41,8 @@ Result<Windows1252Encoder> Windows1252Encoder::Create(const std::string& fromCod
     if (cd == kNoConversion) {
         return Error{"No conversion from " + fromCode + " to Windows-1252: " + std::strerror(errno)};
     }
-    const bool fromUtf8 = strcasecmp(fromCode.c_str(), "UTF-8") == 0 || strcasecmp(fromCode.c_str(), "UTF8") == 0;
+    const bool fromUtf8 =
+        strcasecmp(fromCode.c_str(), "UTF-8") == 0 || strcasecmp(fromCode.c_str(), "UTF8") == 0;
     return Windows1252Encoder(cd, fromUtf8);
 }
 

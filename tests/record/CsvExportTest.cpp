@@ -1,11 +1,6 @@
 // CSV export: the bytes of the file against an expected file, the field and decimal separators,
 // the quantity choice, the overwrite question, and failures that must not leave a damaged file.
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <limits>
-
 #include "RecordFixture.h"
 #include "data/CsvExport.h"
 #include "data/Windows1252Encoder.h"
@@ -15,49 +10,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
 class CsvExportTest : public RecordTest {
 protected:
     void SetUp() override {
         RecordTest::SetUp();
-        folder = fs::temp_directory_path() /
-                 ("dezimo-csv-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-
-        // Leq A over fixed 30-minute periods, short Leq A over 10 s, peak-type level C impulse.
-        record.SetFilter(0, kFilterA);
-        record.SetFilter(1, kFilterA);
-        record.SetFilter(2, kFilterC);
-        record.SetLEQDauer(1800);
-        record.SetLEQKurzDauer(10);
-        record.SetPeakWerte(kPeakWeightingImpulse);
-        record.AddWert(value(0, localTime(2026, 5, 12, 20, 15, 0), 121.27, 98.04, 96.95, 0));
-        record.AddWert(value(1, localTime(2026, 5, 12, 20, 16, 0), 0.0, 0.0, 0.0, 3));
-        record.AddWert(value(2, localTime(2026, 5, 12, 20, 17, 0), 134.96, 101.449,
-                             std::numeric_limits<double>::quiet_NaN(), 12));
-        // A few microseconds before midnight: date and time must both show the rounded instant.
-        record.AddWert(value(3, localTime(2026, 5, 13, 0, 0, 0) - 1e-10, 95.06, -3.46, -0.04, 7));
+        fillExportRecord(record);
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     std::vector<std::string> folderEntries() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
         return names;
     }
 
-    fs::path folder;
+    TestFolder testFolder;
+    const fs::path& folder = testFolder.path();
     LocaleDateTimeFormatter germanFormats{"%d.%m.%Y", "%H:%M:%S"};
 };
 
@@ -76,9 +45,9 @@ TEST_F(CsvExportTest, FileMatchesTheExpectedBytes) {
     EXPECT_EQ(report.value().replacedCharacters, 0);
     EXPECT_TRUE(ui.asked().empty());
 
-    const std::string expected = readBytes(fs::path(DEZIMO_SOURCE_DIR) / "tests/record/export_semicolon_comma_labels.csv");
+    const std::string expected = readFileBytes(fs::path(DEZIMO_SOURCE_DIR) / kExpectedExportFile);
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(readBytes(options.Datei), expected);
+    EXPECT_EQ(readFileBytes(options.Datei), expected);
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"messung.csv"});  // no temporary file left
 }
 
@@ -115,7 +84,8 @@ TEST_F(CsvExportTest, OptionsThatCannotGiveAReadableFileAreRefused) {
         char sep, decimal;
         const char* file;
     };
-    for (const Case c : {Case{',', ',', "a.csv"}, Case{'|', '.', "a.csv"}, Case{';', ':', "a.csv"}, Case{';', '.', ""}}) {
+    for (const Case c :
+         {Case{',', ',', "a.csv"}, Case{'|', '.', "a.csv"}, Case{';', ':', "a.csv"}, Case{';', '.', ""}}) {
         CsvExportOptions options;
         options.Datei = c.file;
         options.Trenner = c.sep;
@@ -148,7 +118,7 @@ TEST_F(CsvExportTest, DialogRules) {
 
 TEST_F(CsvExportTest, ExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     const fs::path target = folder / "alt.csv";
-    writeBytes(target, "old content");
+    writeFileBytes(target, "old content");
     CsvExportOptions options;
     options.Datei = target.string();
 
@@ -156,7 +126,7 @@ TEST_F(CsvExportTest, ExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     const auto declined = SaveAsCSV(record, options, declining, germanFormats);
     ASSERT_TRUE(declined.ok());
     EXPECT_EQ(declined.value().outcome, CsvExportOutcome::kDeclined);
-    EXPECT_EQ(readBytes(target), "old content");
+    EXPECT_EQ(readFileBytes(target), "old content");
     ASSERT_EQ(declining.asked().size(), 1u);
     const auto& question = declining.asked()[0];
     EXPECT_NE(question.text.find(target.string()), std::string::npos);
@@ -166,14 +136,15 @@ TEST_F(CsvExportTest, ExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(question.rightId, 403);
 
     ScriptedUserInterface closing;  // window closed without an answer
-    EXPECT_EQ(SaveAsCSV(record, options, closing, germanFormats).value().outcome, CsvExportOutcome::kDeclined);
-    EXPECT_EQ(readBytes(target), "old content");
+    EXPECT_EQ(SaveAsCSV(record, options, closing, germanFormats).value().outcome,
+              CsvExportOutcome::kDeclined);
+    EXPECT_EQ(readFileBytes(target), "old content");
 
     ScriptedUserInterface agreeing({kMessageLeft});
     const auto written = SaveAsCSV(record, options, agreeing, germanFormats);
     ASSERT_TRUE(written.ok());
     EXPECT_EQ(written.value().outcome, CsvExportOutcome::kWritten);
-    EXPECT_EQ(readBytes(target).substr(0, 20), "12.05.2026,20:15:00,");
+    EXPECT_EQ(readFileBytes(target).substr(0, 20), "12.05.2026,20:15:00,");
 }
 
 TEST_F(CsvExportTest, RecordWithoutValuesWritesNothing) {
@@ -212,12 +183,20 @@ TEST(Windows1252EncoderTest, CharactersWithoutAWindows1252FormBecomeCountedQuest
         int replaced;
     };
     const Case cases[] = {
-        {"Übersteuerungen ä ß", "\xDC" "bersteuerungen \xE4 \xDF", 0},
-        {"\u20AC \u201E\u201C", "\x80 \x84\x93", 0},           // euro sign and German quotes exist
-        {"Gy\u0151r \u2192 x", "Gy?r ? x", 2},                  // ő and the arrow do not
-        {"a\xE4" "b", "a?b", 1},                                // a stray byte: only it is replaced
-        {"end\xE2\x82", "end?" "?", 2},                         // cut-off sequence at the end
-        {"\U0001F600!", "?!", 1},                               // outside the basic plane
+        {"Übersteuerungen ä ß",
+         "\xDC"
+         "bersteuerungen \xE4 \xDF",
+         0},
+        {"\u20AC \u201E\u201C", "\x80 \x84\x93", 0},  // euro sign and German quotes exist
+        {"Gy\u0151r \u2192 x", "Gy?r ? x", 2},        // ő and the arrow do not
+        {"a\xE4"
+         "b",
+         "a?b", 1},  // a stray byte: only it is replaced
+        {"end\xE2\x82",
+         "end?"
+         "?",
+         2},                       // cut-off sequence at the end
+        {"\U0001F600!", "?!", 1},  // outside the basic plane
     };
     for (const Case& c : cases) {
         auto encoder = Windows1252Encoder::Create();

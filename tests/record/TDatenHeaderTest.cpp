@@ -81,49 +81,102 @@ struct Repair {
 
 TEST_F(HeaderTest, CheckValuesRepairsValuesOutsideTheirRanges) {
     const Repair repairs[] = {
-        {"WARNPEAK 200", [](TSaveData13& d) { d.WARNPEAK = 200; }, [](const TSaveData13& d) { return d.WARNPEAK == 130; }},
-        {"WARNPEAK 29", [](TSaveData13& d) { d.WARNPEAK = 29; }, [](const TSaveData13& d) { return d.WARNPEAK == 130; }},
-        {"WARNPEAK 160 kept", [](TSaveData13& d) { d.WARNPEAK = 160; }, [](const TSaveData13& d) { return d.WARNPEAK == 160; }},
-        {"WARNLEQ 151", [](TSaveData13& d) { d.WARNLEQ = 151; }, [](const TSaveData13& d) { return d.WARNLEQ == 95; }},
-        {"WARNLEQ 30 kept", [](TSaveData13& d) { d.WARNLEQ = 30; }, [](const TSaveData13& d) { return d.WARNLEQ == 30; }},
-        {"LIMITLEQ 0", [](TSaveData13& d) { d.LIMITLEQ = 0; }, [](const TSaveData13& d) { return d.LIMITLEQ == 100; }},
-        {"LIMITLEQ 150 kept", [](TSaveData13& d) { d.LIMITLEQ = 150; }, [](const TSaveData13& d) { return d.LIMITLEQ == 150; }},
-        {"LimitLeqK NaN", [](TSaveData13& d) { d.LimitLeqK = kNaN; }, [](const TSaveData13& d) { return d.LimitLeqK == 100.0; }},
-        {"LimitLeqK inf", [](TSaveData13& d) { d.LimitLeqK = kInf; }, [](const TSaveData13& d) { return d.LimitLeqK == 100.0; }},
-        {"LimitLeqK 150.5", [](TSaveData13& d) { d.LimitLeqK = 150.5; }, [](const TSaveData13& d) { return d.LimitLeqK == 100.0; }},
-        {"LimitLeqK 97 kept", [](TSaveData13& d) { d.LimitLeqK = 97.0; }, [](const TSaveData13& d) { return d.LimitLeqK == 97.0; }},
-        {"LIMITPEAK 151", [](TSaveData13& d) { d.LIMITPEAK = 151; }, [](const TSaveData13& d) { return d.LIMITPEAK == 135; }},
+        {"WARNPEAK 200", [](TSaveData13& d) { d.WARNPEAK = 200; },
+         [](const TSaveData13& d) { return d.WARNPEAK == 130; }},
+        {"WARNPEAK 29", [](TSaveData13& d) { d.WARNPEAK = 29; },
+         [](const TSaveData13& d) { return d.WARNPEAK == 130; }},
+        {"WARNPEAK 160 kept", [](TSaveData13& d) { d.WARNPEAK = 160; },
+         [](const TSaveData13& d) { return d.WARNPEAK == 160; }},
+        {"WARNLEQ 151", [](TSaveData13& d) { d.WARNLEQ = 151; },
+         [](const TSaveData13& d) { return d.WARNLEQ == 95; }},
+        {"WARNLEQ 30 kept", [](TSaveData13& d) { d.WARNLEQ = 30; },
+         [](const TSaveData13& d) { return d.WARNLEQ == 30; }},
+        {"LIMITLEQ 0", [](TSaveData13& d) { d.LIMITLEQ = 0; },
+         [](const TSaveData13& d) { return d.LIMITLEQ == 100; }},
+        {"LIMITLEQ 150 kept", [](TSaveData13& d) { d.LIMITLEQ = 150; },
+         [](const TSaveData13& d) { return d.LIMITLEQ == 150; }},
+        {"LimitLeqK NaN", [](TSaveData13& d) { d.LimitLeqK = kNaN; },
+         [](const TSaveData13& d) { return d.LimitLeqK == 100.0; }},
+        {"LimitLeqK inf", [](TSaveData13& d) { d.LimitLeqK = kInf; },
+         [](const TSaveData13& d) { return d.LimitLeqK == 100.0; }},
+        {"LimitLeqK 150.5", [](TSaveData13& d) { d.LimitLeqK = 150.5; },
+         [](const TSaveData13& d) { return d.LimitLeqK == 100.0; }},
+        {"LimitLeqK 97 kept", [](TSaveData13& d) { d.LimitLeqK = 97.0; },
+         [](const TSaveData13& d) { return d.LimitLeqK == 97.0; }},
+        {"LIMITPEAK 151", [](TSaveData13& d) { d.LIMITPEAK = 151; },
+         [](const TSaveData13& d) { return d.LIMITPEAK == 135; }},
         {"GTOP 79", [](TSaveData13& d) { d.GTOP = 79; }, [](const TSaveData13& d) { return d.GTOP == 120; }},
-        {"GTOP 160 kept", [](TSaveData13& d) { d.GTOP = 160; }, [](const TSaveData13& d) { return d.GTOP == 160; }},
+        {"GTOP 160 kept", [](TSaveData13& d) { d.GTOP = 160; },
+         [](const TSaveData13& d) { return d.GTOP == 160; }},
         {"GRANGE 50 with a flag", [](TSaveData13& d) { d.GRANGE = 0x200 | 50; },
          [](const TSaveData13& d) { return d.GRANGE == (0x200 | 100); }},
-        {"GRANGE 60 kept", [](TSaveData13& d) { d.GRANGE = 0x100 | 60; }, [](const TSaveData13& d) { return d.GRANGE == (0x100 | 60); }},
-        {"PEAKWERTE 1", [](TSaveData13& d) { d.PEAKWERTE = 1; }, [](const TSaveData13& d) { return d.PEAKWERTE == 1680; }},
-        {"PEAKWERTE 48001", [](TSaveData13& d) { d.PEAKWERTE = 48001; }, [](const TSaveData13& d) { return d.PEAKWERTE == 1680; }},
-        {"PEAKWERTE 2 kept", [](TSaveData13& d) { d.PEAKWERTE = 2; }, [](const TSaveData13& d) { return d.PEAKWERTE == 2; }},
-        {"DAUERLEQ 30", [](TSaveData13& d) { d.DAUERLEQ = 30; }, [](const TSaveData13& d) { return d.DAUERLEQ == 1800; }},
-        {"DAUERLEQ -59", [](TSaveData13& d) { d.DAUERLEQ = -59; }, [](const TSaveData13& d) { return d.DAUERLEQ == 1800; }},
-        {"DAUERLEQ 0", [](TSaveData13& d) { d.DAUERLEQ = 0; }, [](const TSaveData13& d) { return d.DAUERLEQ == 1800; }},
-        {"DAUERLEQ -2 kept", [](TSaveData13& d) { d.DAUERLEQ = -2; }, [](const TSaveData13& d) { return d.DAUERLEQ == -2; }},
-        {"DAUERLEQ -1800 kept", [](TSaveData13& d) { d.DAUERLEQ = -1800; }, [](const TSaveData13& d) { return d.DAUERLEQ == -1800; }},
-        {"DAUERLEQ 60 kept", [](TSaveData13& d) { d.DAUERLEQ = 60; }, [](const TSaveData13& d) { return d.DAUERLEQ == 60; }},
+        {"GRANGE 60 kept", [](TSaveData13& d) { d.GRANGE = 0x100 | 60; },
+         [](const TSaveData13& d) { return d.GRANGE == (0x100 | 60); }},
+        {"PEAKWERTE 1", [](TSaveData13& d) { d.PEAKWERTE = 1; },
+         [](const TSaveData13& d) { return d.PEAKWERTE == 1680; }},
+        {"PEAKWERTE 48001", [](TSaveData13& d) { d.PEAKWERTE = 48001; },
+         [](const TSaveData13& d) { return d.PEAKWERTE == 1680; }},
+        {"PEAKWERTE 2 kept", [](TSaveData13& d) { d.PEAKWERTE = 2; },
+         [](const TSaveData13& d) { return d.PEAKWERTE == 2; }},
+        {"DAUERLEQ 30", [](TSaveData13& d) { d.DAUERLEQ = 30; },
+         [](const TSaveData13& d) { return d.DAUERLEQ == 1800; }},
+        {"DAUERLEQ -59", [](TSaveData13& d) { d.DAUERLEQ = -59; },
+         [](const TSaveData13& d) { return d.DAUERLEQ == 1800; }},
+        {"DAUERLEQ 0", [](TSaveData13& d) { d.DAUERLEQ = 0; },
+         [](const TSaveData13& d) { return d.DAUERLEQ == 1800; }},
+        {"DAUERLEQ -2 kept", [](TSaveData13& d) { d.DAUERLEQ = -2; },
+         [](const TSaveData13& d) { return d.DAUERLEQ == -2; }},
+        {"DAUERLEQ -1800 kept", [](TSaveData13& d) { d.DAUERLEQ = -1800; },
+         [](const TSaveData13& d) { return d.DAUERLEQ == -1800; }},
+        {"DAUERLEQ 60 kept", [](TSaveData13& d) { d.DAUERLEQ = 60; },
+         [](const TSaveData13& d) { return d.DAUERLEQ == 60; }},
         {"DAUERLEQ INT_MIN", [](TSaveData13& d) { d.DAUERLEQ = std::numeric_limits<std::int32_t>::min(); },
          [](const TSaveData13& d) { return d.DAUERLEQ == std::numeric_limits<std::int32_t>::min(); }},
-        {"DAUERLEQKURZ 1", [](TSaveData13& d) { d.DAUERLEQKURZ = 1; }, [](const TSaveData13& d) { return d.DAUERLEQKURZ == 10; }},
-        {"DAUERLEQKURZ 1801", [](TSaveData13& d) { d.DAUERLEQKURZ = 1801; }, [](const TSaveData13& d) { return d.DAUERLEQKURZ == 10; }},
-        {"calibration time NaN", [](TSaveData13& d) { d.KALTIME = kNaN; d.kalVal = 5.0; },
+        {"DAUERLEQKURZ 1", [](TSaveData13& d) { d.DAUERLEQKURZ = 1; },
+         [](const TSaveData13& d) { return d.DAUERLEQKURZ == 10; }},
+        {"DAUERLEQKURZ 1801", [](TSaveData13& d) { d.DAUERLEQKURZ = 1801; },
+         [](const TSaveData13& d) { return d.DAUERLEQKURZ == 10; }},
+        {"calibration time NaN",
+         [](TSaveData13& d) {
+             d.KALTIME = kNaN;
+             d.kalVal = 5.0;
+         },
          [](const TSaveData13& d) { return d.KALTIME == 0.0 && d.kalVal == 0.0; }},
-        {"calibration time 1.5", [](TSaveData13& d) { d.KALTIME = 1.5; d.kalVal = 5.0; },
+        {"calibration time 1.5",
+         [](TSaveData13& d) {
+             d.KALTIME = 1.5;
+             d.kalVal = 5.0;
+         },
          [](const TSaveData13& d) { return d.KALTIME == 0.0 && d.kalVal == 0.0; }},
-        {"calibration value inf", [](TSaveData13& d) { d.KALTIME = 46154.0; d.kalVal = -kInf; },
+        {"calibration value inf",
+         [](TSaveData13& d) {
+             d.KALTIME = 46154.0;
+             d.kalVal = -kInf;
+         },
          [](const TSaveData13& d) { return d.KALTIME == 0.0 && d.kalVal == 0.0; }},
-        {"calibration kept", [](TSaveData13& d) { d.KALTIME = 46154.0; d.kalVal = 5.0; },
+        {"calibration kept",
+         [](TSaveData13& d) {
+             d.KALTIME = 46154.0;
+             d.kalVal = 5.0;
+         },
          [](const TSaveData13& d) { return d.KALTIME == 46154.0 && d.kalVal == 5.0; }},
-        {"check after NaN value", [](TSaveData13& d) { d.offTimeNach = 46154.0; d.offValNach = kNaN; },
+        {"check after NaN value",
+         [](TSaveData13& d) {
+             d.offTimeNach = 46154.0;
+             d.offValNach = kNaN;
+         },
          [](const TSaveData13& d) { return d.offTimeNach == 0.0 && d.offValNach == 0.0; }},
-        {"check before time -1", [](TSaveData13& d) { d.offTimeVor = -1.0; d.offValVor = 0.3; },
+        {"check before time -1",
+         [](TSaveData13& d) {
+             d.offTimeVor = -1.0;
+             d.offValVor = 0.3;
+         },
          [](const TSaveData13& d) { return d.offTimeVor == 0.0 && d.offValVor == 0.0; }},
-        {"check before kept", [](TSaveData13& d) { d.offTimeVor = 46154.0; d.offValVor = 0.3; },
+        {"check before kept",
+         [](TSaveData13& d) {
+             d.offTimeVor = 46154.0;
+             d.offValVor = 0.3;
+         },
          [](const TSaveData13& d) { return d.offTimeVor == 46154.0 && d.offValVor == 0.3; }},
     };
     for (const Repair& repair : repairs) {
@@ -187,7 +240,8 @@ TEST_F(HeaderTest, AccessorsWithIdsAndClamps) {
     EXPECT_EQ(record.GetKorrText(3), "");
     EXPECT_EQ(record.GetHeader().textKorrIC, "Bühne links");
 
-    for (const auto& [stored, read] : {std::pair{-100, -100}, {-40, -40}, {-101, -60}, {-39, -60}, {0, -60}}) {
+    for (const auto& [stored, read] :
+         {std::pair{-100, -100}, {-40, -40}, {-101, -60}, {-39, -60}, {0, -60}}) {
         record.SetMinKorrSpl(stored);
         EXPECT_EQ(record.GetMinKorrSpl(), read) << stored;
     }
@@ -282,8 +336,8 @@ TEST_F(HeaderTest, AveragingModeAndMeasurementDuration) {
         int messDauer;
     };
     const Case cases[] = {
-        {1800, 99, true, false, 0},  {-1800, 99, false, false, 30}, {-1800, 45, false, false, 45},
-        {-2, 99, false, true, 0},    {-2, 240, false, true, 240},   {-90, 99, false, false, 1},
+        {1800, 99, true, false, 0}, {-1800, 99, false, false, 30}, {-1800, 45, false, false, 45},
+        {-2, 99, false, true, 0},   {-2, 240, false, true, 240},   {-90, 99, false, false, 1},
     };
     for (const Case& c : cases) {
         record.SetLEQDauer(c.dauerLeq);
@@ -383,12 +437,9 @@ TEST_F(HeaderTest, LevelLabels) {
     }
 
     const Case peakCases[] = {
-        {kFilterC, 2, kLangGerman, "LCpeak"},
-        {kFilterA, 1680, kLangGerman, "LAimpuls"},
-        {kFilterA, 1680, kLangEnglish, "LAimpulse"},
-        {kFilterZ, 6000, kLangGerman, "Lfast"},
-        {kFilterA, 48000, kLangGerman, "LAslow"},
-        {kFilterC, 100, kLangGerman, "LC"},
+        {kFilterC, 2, kLangGerman, "LCpeak"},        {kFilterA, 1680, kLangGerman, "LAimpuls"},
+        {kFilterA, 1680, kLangEnglish, "LAimpulse"}, {kFilterZ, 6000, kLangGerman, "Lfast"},
+        {kFilterA, 48000, kLangGerman, "LAslow"},    {kFilterC, 100, kLangGerman, "LC"},
     };
     for (const Case& c : peakCases) {
         SetCurrentLang(c.lang);
@@ -407,7 +458,7 @@ TEST_F(HeaderTest, FilterStatus) {
     const TDateTime day = localTime(2026, 5, 12, 0, 0, 0);
     record.SetKorrTime(1, day + 0.5);
     record.SetKorrTime(2, day + 0.5 + kOneMillisecond);  // one millisecond apart: different
-    record.SetKorrTime(4, day - 3 + 0.5);                 // other day, same time of day as A
+    record.SetKorrTime(4, day - 3 + 0.5);                // other day, same time of day as A
     TFilterStatus fs = record.GetFilterStatus();
     EXPECT_TRUE(fs.useA);
     EXPECT_TRUE(fs.useC);

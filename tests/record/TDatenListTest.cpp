@@ -224,7 +224,9 @@ TEST_F(ListTest, ConcurrentReadersSeeWholeRecords) {
             const int n = record.GetWerteAnzahl();
             if (n > 0) {
                 const TSaveIT6 w = record.GetWert(n - 1);
-                if (w.id != n - 1 || w.leq != w.id * 0.5 || w.Peak != w.id * 0.25) ++badReads;
+                if (w.id != n - 1 || w.leq != w.id * 0.5 || w.Peak != w.id * 0.25) {
+                    ++badReads;
+                }
             }
             (void)record.GetMaxData();
             (void)record.GetLEQLabel(kLangGerman);
@@ -233,7 +235,9 @@ TEST_F(ListTest, ConcurrentReadersSeeWholeRecords) {
     std::thread r1(reader), r2(reader);
     for (int i = 0; i < 20000; ++i) {
         record.AddWert(value(i, i, i * 0.25, 0, i * 0.5));
-        if (i % 100 == 0) record.SetLEQmax(i, i);
+        if (i % 100 == 0) {
+            record.SetLEQmax(i, i);
+        }
     }
     done = true;
     r1.join();
