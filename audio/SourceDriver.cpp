@@ -20,6 +20,12 @@ void SourceDriver::startInput() {
 
 Result<int> SourceDriver::feed(int frames) {
     int done = 0;
+    if (m_held.frameCount > 0 && frames > 0) {
+        storeSourceBlock(m_rings, m_held, m_source.channelCount() == 2);
+        m_held.frameCount = 0;
+        done = 1;
+        ++m_framesFed;
+    }
     while (done < frames) {
         int want = std::min(frames - done, kMaxBlockFrames);
         if (m_frameLimit >= 0) {
@@ -42,6 +48,27 @@ Result<int> SourceDriver::feed(int frames) {
     return done;
 }
 
+Result<bool> SourceDriver::atEnd() {
+    if (m_held.frameCount > 0) {
+        return false;
+    }
+    if (m_frameLimit >= 0 && m_framesFed >= m_frameLimit) {
+        return true;
+    }
+    const Result<SourceBlock> block = m_source.read(1);
+    if (!block) {
+        return Error{block.error()};
+    }
+    if (block.value().frameCount == 0) {
+        return true;
+    }
+    const SourceBlock& b = block.value();
+    const auto* bytes = static_cast<const std::byte*>(b.frames);
+    m_heldFrame.assign(bytes, bytes + static_cast<std::size_t>(b.frameStride) * bytesPerSample(b.format));
+    m_held = SourceBlock{m_heldFrame.data(), b.format, b.frameStride, 1};
+    return false;
+}
+
 Status SourceDriver::runOffline(VirtualClock& clock, TCalcer& calcer, const std::function<bool()>& afterTick) {
     startInput();
     const std::int64_t startMs = clock.utcMs();
@@ -50,10 +77,16 @@ Status SourceDriver::runOffline(VirtualClock& clock, TCalcer& calcer, const std:
     Status status;
     while (goOn) {
         const Result<int> fed = feed(kOfflineTickFrames);
+        bool ended = !fed || fed.value() < kOfflineTickFrames;
         if (!fed) {
             status = Error{fed.error()};
+        } else if (!ended) {
+            const Result<bool> end = atEnd();
+            ended = !end || end.value();
+            if (!end) {
+                status = Error{end.error()};
+            }
         }
-        const bool ended = !fed || fed.value() < kOfflineTickFrames;
         if (ended) {
             calcer.StopIt();
         }

@@ -8,6 +8,7 @@
 // clock's start time, performs the calculator's pending reset. When the source ends, the
 // frame limit is reached or the caller stops, the last tick runs with `StopIt` requested, so the
 // current fixed block is closed and the last value record emitted, as when a measurement stops.
+// That tick also carries the source's last samples, so the stop does not add an empty interval.
 //
 // Real time: blocks of 10 ms, each appended when its first sample is due on the clock
 // (`Clock::sleepUntil`); the calculator and the meter run on their own threads meanwhile.
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "audio/SampleSource.h"
 #include "common/Clock.h"
@@ -49,6 +51,9 @@ public:
 private:
     // Appends up to `frames` frames; returns the frames appended (fewer at the end).
     Result<int> feed(int frames);
+    // True when no frame is left. Reads one frame ahead and keeps it for the next `feed`, so the
+    // last tick of a measurement can carry both the last samples and the stop.
+    Result<bool> atEnd();
     void startInput();
 
     SampleSource& m_source;
@@ -56,6 +61,9 @@ private:
     AudioFlags& m_flags;
     std::int64_t m_frameLimit;
     std::int64_t m_framesFed = 0;
+    // The frame read ahead by atEnd(), in its block's layout.
+    std::vector<std::byte> m_heldFrame;
+    SourceBlock m_held;  // frameCount 1 while a frame is held
 };
 
 }  // namespace dezimo::audio

@@ -23,7 +23,8 @@
 
 namespace dezimo {
 
-static_assert(std::endian::native == std::endian::little, "the record layouts assume a little-endian machine");
+static_assert(std::endian::native == std::endian::little,
+              "the record layouts assume a little-endian machine");
 
 // Frequency weighting codes as stored in `GEWICHTUNG` and the regulation slots.
 inline constexpr int kFilterA = 1;
@@ -239,16 +240,21 @@ struct TsaveItHeader13 {
 // The 29 texts in the order a measurement file stores them (the declaration order above with
 // `KALOFF` moved to the end).
 inline constexpr std::array<std::string TsaveItHeader13::*, 29> kHeaderTextsInFileOrder = {
-    &TsaveItHeader13::Soundkarte,   &TsaveItHeader13::Ort,           &TsaveItHeader13::Plz,
-    &TsaveItHeader13::LocationText, &TsaveItHeader13::Adresse,       &TsaveItHeader13::Veranstaltung,
-    &TsaveItHeader13::Veranstalter, &TsaveItHeader13::Verantwortlicher, &TsaveItHeader13::ZEITRAUM,
-    &TsaveItHeader13::Verordnung,   &TsaveItHeader13::KALTEXT,       &TsaveItHeader13::textKorrIA,
-    &TsaveItHeader13::textKorrIC,   &TsaveItHeader13::textKorrIF,    &TsaveItHeader13::KORRE,
-    &TsaveItHeader13::KORRCALC,     &TsaveItHeader13::LimitText,     &TsaveItHeader13::PAFIRMA,
-    &TsaveItHeader13::UNTERSCHREIB, &TsaveItHeader13::PAKONTAKT,     &TsaveItHeader13::HINWEIS,
-    &TsaveItHeader13::PA,           &TsaveItHeader13::KORMAXPos,     &TsaveItHeader13::KORMESSPos,
-    &TsaveItHeader13::myOwnName,    &TsaveItHeader13::COPYKALFROM,   &TsaveItHeader13::COPYKORFROM,
-    &TsaveItHeader13::COPYDATAFROM, &TsaveItHeader13::KALOFF,
+    &TsaveItHeader13::Soundkarte,   &TsaveItHeader13::Ort,
+    &TsaveItHeader13::Plz,          &TsaveItHeader13::LocationText,
+    &TsaveItHeader13::Adresse,      &TsaveItHeader13::Veranstaltung,
+    &TsaveItHeader13::Veranstalter, &TsaveItHeader13::Verantwortlicher,
+    &TsaveItHeader13::ZEITRAUM,     &TsaveItHeader13::Verordnung,
+    &TsaveItHeader13::KALTEXT,      &TsaveItHeader13::textKorrIA,
+    &TsaveItHeader13::textKorrIC,   &TsaveItHeader13::textKorrIF,
+    &TsaveItHeader13::KORRE,        &TsaveItHeader13::KORRCALC,
+    &TsaveItHeader13::LimitText,    &TsaveItHeader13::PAFIRMA,
+    &TsaveItHeader13::UNTERSCHREIB, &TsaveItHeader13::PAKONTAKT,
+    &TsaveItHeader13::HINWEIS,      &TsaveItHeader13::PA,
+    &TsaveItHeader13::KORMAXPos,    &TsaveItHeader13::KORMESSPos,
+    &TsaveItHeader13::myOwnName,    &TsaveItHeader13::COPYKALFROM,
+    &TsaveItHeader13::COPYKORFROM,  &TsaveItHeader13::COPYDATAFROM,
+    &TsaveItHeader13::KALOFF,
 };
 
 // A timed message of the event log.
@@ -270,8 +276,9 @@ struct TMaxInfo {
 // Which weightings a record uses and must report, and how many distinct correction
 // determinations it holds (`TDaten::GetFilterStatus`).
 struct TFilterStatus {
-    bool useA = false, useC = false, useF = false;        // some quantity uses A, C, Z
-    bool forceA = false, forceC = false, forceF = false;  // some quantity evaluated against its limit uses A, C, Z
+    bool useA = false, useC = false, useF = false;  // some quantity uses A, C, Z
+    bool forceA = false, forceC = false,
+         forceF = false;                      // some quantity evaluated against its limit uses A, C, Z
     bool af = false, ac = false, cf = false;  // A and Z, A and C, C and Z corrections share their time of day
     int timeCount = 3;                        // number of distinct correction times (1..3)
 };

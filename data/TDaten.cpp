@@ -56,9 +56,15 @@ void appendValue(std::vector<TSaveIT6>& values, const TSaveIT6& value, bool cont
     if (continuation && values.size() > 1) {
         TSaveIT6& added = values.back();
         const TSaveIT6& previous = values[values.size() - 2];
-        if (added.leq < kContinuationFloor) added.leq = previous.leq;
-        if (added.LeqK < kContinuationFloor) added.LeqK = previous.LeqK;
-        if (added.Peak < kContinuationFloor) added.Peak = previous.Peak;
+        if (added.leq < kContinuationFloor) {
+            added.leq = previous.leq;
+        }
+        if (added.LeqK < kContinuationFloor) {
+            added.LeqK = previous.LeqK;
+        }
+        if (added.Peak < kContinuationFloor) {
+            added.Peak = previous.Peak;
+        }
     }
 }
 
@@ -70,7 +76,9 @@ std::int64_t ProgramVersionId() {
            (static_cast<std::int64_t>(DEZIMO_VERSION_PATCH) << 16);
 }
 
-TDaten::TDaten(const Clock& clock) : m_clock(clock) { InitValues(); }
+TDaten::TDaten(const Clock& clock) : m_clock(clock) {
+    InitValues();
+}
 
 TDaten::TDaten(const Clock& clock, const TsaveItHeader13& header) : m_clock(clock) {
     WriteLock lock(DataSync);
@@ -205,18 +213,35 @@ void TDaten::CheckValues() {
     // All repairs under one lock, so no reader ever sees a half-repaired header.
     modifyData([](TSaveData13& d) {
         const auto outside = [](double v, double lo, double hi) { return !(v >= lo && v <= hi); };
-        if (outside(d.WARNPEAK, 30, 160)) d.WARNPEAK = 130;
-        if (outside(d.WARNLEQ, 30, 150)) d.WARNLEQ = 95;
-        if (outside(d.LIMITLEQ, 30, 150)) d.LIMITLEQ = 100;
-        if (outside(d.LimitLeqK, 30, 150)) d.LimitLeqK = 100.0;  // also NaN and infinities
-        if (outside(d.LIMITPEAK, 30, 150)) d.LIMITPEAK = 135;
-        if (outside(d.GTOP, 80, 160)) d.GTOP = 120;
-        if (outside(d.GRANGE & 0xFF, 60, 100)) d.GRANGE = (d.GRANGE & ~0xFF) | 100;
-        if (outside(d.PEAKWERTE, 2, 48000)) d.PEAKWERTE = kPeakWeightingImpulse;
+        if (outside(d.WARNPEAK, 30, 160)) {
+            d.WARNPEAK = 130;
+        }
+        if (outside(d.WARNLEQ, 30, 150)) {
+            d.WARNLEQ = 95;
+        }
+        if (outside(d.LIMITLEQ, 30, 150)) {
+            d.LIMITLEQ = 100;
+        }
+        if (outside(d.LimitLeqK, 30, 150))
+            d.LimitLeqK = 100.0;  // also NaN and infinities
+        if (outside(d.LIMITPEAK, 30, 150)) {
+            d.LIMITPEAK = 135;
+        }
+        if (outside(d.GTOP, 80, 160)) {
+            d.GTOP = 120;
+        }
+        if (outside(d.GRANGE & 0xFF, 60, 100)) {
+            d.GRANGE = (d.GRANGE & ~0xFF) | 100;
+        }
+        if (outside(d.PEAKWERTE, 2, 48000)) {
+            d.PEAKWERTE = kPeakWeightingImpulse;
+        }
         if (std::llabs(static_cast<long long>(d.DAUERLEQ)) < 60 && d.DAUERLEQ != kLeqWholeMeasurement) {
             d.DAUERLEQ = 1800;
         }
-        if (outside(d.DAUERLEQKURZ, 2, 1800)) d.DAUERLEQKURZ = 10;
+        if (outside(d.DAUERLEQKURZ, 2, 1800)) {
+            d.DAUERLEQKURZ = 10;
+        }
 
         const auto badTime = [](TDateTime t) { return !std::isfinite(t) || t < 2.0; };
         if (badTime(d.KALTIME) || !std::isfinite(d.kalVal)) {
@@ -399,10 +424,14 @@ void TDaten::CopyTo(TDaten& Target) const {
     // continuation fills gaps as it did when the values came in.
     const bool continuation = (Target.DatenLatch.theData.statusInfo & kStatusInfoValueContinuation) != 0;
     for (const TSaveIT6& w : source.werte) {
-        if (w.id >= 0) appendValue(Target.aW6, w, continuation);
+        if (w.id >= 0) {
+            appendValue(Target.aW6, w, continuation);
+        }
     }
     for (const TBlockDaten7& b : source.blocks) {
-        if (b.id >= 0) Target.aB7.push_back(b);
+        if (b.id >= 0) {
+            Target.aB7.push_back(b);
+        }
     }
     // Target keeps its own messages; its count follows its own list.
     Target.DatenLatch.theData.NumWerte = static_cast<std::int32_t>(Target.aW6.size());

@@ -49,9 +49,9 @@ struct TBackupState {
 };
 
 // Values of `status`.
-inline constexpr int kStatusEmpty = 0;       // nothing loaded (or the file did not exist)
-inline constexpr int kStatusHeader = 1;      // header present (created from a header, or header-only load)
-inline constexpr int kStatusComplete = 2;    // fully loaded or filled by CopyTo
+inline constexpr int kStatusEmpty = 0;     // nothing loaded (or the file did not exist)
+inline constexpr int kStatusHeader = 1;    // header present (created from a header, or header-only load)
+inline constexpr int kStatusComplete = 2;  // fully loaded or filled by CopyTo
 
 class TDaten {
 public:
@@ -224,7 +224,7 @@ public:
     double GetOffValNach() const;
     // id 1 calibration, 3 check before, 4 check after; GetSplRef(5) follows GetLastCalKind.
     void SetSplRef(int id, double newSplRef);
-    double GetSplRef(int id) const;  // another id gives -1.0
+    double GetSplRef(int id) const;     // another id gives -1.0
     void SetVMicCal(double newCalVal);  // stores the value and now
     void SetVMicCalTime(TDateTime t);
     TDateTime GetVMicCalDate() const;

@@ -13,7 +13,9 @@
 namespace dezimo {
 namespace {
 
-bool isPlausibleTime(TDateTime t) { return std::isfinite(t) && std::fabs(t) < 3.0e6; }
+bool isPlausibleTime(TDateTime t) {
+    return std::isfinite(t) && std::fabs(t) < 3.0e6;
+}
 
 std::int64_t millisecondOfDay(TDateTime t) {
     if (!isPlausibleTime(t)) {
@@ -43,7 +45,9 @@ int TDaten::GetDauerInMinuten() const {
     });
 }
 
-bool TDaten::GetIsInterval() const { return readData([](const TSaveData13& d) { return d.DAUERLEQ > 0; }); }
+bool TDaten::GetIsInterval() const {
+    return readData([](const TSaveData13& d) { return d.DAUERLEQ > 0; });
+}
 
 bool TDaten::IsLeqFull() const {
     return readData([](const TSaveData13& d) { return d.DAUERLEQ == kLeqWholeMeasurement; });
@@ -51,16 +55,22 @@ bool TDaten::IsLeqFull() const {
 
 int TDaten::GetMessDauer() const {
     return readData([](const TSaveData13& d) {
-        if (d.DAUERLEQ > 0) return 0;
-        return d.MessDauerFree == 99 ? static_cast<int>(-static_cast<std::int64_t>(d.DAUERLEQ) / 60) : int{d.MessDauerFree};
+        if (d.DAUERLEQ > 0) {
+            return 0;
+        }
+        return d.MessDauerFree == 99 ? static_cast<int>(-static_cast<std::int64_t>(d.DAUERLEQ) / 60)
+                                     : int{d.MessDauerFree};
     });
 }
 
 double TDaten::toleranceLocked() const {
     switch (nksLocked()) {
-        case 1: return 0.05;
-        case 2: return 0.005;
-        default: return 0.5;
+        case 1:
+            return 0.05;
+        case 2:
+            return 0.005;
+        default:
+            return 0.5;
     }
 }
 
@@ -134,9 +144,12 @@ double TDaten::GetPreviousValue() const {
     ReadLock lock(DataSync);
     const TSaveData13& d = DatenLatch.theData;
     switch (lastCalKindLocked()) {
-        case 3: return d.offValVor;
-        case 4: return d.offValNach;
-        default: return d.kalVal;
+        case 3:
+            return d.offValVor;
+        case 4:
+            return d.offValNach;
+        default:
+            return d.kalVal;
     }
 }
 
@@ -173,7 +186,8 @@ TFilterStatus TDaten::GetFilterStatus() const {
                 fs.useF = true;
                 fs.forceF = fs.forceF || forced;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     const std::int64_t a = millisecondOfDay(d.korrTimeA);
@@ -183,9 +197,15 @@ TFilterStatus TDaten::GetFilterStatus() const {
     fs.ac = a == c;
     fs.cf = c == z;
     fs.timeCount = 3;
-    if (fs.af) --fs.timeCount;
-    if (fs.ac) --fs.timeCount;
-    if (fs.cf && fs.timeCount > 1) --fs.timeCount;
+    if (fs.af) {
+        --fs.timeCount;
+    }
+    if (fs.ac) {
+        --fs.timeCount;
+    }
+    if (fs.cf && fs.timeCount > 1) {
+        --fs.timeCount;
+    }
     return fs;
 }
 

@@ -29,40 +29,56 @@ constexpr int kTextClassUnknown = 1081;
 
 const char* levelPrefix(int filter) {
     switch (filter) {
-        case kFilterA: return "LA";
-        case kFilterC: return "LC";
-        default: return "L";
+        case kFilterA:
+            return "LA";
+        case kFilterC:
+            return "LC";
+        default:
+            return "L";
     }
 }
 
 }  // namespace
 
-std::string GetLeqName(int filter) { return std::string(levelPrefix(filter)) + "eq"; }
+std::string GetLeqName(int filter) {
+    return std::string(levelPrefix(filter)) + "eq";
+}
 
 std::string GetDbUnit(int filter) {
     switch (filter) {
-        case kFilterA: return " dB(A)";
-        case kFilterC: return " dB(C)";
-        default: return " dB";
+        case kFilterA:
+            return " dB(A)";
+        case kFilterC:
+            return " dB(C)";
+        default:
+            return " dB";
     }
 }
 
 std::string GetFilterLetter(int filter) {
     switch (filter) {
-        case kFilterA: return "A";
-        case kFilterC: return "C";
-        default: return "Z";
+        case kFilterA:
+            return "A";
+        case kFilterC:
+            return "C";
+        default:
+            return "Z";
     }
 }
 
 std::string GetLevelName(int filter, int timeWeighting) {
     std::string name = levelPrefix(filter);
     switch (timeWeighting) {
-        case kWeightingPeak: return name + "peak";
-        case kWeightingImpulse: return name + (CurrentLang() == kLangEnglish ? "impulse" : "impuls");
-        case kWeightingFast: return name + "fast";
-        case kWeightingSlow: return name + "slow";
-        default: return name;
+        case kWeightingPeak:
+            return name + "peak";
+        case kWeightingImpulse:
+            return name + (CurrentLang() == kLangEnglish ? "impulse" : "impuls");
+        case kWeightingFast:
+            return name + "fast";
+        case kWeightingSlow:
+            return name + "slow";
+        default:
+            return name;
     }
 }
 
@@ -86,9 +102,12 @@ std::string MakeLeqLabel(int filter, int durationSec, bool withMode, int lang) {
 
 std::string GetClassText(int accuracyClass, int lang, char decimalSeparator) {
     switch (accuracyClass) {
-        case 1: return GetTextLang(kTextClass1, lang) + " (\u00b11 dB)";
-        case 2: return GetTextLang(kTextClass2, lang) + " (\u00b1 1" + decimalSeparator + "5 dB)";
-        default: return GetTextLang(kTextClassUnknown, lang);
+        case 1:
+            return GetTextLang(kTextClass1, lang) + " (\u00b11 dB)";
+        case 2:
+            return GetTextLang(kTextClass2, lang) + " (\u00b1 1" + decimalSeparator + "5 dB)";
+        default:
+            return GetTextLang(kTextClassUnknown, lang);
     }
 }
 

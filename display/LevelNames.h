@@ -15,7 +15,8 @@ inline constexpr char NoValueText[] = "---";
 // Separator between two parts of one line.
 inline constexpr char BulletSeparator[] = " \u2022 ";
 // Trademark notice of the Art-Net protocol, shown in the options dialog and the Art-Net set-up.
-inline constexpr char ArtNetCredit[] = "Art-Net\u2122 Designed by and Copyright Artistic Licence Holdings Ltd";
+inline constexpr char ArtNetCredit[] =
+    "Art-Net\u2122 Designed by and Copyright Artistic Licence Holdings Ltd";
 
 // "LAeq", "LCeq", "Leq".
 std::string GetLeqName(int filter);

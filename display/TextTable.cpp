@@ -11,11 +11,15 @@ namespace {
 // value is a self-contained integer.
 std::atomic<int> g_currentLang{kLangUnset};
 
-bool isValidId(int id) { return id >= 0 && id <= kMaxTextId; }
+bool isValidId(int id) {
+    return id >= 0 && id <= kMaxTextId;
+}
 
 }  // namespace
 
-bool IsValidLang(int lang) { return lang == kLangGerman || lang == kLangEnglish; }
+bool IsValidLang(int lang) {
+    return lang == kLangGerman || lang == kLangEnglish;
+}
 
 std::string GetTextLang(int id, int lang) {
     switch (lang) {
@@ -34,9 +38,13 @@ std::string GetTextLang(int id, int lang) {
     }
 }
 
-std::string GetText(int id) { return GetTextLang(id, CurrentLang()); }
+std::string GetText(int id) {
+    return GetTextLang(id, CurrentLang());
+}
 
-int CurrentLang() { return g_currentLang.load(std::memory_order_relaxed); }
+int CurrentLang() {
+    return g_currentLang.load(std::memory_order_relaxed);
+}
 
 bool SetCurrentLang(int lang) {
     if (!IsValidLang(lang)) {

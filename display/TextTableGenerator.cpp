@@ -3,11 +3,11 @@
 // usage: dezimo_text_table_gen INPUT.tsv OUTPUT.cpp
 //
 // Input: UTF-8, LF line endings. Lines starting with '#' and blank lines are comments. Every other
-// line is "id<TAB>German<TAB>English"; the ids 0..1216 appear exactly once each, in ascending
-// order. Inside a cell: \r = CR, \n = LF, \t = TAB, \\ = backslash, \s = blank (used for blanks
-// at either end of a cell so that no editor can strip them). Any other backslash sequence,
-// invalid UTF-8 or a control character is rejected, so a damaged data file fails the build
-// instead of reaching a user's screen.
+// line is "id<TAB>German<TAB>English", optionally followed by "<TAB>note" (a remark for maintainers,
+// not compiled in); the ids 0..1216 appear exactly once each, in ascending order. Inside a cell: \r = CR, \n
+// = LF, \t = TAB, \\ = backslash, \s = blank (used for blanks at either end of a cell so that no editor can
+// strip them). Any other backslash sequence, invalid UTF-8 or a control character is rejected, so a damaged
+// data file fails the build instead of reaching a user's screen.
 
 #include <cstdio>
 #include <fstream>
@@ -76,12 +76,23 @@ std::string unescapeCell(const std::string& cell) {
             throw Failure{"backslash at the end of a cell"};
         }
         switch (cell[++i]) {
-            case 'r': out += '\r'; break;
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 's': out += ' '; break;
-            case '\\': out += '\\'; break;
-            default: throw Failure{std::string("unknown escape \\") + cell[i]};
+            case 'r':
+                out += '\r';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 's':
+                out += ' ';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            default:
+                throw Failure{std::string("unknown escape \\") + cell[i]};
         }
     }
     return out;
@@ -167,8 +178,8 @@ int main(int argc, char** argv) {
                 throw Failure{"invalid UTF-8"};
             }
             const std::vector<std::string> fields = splitTabs(line);
-            if (fields.size() != 3) {
-                throw Failure{"expected 3 tab-separated fields, found " + std::to_string(fields.size())};
+            if (fields.size() != 3 && fields.size() != 4) {
+                throw Failure{"expected 3 or 4 tab-separated fields, found " + std::to_string(fields.size())};
             }
             const int id = parseId(fields[0]);
             if (id != nextId) {

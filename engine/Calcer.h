@@ -26,8 +26,9 @@
 //
 // Capacity: the block history holds kLeqHistoryBlocks 125 ms blocks, so sliding windows and
 // the short Leq may be up to kLeqHistoryBlocks - 1 = 57600 blocks (7200 s) long; a longer
-// window makes the setup invalid. Fixed blocks of a whole number of minutes are aligned within
-// the hour; fixed blocks shorter than a minute are aligned within the minute in whole seconds.
+// window makes the setup invalid. Fixed blocks of a whole number of minutes end on multiples of
+// their length counted from the full hour; other fixed blocks (shorter than a minute, or not a
+// whole number of minutes) end on multiples of their length counted from the full minute.
 //
 // Thread affinity: `RunPass` runs on one thread at a time (the calculator thread, or the caller
 // when the thread is not started). `ResetCalculation`, `NewOffset`, `StopIt` and the correction
@@ -68,7 +69,7 @@ class TCalcer {
 public:
     // `settings` null means there is no main window yet: every reset leaves the calculation
     // off. `wertCreate` and `sink` may be null too.
-    TCalcer(const Clock& clock, SampleRings& rings, WerteVars& werte, TWertCreate* wertCreate,
+    TCalcer(Clock& clock, SampleRings& rings, WerteVars& werte, TWertCreate* wertCreate,
             const EngineSettings* settings, CommandSink* sink);
     ~TCalcer();  // terminates and joins the thread when it runs
 
@@ -131,7 +132,7 @@ private:
     TDateTime localCorrectedTime(std::int64_t utcMs) const;  // local plus network offset
     TDateTime correctedUtcToLocal(std::int64_t correctedUtcMs) const;
 
-    const Clock& m_clock;
+    Clock& m_clock;
     SampleRings& m_rings;
     WerteVars& m_werte;
     TWertCreate* m_wertCreate;
@@ -195,7 +196,7 @@ private:
     std::int32_t leqBuffer = kLeqBlockSamples;
 
     // --- derived per-reset values and pass bookkeeping ---
-    std::int32_t m_blockStepSec = 0;       // fixed block length in seconds
+    std::int64_t m_blockStepMs = 0;        // fixed block length in ms
     std::int64_t m_nextBlockUtcMs = 0;     // NextBlockUTC in ms, UTC plus network offset
     double m_energyFactorLeq = 0.0;        // 2^(OffsetLeq/3) / leqBuffer
     double m_energyFactorLeqK = 0.0;       // 2^(OffsetLeqK/3) / leqBuffer
@@ -203,6 +204,8 @@ private:
     bool m_peakHoldDecays = false;         // peak or impulse window
     int m_previousState[3] = {-1, -1, -1};  // Leq, short Leq, peak
     bool m_blockCompletedInPass = false;
+
+    char m_decimalSeparator = '.';           // of the block remark
 
     // Scratch buffers of one chunk (kChunk samples each), allocated once.
     std::vector<double> m_z1, m_a1, m_c1, m_z2, m_a2, m_c2, m_e0, m_eK, m_e2;

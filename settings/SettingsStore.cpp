@@ -1,14 +1,13 @@
 #include "settings/SettingsStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+
+#include "settings/AtomicFile.h"
 
 namespace dezimo {
 namespace {
@@ -163,31 +162,6 @@ std::optional<TDateTime> parseDateTime(std::string_view s) {
     return encodeDateTime(p);
 }
 
-Status writeAll(int fd, const std::string& data, const std::filesystem::path& path) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return Error{errnoText("cannot write", path)};
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return {};
-}
-
-// Flushes the folder entry of a rename to the disk; a failure here does not undo the rename, so
-// it is not reported.
-void syncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 }  // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path file) : m_file(std::move(file)) {}
@@ -227,35 +201,7 @@ Status SettingsStore::load() {
 }
 
 Status SettingsStore::save() const {
-    const std::filesystem::path folder = m_file.parent_path().empty() ? "." : m_file.parent_path();
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        return Error{"cannot create the settings folder " + folder.string() + ": " + ec.message()};
-    }
-
-    std::string tempName = m_file.string() + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(tempName.data());
-    if (fd < 0) {
-        return Error{errnoText("cannot create a temporary file beside", m_file)};
-    }
-    const std::filesystem::path tempPath = tempName;
-    Status status = writeAll(fd, std::string(kFileHeader) + m_values.toText(), tempPath);
-    if (status && ::fsync(fd) != 0) {
-        status = Error{errnoText("cannot flush", tempPath)};
-    }
-    if (::close(fd) != 0 && status) {
-        status = Error{errnoText("cannot close", tempPath)};
-    }
-    if (status && ::rename(tempPath.c_str(), m_file.c_str()) != 0) {
-        status = Error{errnoText("cannot replace", m_file)};
-    }
-    if (!status) {
-        ::unlink(tempPath.c_str());
-        return status;
-    }
-    syncFolder(folder);
-    return {};
+    return writeFileAtomically(m_file, std::string(kFileHeader) + m_values.toText());
 }
 
 bool SettingsStore::contains(std::string_view name) const { return m_values.value(kSection, name).has_value(); }

@@ -88,7 +88,7 @@ const EngineSettings& MeasureSession::settings() const { return m_settings; }
 void MeasureSession::deliverRecords() {
     for (const Command& command : m_engine->queue.drain()) {
         if (command.code == kCmdBlockClosed && command.arg > 0) {
-            m_records.blockRecord(m_engine->wertCreate.GetBlockData());
+            deliverClosedBlock();
         } else if (command.code == kCmdValueRecord) {
             // Every record up to the announced number; the ring keeps the last 20.
             for (std::int32_t id = m_lastValueId + 1; id <= command.arg; ++id) {
@@ -99,6 +99,18 @@ void MeasureSession::deliverRecords() {
             }
             m_lastValueId = static_cast<std::int32_t>(command.arg);
         }
+    }
+}
+
+void MeasureSession::deliverClosedBlock() {
+    TBlockDaten7 block = m_engine->wertCreate.GetBlockData();
+    if (m_settings.GetLimitCorrected(0) <= 0.0) {
+        // Without a limit the calculator compares against 0 and marks every block as exceeding.
+        block.LeqHighTime = 0.0;
+    }
+    if (block.id > m_lastBlockId) {
+        m_lastBlockId = block.id;
+        m_records.blockRecord(block);
     }
 }
 
@@ -118,6 +130,7 @@ Status MeasureSession::runOffline(const std::function<bool(std::int64_t framesFe
         deliverRecords();
         return afterTick(driver.framesFed());
     });
+    deliverClosedBlock();
     m_engine.reset();
     return status;
 }
@@ -173,6 +186,7 @@ Status MeasureSession::runRealtime(const std::function<void(const std::string& l
     m_engine->calcer.StopIt();
     m_engine->calcer.EvCalcerStopped.wait(kStopWaitMs);
     deliverRecords();
+    deliverClosedBlock();
     m_engine->meter->Terminate();
     m_engine->calcer.Terminate();
     m_engine.reset();

@@ -54,6 +54,9 @@ private:
     struct Engine;
     // Hands the records announced by the calculator's notifications to the sink.
     void deliverRecords();
+    // Hands on the last closed block unless it went out already. A stop closes the current
+    // fixed block without a notification, so this runs once more after the stop.
+    void deliverClosedBlock();
     std::string liveLine();
 
     const MeasureOptions& m_options;
@@ -62,6 +65,7 @@ private:
     RecordSink& m_records;
     std::unique_ptr<Engine> m_engine;
     std::int32_t m_lastValueId = 0;
+    std::int32_t m_lastBlockId = 0;
 };
 
 }  // namespace dezimo::measure

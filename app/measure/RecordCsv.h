@@ -9,7 +9,8 @@
 // "value" lines carry the record's time stamp (end of its interval) and the largest Leq, short
 // Leq and peak level of the interval. "block" lines carry the block end and start, the largest
 // levels of the block with the times of the peak and the short Leq, the time the Leq first
-// exceeded its limit, the expected minus processed 125 ms blocks and the remark. Times are
+// exceeded its limit (empty without a limit), the expected minus processed 125 ms blocks and
+// the remark. Times are
 // local, "YYYY-MM-DD HH:MM:SS.mmm"; a level of 0 dB (no value) and a time of 0 (none) are empty.
 //
 // Thread affinity: one owner thread.

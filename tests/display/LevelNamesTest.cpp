@@ -51,12 +51,9 @@ TEST(LevelNames, LevelNameByTimeWeighting) {
         const char* english;
     };
     const Case cases[] = {
-        {2, 2, "LCpeak", "LCpeak"},
-        {1, 1680, "LAimpuls", "LAimpulse"},
-        {1, 6000, "LAfast", "LAfast"},
-        {4, 48000, "Lslow", "Lslow"},
-        {1, 100, "LA", "LA"},
-        {2, 0, "LC", "LC"},
+        {2, 2, "LCpeak", "LCpeak"},    {1, 1680, "LAimpuls", "LAimpulse"},
+        {1, 6000, "LAfast", "LAfast"}, {4, 48000, "Lslow", "Lslow"},
+        {1, 100, "LA", "LA"},          {2, 0, "LC", "LC"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.filter << "/" << c.weighting);
@@ -111,7 +108,8 @@ TEST(LevelNames, AccuracyClass) {
     EXPECT_EQ(GetClassText(3, kLangEnglish, '.'), "Not specified");
     // The short form uses the separator of the user's locale: one of the two, never anything else.
     const std::string withLocale = GetClassText(2, kLangGerman);
-    EXPECT_TRUE(withLocale == "Klasse 2 (\u00b1 1,5 dB)" || withLocale == "Klasse 2 (\u00b1 1.5 dB)") << withLocale;
+    EXPECT_TRUE(withLocale == "Klasse 2 (\u00b1 1,5 dB)" || withLocale == "Klasse 2 (\u00b1 1.5 dB)")
+        << withLocale;
 }
 
 TEST(LevelNames, JoinBullet) {
@@ -145,7 +143,8 @@ TEST(LevelNames, FlattenLines) {
 TEST(LevelNames, FixedShortTexts) {
     EXPECT_EQ(std::string(NoValueText), "---");
     EXPECT_EQ(std::string(BulletSeparator), " \u2022 ");
-    EXPECT_EQ(std::string(ArtNetCredit), "Art-Net\u2122 Designed by and Copyright Artistic Licence Holdings Ltd");
+    EXPECT_EQ(std::string(ArtNetCredit),
+              "Art-Net\u2122 Designed by and Copyright Artistic Licence Holdings Ltd");
 }
 
 }  // namespace

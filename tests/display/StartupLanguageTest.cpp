@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "display/StartupLanguage.h"
 #include "display/TextTable.h"
 
@@ -61,6 +63,19 @@ TEST(StartupLanguage, StoredValueWinsOverLocale) {
         EXPECT_EQ(ChooseStartupLanguage(damaged, german), kLangGerman);
         EXPECT_EQ(ChooseStartupLanguage(damaged, austrian), kLangEnglish);
     }
+}
+
+TEST(StartupLanguage, ReadsTheProcessEnvironment) {
+    ::setenv("LC_ALL", "", 1);
+    ::setenv("LC_MESSAGES", "de_DE.UTF-8", 1);
+    ::setenv("LANG", "en_GB.UTF-8", 1);
+    const LocaleEnvironment env = LocaleEnvironment::FromProcess();
+    EXPECT_EQ(env.lcAll, "");
+    EXPECT_EQ(env.lcMessages, "de_DE.UTF-8");
+    EXPECT_EQ(env.lang, "en_GB.UTF-8");
+    ::unsetenv("LC_MESSAGES");
+    EXPECT_EQ(LocaleEnvironment::FromProcess().lcMessages, "");
+    EXPECT_EQ(ChooseStartupLanguage(std::nullopt, LocaleEnvironment::FromProcess()), kLangEnglish);
 }
 
 }  // namespace

@@ -1,0 +1,164 @@
+#include "app/cli/CliFileDialogs.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "data/DzmFile.h"
+#include "data/DzmImage.h"
+#include "display/StartupLanguage.h"
+#include "display/TextTable.h"
+
+namespace dezimo::cli {
+namespace {
+
+// The first line from a descriptor, without its line end; nullopt when nothing could be read.
+std::optional<std::string> readLine(int fd) {
+    std::string line;
+    char c = 0;
+    bool readAny = false;
+    for (;;) {
+        const ssize_t n = ::read(fd, &c, 1);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0 || c == '\n') {
+            break;
+        }
+        readAny = true;
+        line.push_back(c);
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    if (!readAny && line.empty()) {
+        return std::nullopt;
+    }
+    return line;
+}
+
+std::optional<std::string> promptOnTerminal(const std::string& fileName) {
+    const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
+    if (tty < 0) {
+        return std::nullopt;
+    }
+    termios saved{};
+    const bool isTerminal = ::tcgetattr(tty, &saved) == 0;
+    if (isTerminal) {
+        termios quiet = saved;
+        quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+        ::tcsetattr(tty, TCSAFLUSH, &quiet);
+    }
+    const std::string prompt = "Password for " + fileName + ": ";
+    [[maybe_unused]] const ssize_t w1 = ::write(tty, prompt.data(), prompt.size());
+    std::optional<std::string> password = readLine(tty);
+    if (isTerminal) {
+        ::tcsetattr(tty, TCSAFLUSH, &saved);
+    }
+    [[maybe_unused]] const ssize_t w2 = ::write(tty, "\n", 1);
+    ::close(tty);
+    return password;
+}
+
+}  // namespace
+
+bool CliPasswordSource::parseOption(const std::vector<std::string>& args, std::size_t& i,
+                                    std::string& error) {
+    const std::string& option = args[i];
+    if (option != "--password-fd" && option != "--password-file") {
+        return false;
+    }
+    if (i + 1 >= args.size()) {
+        error = option + " needs a value";
+        return true;
+    }
+    const std::string& value = args[++i];
+    if (option == "--password-file") {
+        file = value;
+        return true;
+    }
+    int number = -1;
+    const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (ec != std::errc() || ptr != value.data() + value.size() || number < 0) {
+        error = "'" + value + "' is not a file descriptor";
+        return true;
+    }
+    fd = number;
+    return true;
+}
+
+int CliFileDialogs::ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId,
+                                  int centreId) {
+    return ShowMyMessageCaption(text, GetText(captionId), leftId, rightId, centreId);
+}
+
+int CliFileDialogs::ShowMyMessageCaption(const std::string& text, const std::string& caption, int, int, int) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    return kMessageRight;
+}
+
+std::optional<std::string> CliFileDialogs::AskPassword(const std::string& fileName) {
+    if (m_source.fd || m_source.file) {
+        if (m_givenOnce) {
+            return std::nullopt;
+        }
+        m_givenOnce = true;
+        if (m_source.fd) {
+            return readLine(*m_source.fd);
+        }
+        const int fd = ::open(m_source.file->c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            std::fprintf(stderr, "Cannot read the password file %s\n", m_source.file->c_str());
+            return std::nullopt;
+        }
+        std::optional<std::string> password = readLine(fd);
+        ::close(fd);
+        return password;
+    }
+    return promptOnTerminal(fileName);
+}
+
+void CliFileDialogs::PauseBeforeRetry(int seconds) {
+    if (!m_source.fd && !m_source.file) {
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    }
+}
+
+bool LoadForReading(TDaten& record, const std::string& file, const CliPasswordSource& password,
+                    const char* commandName) {
+    CliFileDialogs dialogs(password);
+    std::string why;
+    const int result = LoadFromFile(record, file, kLoadFull, dialogs, &why);
+    if (result == kLoadSucceeded) {
+        return true;
+    }
+    if (result == kLoadCancelled) {
+        std::fprintf(stderr, "dezimo-cli %s: %s: no valid password given\n", commandName, file.c_str());
+    } else {
+        std::fprintf(stderr, "dezimo-cli %s: cannot read %s%s%s\n", commandName, file.c_str(),
+                     why.empty() ? "" : ": ", why.c_str());
+    }
+    return false;
+}
+
+bool ChooseCliLanguage(const std::optional<std::string>& langName) {
+    if (!langName) {
+        SetCurrentLang(ChooseStartupLanguage(std::nullopt, LocaleEnvironment::FromProcess()));
+        return true;
+    }
+    if (*langName == "de") {
+        return SetCurrentLang(kLangGerman);
+    }
+    if (*langName == "en") {
+        return SetCurrentLang(kLangEnglish);
+    }
+    return false;
+}
+
+}  // namespace dezimo::cli

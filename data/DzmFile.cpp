@@ -1,0 +1,229 @@
+#include "data/DzmFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "data/AtomicFile.h"
+#include "data/DzmCrypto.h"
+#include "data/DzmImage.h"
+#include "display/TextTable.h"
+
+namespace dezimo {
+namespace {
+
+// Texts of the loading dialogs.
+constexpr int kTextProductName = 101;          // "Dezimo 2026"
+constexpr int kTextCancel = 403;               // "Abbruch"
+constexpr int kTextConvertedSaveQuestion = 783;  // old version converted: save it? (%s = full file name)
+constexpr int kTextInvalidVersion = 784;       // "Ungültige Dateiversion ... Daten zurücksetzen?"
+constexpr int kTextSave = 843;                 // "Speichern"
+constexpr int kTextRepeat = 938;               // "Wiederholen"
+constexpr int kTextFileEncryption = 998;       // "Dateiverschlüsselung"
+constexpr int kTextWrongPassword = 999;        // "Das Passwort für die Datei %s ist leider nicht korrekt."
+constexpr int kTextReset = 1122;               // "Zurücksetzen"
+constexpr int kTextCannotWrite = 917;          // "Das Protokoll kann nicht in die Datei %s geschrieben werden. ..."
+constexpr int kTextSaveProblem = 918;          // "Problem beim Abspeichern!"
+constexpr int kTextUnderstood = 1126;          // "Verstanden"
+
+// Wrong passwords answered with the retry question; later ones bring the prompt back at once.
+constexpr int kWrongPasswordsWithQuestion = 5;
+
+std::string fillPlaceholder(std::string text, const std::string& value) {
+    const std::size_t at = text.find("%s");
+    if (at != std::string::npos) {
+        text.replace(at, 2, value);
+    }
+    return text;
+}
+
+std::string withoutFolder(const std::string& fn) { return std::filesystem::path(fn).filename().string(); }
+
+Result<Bytes> readWholeFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return Error{"cannot open '" + path + "': " + std::strerror(errno)};
+    }
+    const auto fail = [&](const std::string& why) -> Result<Bytes> {
+        ::close(fd);
+        return Error{why};
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        return fail("cannot read '" + path + "': " + std::strerror(errno));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return fail("'" + path + "' is not a regular file");
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxMeasurementFileSize) {
+        return fail("'" + path + "' is too large for a measurement file (" + std::to_string(st.st_size) + " bytes)");
+    }
+    Bytes data(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return fail("cannot read '" + path + "': " + std::strerror(errno));
+        }
+        if (n == 0) {
+            break;  // the file shrank while being read: parse what is there
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    data.resize(got);
+    ::close(fd);
+    return data;
+}
+
+enum class PasswordOutcome { Decrypted, Cancelled, Failed };
+
+// Asks for the password until the image decrypts or the user gives up. On success `image`
+// holds the plain file and `password` the password that opened it.
+PasswordOutcome decryptWithPrompt(const std::string& fn, Bytes& image, std::string& password,
+                                  FileDialogPort& dialogs, std::string& why) {
+    const std::string name = withoutFolder(fn);
+    for (int wrong = 0;;) {
+        std::optional<std::string> entered = dialogs.AskPassword(name);
+        if (!entered) {
+            why = "the password entry was cancelled";
+            return PasswordOutcome::Cancelled;
+        }
+        Result<std::optional<Bytes>> plain = decryptFileImage(image.data() + 4, image.size() - 4, *entered);
+        if (!plain) {
+            why = plain.error();
+            return PasswordOutcome::Failed;
+        }
+        if (plain.value()) {
+            image = std::move(*plain.value());
+            password = std::move(*entered);
+            return PasswordOutcome::Decrypted;
+        }
+        ++wrong;
+        if (wrong <= kWrongPasswordsWithQuestion) {
+            const int answer = dialogs.ShowMyMessage(fillPlaceholder(GetText(kTextWrongPassword), name),
+                                                     kTextFileEncryption, kTextCancel, kTextRepeat, 0);
+            if (answer != kMessageRight) {
+                why = "wrong password";
+                return PasswordOutcome::Cancelled;
+            }
+            if (wrong >= 2) {
+                dialogs.PauseBeforeRetry(wrong);
+            }
+        }
+    }
+}
+
+// The header a fresh record has, taken from the record after its reset: the fields an old file
+// does not carry keep these values.
+TsaveItHeader13 resetAndTakeDefaults(TDaten& daten) {
+    daten.InitValues();
+    return daten.GetHeader();
+}
+
+}  // namespace
+
+Status SaveToFile(const TDaten& daten, const std::string& fn, const std::string& pw) {
+    Result<Bytes> image = buildFileImage(daten.GetContent());
+    if (!image) {
+        return Error{"the measurement could not be prepared for saving: " + image.error()};
+    }
+    if (passwordEncrypts(pw)) {
+        Result<Bytes> encrypted = encryptFileImage(image.value(), pw);
+        if (!encrypted) {
+            return Error{"the measurement could not be encrypted: " + encrypted.error()};
+        }
+        image = std::move(encrypted);
+    }
+    const Bytes& bytes = image.value();
+    return WriteFileAtomically(fn, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+int LoadFromFile(TDaten& daten, const std::string& fn, int loadMode, FileDialogPort& dialogs, std::string* whyFailed) {
+    std::string why;
+    const auto finish = [&](int result) {
+        if (whyFailed != nullptr) {
+            *whyFailed = result == kLoadSucceeded ? std::string() : why;
+        }
+        return result;
+    };
+    if (loadMode != kLoadFull && loadMode != kLoadHeader && loadMode != kLoadHeaderWithPassword) {
+        why = "invalid load mode " + std::to_string(loadMode);
+        return finish(kLoadFailed);
+    }
+    const bool noData = loadMode != kLoadFull;
+
+    std::error_code ec;
+    if (!std::filesystem::exists(fn, ec)) {
+        daten.InitValues();
+        daten.SetStatus(kStatusEmpty);
+        daten.SetNoData(noData);
+        daten.EnsureShowFlags();
+        daten.CheckValues();
+        why = "the file '" + fn + "' does not exist";
+        return finish(kLoadFailed);
+    }
+
+    bool encrypted = false;
+    std::string password;
+    Result<Bytes> image = readWholeFile(fn);
+    if (image && image.value().size() >= 4 &&
+        ByteReader(image.value()).i32At(0) == kEncryptedSignature) {
+        encrypted = true;
+        if (loadMode == kLoadHeader) {
+            image = Error{"the file is encrypted and is read here without a password"};
+        } else {
+            switch (decryptWithPrompt(fn, image.value(), password, dialogs, why)) {
+                case PasswordOutcome::Cancelled:
+                    return finish(kLoadCancelled);  // the record stays exactly as it was
+                case PasswordOutcome::Failed:
+                    image = Error{why};
+                    break;
+                case PasswordOutcome::Decrypted:
+                    break;
+            }
+        }
+    }
+    const TsaveItHeader13 defaults = resetAndTakeDefaults(daten);
+    Result<ParsedImage> parsed = image ? parseFileImage(image.value(), loadMode, defaults) : Result<ParsedImage>(Error{image.error()});
+
+    bool succeeded = parsed.ok();
+    bool saveConverted = false;
+    if (succeeded) {
+        const bool current = parsed.value().fileVersion == kCurrentRecordVersion;
+        if (!current && loadMode == kLoadFull) {
+            saveConverted = dialogs.ShowMyMessage(fillPlaceholder(GetText(kTextConvertedSaveQuestion), fn),
+                                                  kTextProductName, kTextSave, kTextCancel, 0) == kMessageLeft;
+        }
+        daten.SetContent(std::move(parsed).value().content,
+                         loadMode == kLoadFull ? kStatusComplete : kStatusHeader);
+    } else {
+        why = parsed.error();
+        daten.SetStatus(kStatusEmpty);
+        if (loadMode == kLoadFull && !encrypted) {
+            // Both answers leave the record reset; the reset button makes the load count as done.
+            succeeded = dialogs.ShowMyMessageCaption(GetText(kTextInvalidVersion), withoutFolder(fn), kTextReset,
+                                                     kTextCancel, 0) == kMessageLeft;
+        }
+    }
+    daten.SetNoData(noData);
+    daten.EnsureShowFlags();
+    daten.CheckValues();
+
+    if (saveConverted) {
+        // Saved as it was protected: an encrypted old file stays encrypted.
+        if (Status saved = SaveToFile(daten, fn, password); !saved) {
+            dialogs.ShowMyMessage(fillPlaceholder(GetText(kTextCannotWrite), fn), kTextSaveProblem,
+                                  kTextUnderstood, 0, 0);
+        }
+    }
+    return finish(succeeded ? kLoadSucceeded : kLoadFailed);
+}
+
+}  // namespace dezimo

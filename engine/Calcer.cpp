@@ -1,0 +1,921 @@
+#include "engine/Calcer.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/BlockRemark.h"
+#include "engine/LevelConversions.h"
+#include "engine/LevelEnergy.h"
+
+namespace dezimo {
+namespace {
+
+// Samples processed per step of a pass: the per-pass work runs through fixed scratch buffers of
+// this length, whatever the backlog.
+constexpr std::int32_t kChunk = 2048;
+constexpr std::int64_t kMsPerMinute = 60'000;
+constexpr double kMsPer125 = 125.0;
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) {
+        --q;
+    }
+    return q;
+}
+
+std::int64_t floorTo(std::int64_t ms, std::int64_t unit) { return floorDiv(ms, unit) * unit; }
+
+// Copies samples and replaces values that are not finite by 0: one NaN would otherwise stay in
+// the filter memories and moving sums for good.
+void copyFinite(const double* from, std::int32_t count, double* to) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        const double v = from[i];
+        to[i] = std::fabs(v) <= DBL_MAX ? v : 0.0;
+    }
+}
+
+// Level state of a value against its thresholds (strict comparisons).
+int levelState(double value, double limit, double warn) {
+    if (value > limit) {
+        return 2;
+    }
+    return value > warn ? 1 : 0;
+}
+
+// Posts collected while csWerte is held and sent after it is released.
+class PendingPosts {
+public:
+    void add(int code, std::int64_t arg, bool switched) {
+        if (m_count < kMax) {
+            m_posts[m_count++] = {code, arg, switched};
+        }
+    }
+    template <typename Fn>
+    void forEach(Fn fn) const {
+        for (int i = 0; i < m_count; ++i) {
+            fn(m_posts[i].code, m_posts[i].arg, m_posts[i].switched);
+        }
+    }
+
+private:
+    struct Post {
+        int code;
+        std::int64_t arg;
+        bool switched;
+    };
+    static constexpr int kMax = 12;
+    Post m_posts[kMax]{};
+    int m_count = 0;
+};
+
+}  // namespace
+
+// The weighted signals of one chunk, chosen per slot by filter code.
+struct TCalcer::PassSources {
+    const double* z1;  // channel 1 unweighted, A, C
+    const double* a1;
+    const double* c1;
+    const double* z2;  // channel 2 (two microphones only)
+    const double* a2;
+    const double* c2;
+    const double* s0;  // slot-0, slot-1 and slot-2 sources of channel 1
+    const double* s1;
+    const double* s2;
+    const double* t0;  // slot-0 and slot-2 sources of channel 2
+    const double* t2;
+    const double* e0;  // per-sample energies of s0, s1 and t0 (already divided by leqBuffer)
+    const double* eK;
+    const double* e2;
+};
+
+TCalcer::TCalcer(Clock& clock, SampleRings& rings, WerteVars& werte, TWertCreate* wertCreate,
+                 const EngineSettings* settings, CommandSink* sink)
+    : m_clock(clock),
+      m_rings(rings),
+      m_werte(werte),
+      m_wertCreate(wertCreate),
+      m_settings(settings),
+      m_sink(sink),
+      aLeq1(kLeqHistoryBlocks),
+      aLeq2(kLeqHistoryBlocks),
+      aLeqK(kLeqHistoryBlocks),
+      PeakArray1(kPeakHistory),
+      PeakArray2(kPeakHistory),
+      rmsDaten(kRmsHistory),
+      rmsDatenV(kRmsHistory),
+      rmsDatenP(kRmsHistory),
+      peakFaktorImpulse(std::exp(-1.0 / 12.0)),
+      m_decimalSeparator(systemDecimalSeparator()),
+      m_z1(kChunk),
+      m_a1(kChunk),
+      m_c1(kChunk),
+      m_z2(kChunk),
+      m_a2(kChunk),
+      m_c2(kChunk),
+      m_e0(kChunk),
+      m_eK(kChunk),
+      m_e2(kChunk) {}
+
+TCalcer::~TCalcer() { Terminate(); }
+
+// ---------------------------------------------------------------------------------------------
+// Thread
+
+void TCalcer::Start() {
+    if (m_thread.joinable()) {
+        return;
+    }
+    m_terminate = false;
+    m_running = true;
+    m_thread = std::thread([this] { threadLoop(); });
+}
+
+void TCalcer::Terminate() {
+    if (!m_thread.joinable()) {
+        return;
+    }
+    m_terminate = true;
+    m_clock.wakeSleepers();
+    m_thread.join();
+}
+
+void TCalcer::threadLoop() {
+    // Ticks lie on a 25 ms grid of the corrected clock that starts at the next full second.
+    const auto nextGridPoint = [this](std::int64_t utcMs, std::int64_t stepMs) {
+        const std::int64_t offset = timeOffsetLatch.load();
+        return floorTo(utcMs + offset, stepMs) + stepMs - offset;
+    };
+    try {
+        std::int64_t due = nextGridPoint(m_clock.utcMs(), 1000);
+        while (!m_terminate.load()) {
+            const std::int64_t now = m_clock.utcMs();
+            if (due - now > 1000) {
+                due = nextGridPoint(now, kCalcerPeriodMs);  // the clock was set back
+            }
+            if (!m_clock.sleepUntil(due)) {
+                continue;  // woken early: check the terminate request
+            }
+            if (m_terminate.load()) {
+                break;
+            }
+            RunPass(m_clock.utcMs());
+            due += kCalcerPeriodMs;
+            const std::int64_t after = m_clock.utcMs();
+            if (due <= after) {
+                // Late: like a periodic timer, one tick is due at once and the rest of the
+                // missed ones are dropped.
+                due = nextGridPoint(after, kCalcerPeriodMs) - kCalcerPeriodMs;
+            }
+        }
+    } catch (...) {
+        post(72, 0);
+    }
+    m_running = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Requests from other threads
+
+void TCalcer::ResetCalculation(std::int64_t timeOffsetMs) {
+    timeOffsetLatch.store(timeOffsetMs);
+    resetRequest.store(true);
+}
+
+void TCalcer::NewOffset(std::int64_t timeOffsetMs) { timeOffsetLatch.store(timeOffsetMs); }
+
+void TCalcer::StopIt() { stopRec.store(true); }
+
+TDateTime TCalcer::GetLeqHighTime() const {
+    std::lock_guard lock(m_werte.csWerte);
+    return Saveblock.LeqHighTime;
+}
+
+void TCalcer::StartGetKorr() {
+    std::lock_guard lock(m_werte.csWerte);
+    isK = true;
+}
+
+void TCalcer::StopGetKorr(double& valA, double& valC, double& valZ) {
+    std::lock_guard lock(m_werte.csWerte);
+    isK = false;
+    valA = valC = valZ = 0.0;
+    if (kCount > 0) {
+        valA = std::sqrt(kLA / static_cast<double>(kCount));
+        valC = std::sqrt(kLC / static_cast<double>(kCount));
+        valZ = std::sqrt(kLZ / static_cast<double>(kCount));
+    }
+}
+
+bool TCalcer::GetKorrVal(double& valA, double& valC, double& valZ) const {
+    std::lock_guard lock(m_werte.csWerte);
+    valA = valC = valZ = 0.0;
+    if (kCount > 0) {
+        valA = std::sqrt(kLA / static_cast<double>(kCount));
+        valC = std::sqrt(kLC / static_cast<double>(kCount));
+        valZ = std::sqrt(kLZ / static_cast<double>(kCount));
+    }
+    return valA > 0.0 && valC > 0.0 && valZ > 0.0;
+}
+
+void TCalcer::GetKorrVgl(double& valA, double& valC, double& valZ) const {
+    std::lock_guard lock(m_werte.csWerte);
+    valA = valC = valZ = 0.0;
+    if (kCount > 0) {
+        valA = std::sqrt(kLVA / static_cast<double>(kCount));
+        valC = std::sqrt(kLVC / static_cast<double>(kCount));
+        valZ = std::sqrt(kLVZ / static_cast<double>(kCount));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Time helpers
+
+TDateTime TCalcer::localTime(std::int64_t utcMs) const {
+    return dateTimeFromUnixMs(utcMs + m_clock.localOffsetMs(utcMs));
+}
+
+TDateTime TCalcer::localCorrectedTime(std::int64_t utcMs) const {
+    return dateTimeFromUnixMs(utcMs + m_clock.localOffsetMs(utcMs) + timeOffsetLatch.load());
+}
+
+TDateTime TCalcer::correctedUtcToLocal(std::int64_t correctedUtcMs) const {
+    return dateTimeFromUnixMs(correctedUtcMs + m_clock.localOffsetMs(correctedUtcMs));
+}
+
+void TCalcer::post(int code, std::int64_t arg) {
+    if (m_sink != nullptr) {
+        m_sink->PostCommand(code, arg);
+    }
+}
+
+void TCalcer::postSwitched(int code, std::int64_t arg) {
+    if (m_settings != nullptr && m_settings->NotificationsOn()) {
+        post(code, arg);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// One tick
+
+void TCalcer::RunPass(std::int64_t utcMs) {
+    if (resetRequest.exchange(false)) {
+        DoReset(utcMs);
+        leqSamplesAktuell = 0;
+        std::fill(std::begin(m_previousState), std::end(m_previousState), -1);
+        return;
+    }
+    if (validSetup) {
+        DoPass(utcMs);
+    } else if (stopRec.exchange(false)) {
+        EvCalcerStopped.set();  // nothing to close while the calculation is off
+    }
+}
+
+void TCalcer::DoReset(std::int64_t utcMs) {
+    if (m_settings == nullptr) {
+        validSetup = false;
+        return;
+    }
+    const EngineSettings& settings = *m_settings;
+
+    // Channels and peak window.
+    validSetup = true;
+    leqBuffer = kLeqBlockSamples;
+    useSecond = settings.UseSecondIn();
+    doTwo = !useSecond && settings.InputAssign() == 3;
+    std::fill(PeakArray1.begin(), PeakArray1.end(), 0.0);
+    std::fill(PeakArray2.begin(), PeakArray2.end(), 0.0);
+    maxpeakIndex = kPeakHistory - 1;
+    oldPeakVal = 0.0;
+    blockCount = 0;
+    const double offsetLeq = settings.GetKorr(0);
+    const double offsetLeqK = settings.GetKorr(1);
+    peakIndex = 0;
+    m_peakSamples = settings.GetPeakSamples();
+    if (m_peakSamples <= 0 || m_peakSamples > kPeakHistory) {
+        validSetup = false;
+    }
+    peakVal1 = peakVal2 = 0.0;
+    peakAdd = 0;
+    peakRemove = validSetup ? kPeakHistory - m_peakSamples : 0;
+    peakMax1 = peakMax2 = 0.0;
+    m_peakHoldDecays = m_peakSamples == 1680 || m_peakSamples == 2;
+    for (int slot = 0; slot < 3; ++slot) {
+        filterId[slot] = settings.GetFilter(slot);
+    }
+
+    // Moving RMS.
+    std::fill(rmsDaten.begin(), rmsDaten.end(), 0.0);
+    std::fill(rmsDatenV.begin(), rmsDatenV.end(), 0.0);
+    std::fill(rmsDatenP.begin(), rmsDatenP.end(), 0.0);
+    maxRMSDatenIndex = kRmsHistory - 1;
+    rmsAdd = 0;
+    rmsOffset = 6000;
+    maxLeqIndex = kLeqHistoryBlocks - 1;
+    rmsRemove = kRmsHistory - rmsOffset;
+    rmsSlow = rmsSlowV = rmsFast = rmsPFast = rmsPSlow = 0.0;
+
+    // Equivalent levels.
+    std::fill(aLeq1.begin(), aLeq1.end(), 0.0);
+    std::fill(aLeq2.begin(), aLeq2.end(), 0.0);
+    std::fill(aLeqK.begin(), aLeqK.end(), 0.0);
+    leqIndex = 0;
+    leqWrap = false;
+    leq125Index = 0;
+    leqLatch1 = leqLatch2 = 0.0;
+    leqLatch = 0.0;
+    leqKLatch = 0.0;
+    leqSamples = settings.GetLeqSamples();
+    IsLeqFull = leqSamples == -2;
+
+    const std::int64_t t = correctedUtcMs(utcMs);
+    TBlockDaten7 block = Saveblock;  // published under csWerte below
+    PendingPosts posts;
+    bool clearLeqMeans = false;
+    if (leqSamples == 0) {
+        validSetup = false;
+    } else {
+        block.start = correctedUtcToLocal(t);
+        if (leqSamples < 0) {
+            if (-leqSamples > kLeqHistoryBlocks - 1) {
+                validSetup = false;  // longer than the block history
+            }
+            leqRemove = std::max(0, kLeqHistoryBlocks + leqSamples);
+            const int minutes = settings.GetMessDauerMin();
+            stopZeit = minutes > 0 ? t + minutes * kMsPerMinute : 0;
+            isLeqBlock = false;
+        } else {
+            stopZeit = 0;
+            const TDateTime start = block.start;
+            block = TBlockDaten7{};
+            block.id = 1;
+            block.start = start;
+            blockStepMin = (leqSamples / 8) / 60;
+            m_blockStepMs = static_cast<std::int64_t>(leqSamples) * 125;
+            std::int64_t nextBlock = 0;
+            if (m_blockStepMs % kMsPerMinute == 0) {
+                // Whole minutes: the next multiple of the length counted from the full hour
+                // (a length over an hour ends at the following full multiple of 60 minutes).
+                const std::int64_t minuteStart = floorTo(t, kMsPerMinute);
+                const std::int64_t m = floorDiv(minuteStart, kMsPerMinute) % 60;
+                nextBlock = minuteStart + (blockStepMin * (m / blockStepMin + 1) - m) * kMsPerMinute;
+            } else {
+                const std::int64_t minuteStart = floorTo(t, kMsPerMinute);
+                nextBlock = minuteStart + (floorDiv(t - minuteStart, m_blockStepMs) + 1) * m_blockStepMs;
+            }
+            m_nextBlockUtcMs = nextBlock;
+            block.next = correctedUtcToLocal(nextBlock);
+            isLeqBlock = true;
+            posts.add(49, 0, true);
+        }
+        saveCount = 0;
+        leqSamplesAktuell = 0;
+        leqSamplesTotal = 0;
+        clearLeqMeans = true;
+
+        if (!hDBFilter1) {
+            hDBFilter1 = std::make_unique<TdBFilter>();
+        }
+        if (doTwo && !hDBFilter2) {
+            hDBFilter2 = std::make_unique<TdBFilter>();
+        }
+
+        leqKLatch1 = leqKLatch2 = 0.0;
+        leqKSamples = settings.GetSamplesLeqKurz();
+        if (leqKSamples <= 0 || leqKSamples > kLeqHistoryBlocks - 1) {
+            validSetup = false;
+        }
+        leqKRemove = validSetup ? kLeqHistoryBlocks - leqKSamples : 0;
+        leqKSamplesAktuell = 0;
+
+        // Thresholds in the energy domain.
+        const auto energyThreshold = [](double db) { return db > 0.0 ? meanEnergyOfDb(db) : 0.0; };
+        leqLimit = energyThreshold(settings.GetLimitCorrected(0));
+        leqWarn = energyThreshold(settings.GetWarnCorrected(0));
+        leqKLimit = energyThreshold(settings.GetLimitCorrected(1));
+        leqKWarn = energyThreshold(settings.GetWarnCorrected(1));
+
+        leq120Latch = 0.0;
+        leqFullLatch = 0.0;
+        leqFullSamples = 0;
+
+        saveIntervalSec = settings.GetSaveIntervalSec();
+        if (saveIntervalSec <= 0) {
+            saveIntervalSec = 1;
+        }
+        const std::int64_t secondStart = floorTo(t, 1000);
+        if (saveIntervalSec < 60) {
+            const std::int64_t s = floorDiv(secondStart, 1000) % 60;
+            nextSaveTime = secondStart + (saveIntervalSec * (s / saveIntervalSec + 1) - s) * 1000;
+        } else {
+            const std::int64_t minuteStart = floorTo(t, kMsPerMinute);
+            const std::int64_t m = floorDiv(minuteStart, kMsPerMinute) % 60;
+            const std::int64_t k = saveIntervalSec / 60;
+            nextSaveTime = minuteStart + (k * (m / k + 1) - m) * kMsPerMinute;
+        }
+
+        lastReadPos = m_rings.InWritePos.load();
+        peakFaktorImpulse = std::exp(-1.0 / 12.0);
+        isKorr = false;
+    }
+
+    // Energy factors 2^(K/3) / leqBuffer of the two equivalent-level slots.
+    m_energyFactorLeq = levelEnergyScale(offsetLeq) / leqBuffer;
+    m_energyFactorLeqK = levelEnergyScale(offsetLeqK) / leqBuffer;
+
+    const TDateTime nowCorrected = localCorrectedTime(utcMs);
+    {
+        std::lock_guard lock(m_werte.csWerte);
+        Saveblock = block;
+        m_werte.OffsetLeq = offsetLeq;
+        m_werte.OffsetLeqK = offsetLeqK;
+        m_werte.PeakSamples = m_peakSamples;
+        m_werte.PeakHold1 = m_werte.PeakHold2 = 0.0;
+        m_werte.BlockPeakTime = -1.0;
+        m_werte.RmsSlow1 = m_werte.RmsFast1 = m_werte.RmsSlow2 = 0.0;
+        m_werte.RmsFastP = m_werte.RmsSlowP = 0.0;
+        m_werte.LeqBlocks = std::abs(leqSamples);
+        if (isLeqBlock && leqSamples > 0) {
+            m_werte.NextBlockUTC = dateTimeFromUnixMs(m_nextBlockUtcMs);
+        }
+        if (clearLeqMeans) {
+            m_werte.LeqMean = m_werte.LeqProgress = 0.0;
+            m_werte.LeqKMean = m_werte.LeqK2Mean = 0.0;
+            m_werte.Leq120Mean = 0.0;
+            m_werte.LeqFullMean = 0.0;
+            // Peak thresholds: sums of PeakSamples squared samples.
+            if (m_peakSamples < 1) {
+                peakLimit = 0.9;
+                peakWarn = 0.8;
+            } else {
+                m_werte.OffsetPeak = settings.GetKorr(2);
+                double d = settings.GetLimitCorrected(2) - m_werte.OffsetPeak;
+                peakLimit = d < 0.0 ? std::pow(10.0, d / 10.0) * m_peakSamples : 0.99;
+                d = settings.GetWarnCorrected(2) - m_werte.OffsetPeak;
+                peakWarn = d < 0.0 ? std::pow(10.0, d / 10.0) * m_peakSamples : 0.8;
+            }
+            saveData.clipCount = 0;
+            saveData.Peak = saveData.LeqK = saveData.leq = 0.0;
+            m_werte.SaveShared.clipCount = 0;
+            m_werte.SaveShared.Peak = m_werte.SaveShared.LeqK = m_werte.SaveShared.leq = 0.0;
+            isK = false;
+        }
+        m_werte.MaxPeakSum = m_werte.MaxLeqKMean = m_werte.MaxLeqMean = 0.0;
+        m_werte.MaxPeakTime = m_werte.MaxLeqKTime = m_werte.MaxLeqTime = nowCorrected;
+    }
+    if (m_wertCreate != nullptr) {
+        m_wertCreate->ResetWerteCreate();
+    }
+    posts.forEach([this](int code, std::int64_t arg, bool switched) {
+        switched ? postSwitched(code, arg) : post(code, arg);
+    });
+}
+
+void TCalcer::DoPass(std::int64_t utcMs) {
+    const std::int32_t writePos = m_rings.InWritePos.load();
+    const std::int32_t n = newSampleCount(lastReadPos, writePos);
+    const bool stopping = stopRec.load();
+    if (n <= 0 && !stopping) {
+        return;  // no samples: nothing changes
+    }
+    peakMax1 = peakMax2 = 0.0;
+    m_blockCompletedInPass = false;
+    if (n > 0) {
+        copyToRawRing(lastReadPos, n);
+        std::int32_t pos = lastReadPos;
+        std::int32_t remaining = n;
+        while (remaining > 0) {
+            const std::int32_t count = std::min({remaining, kChunk, kRingLength - pos});
+            processChunk(pos, count);
+            pos += count;
+            if (pos == kRingLength) {
+                pos = 0;
+            }
+            remaining -= count;
+        }
+        lastReadPos = writePos;
+    }
+    endOfPass(utcMs);
+}
+
+void TCalcer::copyToRawRing(std::int32_t readPos, std::int32_t count) {
+    std::lock_guard lock(m_werte.csRawRing);
+    double* raw = m_werte.RawRing.get();
+    const std::int32_t size = m_werte.RawRingSize;
+    if (raw == nullptr || count >= size) {
+        return;
+    }
+    const double* ring = useSecond ? m_rings.InRing2.get() : m_rings.InRing1.get();
+    std::int32_t from = readPos;
+    std::int32_t to = m_werte.RawRingPos.load();
+    std::int32_t remaining = count;
+    while (remaining > 0) {
+        const std::int32_t piece = std::min({remaining, kRingLength - from, size - to});
+        copyFinite(ring + from, piece, raw + to);
+        from = (from + piece) % kRingLength;
+        to = (to + piece) % size;
+        remaining -= piece;
+    }
+    m_werte.RawRingPos.store(to);
+}
+
+void TCalcer::processChunk(std::int32_t readPos, std::int32_t count) {
+    const double* ring1 = useSecond ? m_rings.InRing2.get() : m_rings.InRing1.get();
+    copyFinite(ring1 + readPos, count, m_z1.data());
+    std::copy_n(m_z1.data(), count, m_a1.data());
+    const bool needC = isKorr || filterId[0] == 2 || filterId[1] == 2 || filterId[2] == 2;
+    hDBFilter1->DoACFilterNew(m_a1.data(), needC ? m_c1.data() : nullptr, count);
+    if (doTwo) {
+        copyFinite(m_rings.InRing2.get() + readPos, count, m_z2.data());
+        std::copy_n(m_z2.data(), count, m_a2.data());
+        std::copy_n(m_z2.data(), count, m_c2.data());
+        hDBFilter2->DoAFilterDouble(m_a2.data(), count);
+        hDBFilter2->DoCFilterDouble(m_c2.data(), count);
+    }
+
+    PassSources s{};
+    s.z1 = m_z1.data();
+    s.a1 = m_a1.data();
+    s.c1 = m_c1.data();
+    s.z2 = m_z2.data();
+    s.a2 = m_a2.data();
+    s.c2 = m_c2.data();
+    const auto channel1 = [&](int code) { return code == 1 ? s.a1 : code == 2 ? s.c1 : s.z1; };
+    const auto channel2 = [&](int code) { return code == 1 ? s.a2 : code == 2 ? s.c2 : s.z2; };
+    s.s0 = channel1(filterId[0]);
+    s.s1 = channel1(filterId[1]);
+    s.s2 = channel1(filterId[2]);
+    s.t0 = channel2(filterId[0]);
+    s.t2 = channel2(filterId[2]);
+
+    if (s.s0 == s.s1) {
+        levelEnergiesTwice(s.s0, count, m_energyFactorLeq, m_e0.data(), m_energyFactorLeqK, m_eK.data());
+    } else {
+        levelEnergies(s.s0, count, m_energyFactorLeq, m_e0.data());
+        levelEnergies(s.s1, count, m_energyFactorLeqK, m_eK.data());
+    }
+    if (doTwo) {
+        levelEnergies(s.t0, count, m_energyFactorLeq, m_e2.data());
+    }
+    s.e0 = m_e0.data();
+    s.eK = m_eK.data();
+    s.e2 = m_e2.data();
+
+    if (isKorr) {
+        collectKorrSums(s, count);
+    }
+    if (doTwo) {
+        processSamples<true>(s, count);
+    } else {
+        processSamples<false>(s, count);
+    }
+}
+
+void TCalcer::collectKorrSums(const PassSources& s, std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        korrLA += s.a1[i] * s.a1[i];
+        korrLC += s.c1[i] * s.c1[i];
+        korrLZ += s.z1[i] * s.z1[i];
+        if (doTwo) {
+            korrLVA += s.a2[i] * s.a2[i];
+            korrLVC += s.c2[i] * s.c2[i];
+            korrLVZ += s.z2[i] * s.z2[i];
+        }
+    }
+    korrCount += count;
+}
+
+// The per-sample step. The windows are moving sums with one add and one subtract each; the
+// loop runs in segments that end where a history index wraps or a 125 ms block completes, so
+// the inner loop has no index checks. Each sum keeps its per-sample order of additions.
+template <bool kTwo>
+void TCalcer::processSamples(const PassSources& s, std::int32_t count) {
+    std::int32_t i = 0;
+    while (i < count) {
+        const std::int32_t len =
+            std::min({count - i, leqBuffer - leq125Index, kPeakHistory - peakIndex,
+                      kPeakHistory - peakRemove, kRmsHistory - rmsAdd, kRmsHistory - rmsRemove});
+
+        const double* s0 = s.s0 + i;
+        const double* s2 = s.s2 + i;
+        const double* e0 = s.e0 + i;
+        const double* eK = s.eK + i;
+        const double* t0 = s.t0 + i;
+        const double* t2 = s.t2 + i;
+        const double* e2 = s.e2 + i;
+        double* peakIn1 = PeakArray1.data() + peakIndex;
+        const double* peakOut1 = PeakArray1.data() + peakRemove;
+        double* peakIn2 = PeakArray2.data() + peakIndex;
+        const double* peakOut2 = PeakArray2.data() + peakRemove;
+        double* rmsIn = rmsDaten.data() + rmsAdd;
+        const double* rmsOut = rmsDaten.data() + rmsRemove;
+        double* rmsInV = rmsDatenV.data() + rmsAdd;
+        double* rmsInP = rmsDatenP.data() + rmsAdd;
+        const double* rmsOutP = rmsDatenP.data() + rmsRemove;
+
+        double pv1 = peakVal1, pv2 = peakVal2, pm1 = peakMax1, pm2 = peakMax2;
+        double pSlow = rmsPSlow, pFast = rmsPFast, slow = rmsSlow, fast = rmsFast, slowV = rmsSlowV;
+        double l1 = leqLatch1, l2 = leqLatch2, k1 = leqKLatch1;
+        for (std::int32_t j = 0; j < len; ++j) {
+            const double u = s2[j] * s2[j];
+            pv1 += u - peakOut1[j];
+            peakIn1[j] = u;
+            double v = 0.0;
+            if constexpr (kTwo) {
+                const double g = t2[j] * t2[j];
+                pv2 += g - peakOut2[j];
+                peakIn2[j] = g;
+                pm2 = std::max(pm2, pv2);
+                v = t0[j] * t0[j];
+            }
+            pSlow += u - rmsInP[j];
+            pFast += u - rmsOutP[j];
+            rmsInP[j] = u;
+            pm1 = std::max(pm1, pv1);
+            const double m = s0[j] * s0[j];
+            l1 += e0[j];
+            slow += m - rmsIn[j];
+            fast += m - rmsOut[j];
+            if constexpr (kTwo) {
+                slowV += v - rmsInV[j];
+                rmsInV[j] = v;
+                l2 += e2[j];
+            }
+            rmsIn[j] = m;
+            k1 += eK[j];
+        }
+        peakVal1 = pv1;
+        peakVal2 = pv2;
+        peakMax1 = pm1;
+        peakMax2 = pm2;
+        rmsPSlow = pSlow;
+        rmsPFast = pFast;
+        rmsSlow = slow;
+        rmsFast = fast;
+        rmsSlowV = slowV;
+        leqLatch1 = l1;
+        leqLatch2 = l2;
+        leqKLatch1 = k1;
+
+        const auto advance = [len](std::int32_t& index, std::int32_t length) {
+            index += len;
+            if (index == length) {
+                index = 0;
+            }
+        };
+        advance(peakIndex, kPeakHistory);
+        advance(peakRemove, kPeakHistory);
+        advance(rmsAdd, kRmsHistory);
+        advance(rmsRemove, kRmsHistory);
+        leq125Index += len;
+        if (leq125Index == leqBuffer) {
+            completeBlock();
+        }
+        i += len;
+    }
+}
+
+void TCalcer::completeBlock() {
+    const double e1 = leqLatch1;
+    const double e2 = leqLatch2;
+    const double k1 = leqKLatch1;
+    const std::int32_t i = leqIndex;
+    const auto advance = [this](std::int32_t& index) {
+        if (++index > maxLeqIndex) {
+            index = 0;
+        }
+    };
+
+    aLeq1[i] = e1;
+    if (leqSamples < 0) {
+        leqLatch = e1 + leqLatch - aLeq1[leqRemove];
+        advance(leqRemove);
+    } else {
+        leqLatch += e1;
+    }
+    if (leqSamplesAktuell < std::abs(leqSamples)) {
+        ++leqSamplesAktuell;
+    }
+    ++leqSamplesTotal;
+    if (doTwo) {
+        aLeq2[i] = e2;
+    }
+    aLeqK[i] = k1;
+    leqKLatch += aLeqK[i] - aLeqK[leqKRemove];
+    if (doTwo) {
+        leqKLatch2 += e2 - aLeq2[leqKRemove];
+    }
+    if (leqKSamplesAktuell < leqKSamples) {
+        ++leqKSamplesAktuell;
+    }
+    advance(leqKRemove);
+    if (++leqIndex > maxLeqIndex) {
+        leqIndex = 0;
+        leqWrap = true;
+    }
+    leq120Latch += e1;
+    if (leqFullSamples == 0) {
+        leqFullLatch = e1;
+    } else {
+        const double n = leqFullSamples;
+        leqFullLatch = leqFullLatch / (n + 1) * n + e1 / (n + 1);
+    }
+    ++leqFullSamples;
+
+    leqLatch1 = leqLatch2 = leqKLatch1 = 0.0;
+    leq125Index = 0;
+    m_blockCompletedInPass = true;
+}
+
+void TCalcer::endOfPass(std::int64_t utcMs) {
+    const std::int64_t now = correctedUtcMs(utcMs);  // UTC plus network offset
+    const TDateTime T = localCorrectedTime(utcMs);
+    const TDateTime nowLocal = localTime(utcMs);
+    const bool stopping = stopRec.exchange(false);
+    PendingPosts posts;
+    bool newMaxLeq = false;
+    bool blockClosed = false;
+    bool recordEmitted = false;
+    {
+        std::lock_guard lock(m_werte.csWerte);
+        WerteVars& w = m_werte;
+
+        // Correction comparison.
+        if (isK && !isKorr) {
+            korrLA = korrLC = korrLZ = korrLVA = korrLVC = korrLVZ = 0.0;
+            korrCount = 0;
+        }
+        isKorr = isK;
+        if (isKorr) {
+            kLA = korrLA;
+            kLC = korrLC;
+            kLZ = korrLZ;
+            kLVA = korrLVA;
+            kLVC = korrLVC;
+            kLVZ = korrLVZ;
+            kCount = korrCount;
+        }
+
+        // Moving RMS; a sum that is not above 0 (rounding residue after silence) reads 0.
+        const auto rootMean = [](double sum, double length) { return sum > 0.0 ? std::sqrt(sum / length) : 0.0; };
+        w.RmsSlow2 = rootMean(rmsSlowV, kRmsHistory);
+        w.RmsSlow1 = rootMean(rmsSlow, kRmsHistory);
+        w.MaxRmsSlow1 = std::max(w.MaxRmsSlow1, w.RmsSlow1);
+        w.RmsFast1 = rootMean(rmsFast, rmsOffset);
+        w.RmsFastP = rootMean(rmsPFast, rmsOffset);
+        if (rmsPSlow > 0.0) {
+            w.RmsSlowP = std::sqrt(rmsPSlow / kRmsHistory);
+        }
+        w.MaxRmsSlowP = std::max(w.MaxRmsSlowP, w.RmsSlowP);
+
+        // Peak holds; peak and impulse decay by e^(-1/12) per pass.
+        w.PeakHold1 = std::max(w.PeakHold1, peakMax1);
+        w.PeakHold2 = std::max(w.PeakHold2, peakMax2);
+        if (m_peakHoldDecays) {
+            oldPeakVal *= peakFaktorImpulse;
+            if (oldPeakVal > w.PeakHold1) {
+                w.PeakHold1 = oldPeakVal;
+            } else {
+                oldPeakVal = w.PeakHold1;
+            }
+        }
+
+        // Equivalent levels.
+        w.LeqKMean = leqKSamples < 1 ? 0.0 : leqKLatch / leqKSamples;
+        w.LeqK2Mean = leqKSamples < 1 ? 0.0 : leqKLatch2 / leqKSamples;
+        w.LeqKBlocksDone = leqKSamplesAktuell;
+        w.Leq120Mean = leq120Latch / kLeq120Blocks;
+        if (leqFullSamples > 0) {
+            w.LeqFullMean = leqFullLatch;
+        }
+        if (IsLeqFull) {
+            w.LeqMean = w.LeqFullMean;
+            w.LeqProgress = 1.0;
+        } else {
+            const double blocks = std::abs(leqSamples);
+            w.LeqMean = blocks > 0 ? leqLatch / blocks : 0.0;
+            w.LeqProgress = blocks > 0 ? leqSamplesAktuell / blocks : 0.0;
+        }
+        w.LeqBlocksDone = leqSamplesAktuell;
+
+        // Maxima.
+        if (w.PeakHold1 > w.MaxPeakSum) {
+            w.MaxPeakSum = w.PeakHold1;
+            w.MaxPeakTime = T;
+            posts.add(46, 0, true);
+        }
+        if (w.LeqKMean > w.MaxLeqKMean) {
+            w.MaxLeqKMean = w.LeqKMean;
+            w.MaxLeqKTime = T;
+        }
+        if (w.LeqMean > w.MaxLeqMean) {
+            w.MaxLeqMean = w.LeqMean;
+            w.MaxLeqTime = T;
+            newMaxLeq = true;
+        }
+
+        // The current block's maxima (kept in every mode).
+        if (w.LeqMean > Saveblock.leq) {
+            Saveblock.leq = w.LeqMean;
+            if (Saveblock.LeqHighTime < 10.0 && w.LeqMean > leqLimit) {
+                Saveblock.LeqHighTime = nowLocal;
+                posts.add(54, 2, false);
+            }
+        }
+        if (w.LeqKMean > Saveblock.leqK) {
+            Saveblock.leqK = w.LeqKMean;
+            Saveblock.LeqKHighTime = nowLocal;
+        }
+        if (peakMax1 > Saveblock.dBCMax) {
+            Saveblock.dBCMax = peakMax1;
+            Saveblock.PeakHighTime = nowLocal;
+            w.BlockPeakSum = peakMax1;
+            w.BlockPeakTime = Saveblock.PeakHighTime;
+        }
+
+        // Level states.
+        const int states[3] = {levelState(w.LeqMean, leqLimit, leqWarn),
+                               levelState(w.LeqKMean, leqKLimit, leqKWarn),
+                               levelState(w.PeakHold1, peakLimit, peakWarn)};
+        const int stateCodes[3] = {57, 56, 55};
+        for (int q = 0; q < 3; ++q) {
+            if (states[q] != m_previousState[q]) {
+                m_previousState[q] = states[q];
+                posts.add(stateCodes[q], states[q], false);
+            }
+        }
+
+        // Fixed block end.
+        if (isLeqBlock && (m_nextBlockUtcMs < now || stopping)) {
+            ++blockCount;
+            w.BlockShared = Saveblock;
+            w.BlockShared.ende = T;
+            w.BlockShared.clipCount = 0;
+            const double blockMs = (w.BlockShared.ende - w.BlockShared.start) * static_cast<double>(kMsPerDay);
+            BlockCountSoll = static_cast<std::int32_t>(std::nearbyint(blockMs / kMsPer125));
+            w.BlockShared.valDif = BlockCountSoll - leqSamplesAktuell;
+            w.BlockShared.id = blockCount;
+            w.BlockShared.remark.assign(blockDeltaRemark(w.BlockShared.valDif, BlockCountSoll, m_decimalSeparator));
+            if (!stopping) {
+                ++Saveblock.currentCount;
+                Saveblock.start = T;
+                Saveblock.dBCMax = 1e-9;
+                Saveblock.leqK = Saveblock.leq = 0.0;
+                Saveblock.LeqHighTime = Saveblock.LeqKHighTime = 0.0;
+                m_nextBlockUtcMs += m_blockStepMs;
+                w.NextBlockUTC = dateTimeFromUnixMs(m_nextBlockUtcMs);
+                Saveblock.next = correctedUtcToLocal(m_nextBlockUtcMs);
+                leqSamplesAktuell = 0;
+                w.LeqProgress = w.LeqMean = 0.0;
+                leqLatch = 0.0;
+                w.BlockPeakSum = 0.0;
+                w.BlockPeakTime = -1.0;
+                blockClosed = true;
+            }
+        }
+
+        // Value record: the largest values of its interval.
+        saveData.LeqK = std::max(w.LeqKMean, saveData.LeqK);
+        saveData.leq = std::max(w.LeqMean, saveData.leq);
+        saveData.Peak = std::max(peakMax1, saveData.Peak);
+        if (now >= nextSaveTime || stopping) {
+            w.SaveShared = saveData;
+            w.SaveShared.TimeStamp = correctedUtcToLocal(nextSaveTime);
+            nextSaveTime = floorTo(nextSaveTime + saveIntervalSec * 1000LL, 1000);
+            saveData.Peak = saveData.LeqK = saveData.leq = 0.0;
+            ++saveCount;
+            w.SaveShared.id = saveCount;
+            if (m_wertCreate != nullptr) {
+                m_wertCreate->AddValue();
+            }
+            recordEmitted = true;
+            if (stopZeit > 0 && now >= stopZeit) {
+                posts.add(52, 3, false);
+            }
+        }
+    }
+
+    if (stopping) {
+        EvCalcerStopped.set();
+    }
+    posts.forEach([this](int code, std::int64_t arg, bool switched) {
+        switched ? postSwitched(code, arg) : post(code, arg);
+    });
+    if (blockClosed) {
+        postSwitched(49, Saveblock.currentCount);
+    }
+    if (recordEmitted) {
+        postSwitched(47, saveCount);
+    }
+    if (m_blockCompletedInPass) {
+        if (newMaxLeq) {
+            postSwitched(48, 0);
+        }
+        postSwitched(45, 15);
+    }
+}
+
+}  // namespace dezimo

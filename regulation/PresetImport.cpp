@@ -1,0 +1,88 @@
+#include "regulation/PresetImport.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "display/TextTable.h"
+#include "regulation/PresetDescriptions.h"
+#include "settings/AtomicFile.h"
+
+namespace dezimo {
+namespace {
+
+constexpr int kTextLoadPreset = 845;    // "Vorgaben laden"
+constexpr int kTextCancel = 403;        // "Abbruch"
+constexpr int kTextStartImport = 1158;  // "Importieren"
+constexpr int kTextFileExists = 782;    // "Die Datei: %s ist bereits vorhanden. ... überschrieben werden?"
+constexpr int kTextRename = 1159;       // "Datei umbenennen"
+constexpr int kTextReplace = 1123;      // "Überschreiben"
+
+// A name typed into the input box is only a file name: no folder parts, nothing hidden.
+bool isPlainFileName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\0') == std::string::npos &&
+           name.front() != '.';
+}
+
+std::string fileExistsQuestion(const std::filesystem::path& target) {
+    std::string text = GetText(kTextFileExists);
+    if (const auto pos = text.find("%s"); pos != std::string::npos) {
+        text.replace(pos, 2, target.filename().string());
+    }
+    return text;
+}
+
+Status copyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) {
+        return Error{"cannot read " + from.string()};
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        return Error{"cannot read " + from.string()};
+    }
+    return writeFileAtomically(to, bytes);
+}
+
+}  // namespace
+
+Result<ImportOutcome> importPresetFile(TDZPresetHandler& handler, const std::filesystem::path& chosenFile,
+                                       UserInterfacePort& ui, FileNamePrompt& prompt) {
+    const TDZPreset preset = handler.LoadPreset(chosenFile);
+    if (ui.ShowMyMessage(importSummary(preset), kTextLoadPreset, kTextCancel, kTextStartImport, 0) != kMessageRight) {
+        return ImportOutcome{};
+    }
+
+    const std::filesystem::path folder = handler.GetPresetDir();
+    std::filesystem::path target = folder / chosenFile.filename();
+    std::error_code ec;
+    while (std::filesystem::exists(target, ec)) {
+        const int answer =
+            ui.ShowMyMessage(fileExistsQuestion(target), kTextLoadPreset, kTextCancel, kTextRename, kTextReplace);
+        if (answer == kMessageCentre) {
+            break;
+        }
+        if (answer != kMessageRight) {
+            return ImportOutcome{};
+        }
+        std::optional<std::string> name;
+        do {
+            name = prompt.askFileName(GetText(kTextRename), target.stem().string());
+            if (!name) {
+                return ImportOutcome{};
+            }
+        } while (!isPlainFileName(*name));
+        target = folder / (*name + chosenFile.extension().string());
+    }
+
+    if (const Status copied = copyFile(chosenFile, target); !copied) {
+        return Error{copied.error()};
+    }
+    handler.ScanForData();
+    ImportOutcome outcome;
+    outcome.copied = true;
+    outcome.target = target;
+    outcome.presetName = CurrentLang() == kLangEnglish ? preset.InfoE : preset.InfoD;
+    return outcome;
+}
+
+}  // namespace dezimo

@@ -1,0 +1,69 @@
+#include "regulation/PresetStorage.h"
+
+#include "display/TextTable.h"
+
+namespace dezimo {
+namespace {
+
+constexpr int kTextUserDefined = 826;  // "Eigene Vorgabe" / "User defined setting"
+
+std::string slotName(std::string_view prefix, int slot, const char* field) {
+    return std::string(prefix) + std::to_string(slot + 1) + field;
+}
+
+std::string name(std::string_view prefix, const char* field) { return std::string(prefix) + field; }
+
+}  // namespace
+
+TDZPreset readStoredPreset(const SettingsStore& store, std::string_view prefix, TDateTime now) {
+    TDZPreset p;
+    for (int slot = 0; slot < 3; ++slot) {
+        const TPresetMessung d = defaultSlot(slot);
+        TPresetMessung& m = p.messungen[static_cast<std::size_t>(slot)];
+        m.ART = store.readInteger(slotName(prefix, slot, "ART"), d.ART);
+        m.Filter = store.readInteger(slotName(prefix, slot, "Filter"), d.Filter);
+        m.Dauer = store.readInteger(slotName(prefix, slot, "Dauer"), d.Dauer);
+        m.Gelb = store.readFloat(slotName(prefix, slot, "Ge"), d.Gelb);
+        m.Rot = store.readFloat(slotName(prefix, slot, "Ro"), d.Rot);
+        m.Status = store.readInteger(slotName(prefix, slot, "S"), d.Status);
+    }
+    p.vor = store.readString(name(prefix, "Vor"), GetText(kTextUserDefined));
+    p.InfoD = store.readString(name(prefix, "infoD"), GetTextLang(kTextUserDefined, kLangGerman));
+    p.InfoE = store.readString(name(prefix, "infoE"), GetTextLang(kTextUserDefined, kLangEnglish));
+    p.offCheck = store.readBool(name(prefix, "KalNach"), true);
+    p.kalAb = store.readBool(name(prefix, "KalAb"), true);
+    p.naKoS = store.readInteger(name(prefix, "NaKoS"), 0);
+    p.checkH = store.readBool(name(prefix, "CheckH"), true);
+    p.endDirect = store.readBool(name(prefix, "EndDirect"), false) && !p.offCheck;
+    p.lastModDate = store.readFloat(name(prefix, "LastModDate"), now);
+    p.linkLeqK = store.readBool(name(prefix, "LeqK"), true);
+    p.leqColorMode = store.readInteger(name(prefix, "LeqColorMode"), 1);
+    p.isUser = true;
+    return p;
+}
+
+void writeStoredPreset(SettingsStore& store, std::string_view prefix, const TDZPreset& p) {
+    for (int slot = 0; slot < 3; ++slot) {
+        const TPresetMessung& m = p.messungen[static_cast<std::size_t>(slot)];
+        store.writeInteger(slotName(prefix, slot, "ART"), m.ART);
+        store.writeInteger(slotName(prefix, slot, "Filter"), m.Filter);
+        store.writeInteger(slotName(prefix, slot, "Dauer"), m.Dauer);
+        store.writeFloat(slotName(prefix, slot, "Ge"), m.Gelb);
+        store.writeFloat(slotName(prefix, slot, "Ro"), m.Rot);
+        store.writeInteger(slotName(prefix, slot, "S"), m.Status);
+    }
+    const auto flag = [](bool b) { return b ? 1 : 0; };
+    store.writeString(name(prefix, "Vor"), p.vor);
+    store.writeString(name(prefix, "infoD"), p.InfoD);
+    store.writeString(name(prefix, "infoE"), p.InfoE);
+    store.writeInteger(name(prefix, "KalNach"), flag(p.offCheck));
+    store.writeInteger(name(prefix, "KalAb"), flag(p.kalAb));
+    store.writeInteger(name(prefix, "NaKoS"), p.naKoS);
+    store.writeInteger(name(prefix, "CheckH"), flag(p.checkH));
+    store.writeInteger(name(prefix, "EndDirect"), flag(p.endDirect && !p.offCheck));
+    store.writeFloat(name(prefix, "LastModDate"), p.lastModDate);
+    store.writeInteger(name(prefix, "LeqK"), flag(p.linkLeqK));
+    store.writeInteger(name(prefix, "LeqColorMode"), p.leqColorMode);
+}
+
+}  // namespace dezimo

@@ -1,0 +1,163 @@
+#include "regulation/RegulationActions.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+
+#include "display/TextTable.h"
+#include "settings/IniDocument.h"
+
+namespace dezimo {
+namespace {
+
+constexpr int kTextUserDefined = 826;  // "Eigene Vorgabe"
+constexpr int kTextAutoStart = 830;    // "Automatischer Start"
+constexpr int kValuesPerSecond = 8;    // the engine counts 125 ms values
+
+const TPresetMessung& slot(const TDZPreset& p, int s) { return p.messungen[static_cast<std::size_t>(s)]; }
+
+}  // namespace
+
+int GetFilter(const TDZPreset& active, int modus) {
+    return modus >= 0 && modus <= 2 ? slot(active, modus).Filter : kFilterZ;
+}
+
+int GetLeqSamples(const TDZPreset& active) {
+    const int dauer = slot(active, kSlotLeq).Dauer;
+    return dauer == kDauerWholeMeasurement ? dauer : dauer * kValuesPerSecond;
+}
+
+int GetSamplesLeqKurz(const TDZPreset& active) { return slot(active, kSlotLeqK).Dauer * kValuesPerSecond; }
+
+int GetPeakSamples(const TDZPreset& active) { return slot(active, kSlotPeak).Dauer; }
+
+Result<EngineSlotSettings> engineSlotSettings(const TDZPreset& p) {
+    EngineSlotSettings s;
+    for (int i = 0; i < 3; ++i) {
+        s.filters[static_cast<std::size_t>(i)] = GetFilter(p, i);
+        s.status[static_cast<std::size_t>(i)] = slot(p, i).Status;
+    }
+    s.leqDauer = slot(p, kSlotLeq).Dauer;
+    s.leqKDauer = std::abs(slot(p, kSlotLeqK).Dauer);
+    s.peakTimeWeighting = slot(p, kSlotPeak).Dauer;
+    // A day is far beyond every regulation (the longest offered window is 2 h).
+    constexpr int kMaxSeconds = 86'400;
+    if (s.leqDauer == 0 || std::abs(s.leqDauer) > kMaxSeconds) {
+        return Error{"the LEQ duration " + std::to_string(s.leqDauer) + " s cannot be measured"};
+    }
+    if (s.leqKDauer == 0 || s.leqKDauer > kMaxSeconds) {
+        return Error{"the short LEQ duration " + std::to_string(s.leqKDauer) + " s cannot be measured"};
+    }
+    const int tw = s.peakTimeWeighting;
+    if (tw != kTimeWeightingPeak && tw != kTimeWeightingImpulse && tw != kTimeWeightingFast &&
+        tw != kTimeWeightingSlow) {
+        return Error{"the time weighting code " + std::to_string(tw) + " is none of 2, 1680, 6000, 48000"};
+    }
+    return s;
+}
+
+Result<TDZPreset> findRegulation(const TDZPresetHandler& handler, const std::string& nameOrId) {
+    int id = 0;
+    const char* end = nameOrId.data() + nameOrId.size();
+    const auto [ptr, ec] = std::from_chars(nameOrId.data(), end, id);
+    if (!nameOrId.empty() && ec == std::errc() && ptr == end) {
+        if (!handler.IsValidId(id)) {
+            return Error{"no regulation with the id " + nameOrId};
+        }
+        return handler.GetPreset(id);
+    }
+    for (int candidate = kPresetDin; candidate < handler.GetPresetCount(); ++candidate) {
+        const TDZPreset p = handler.GetPreset(candidate);
+        if (equalsIgnoringCase(p.InfoD, nameOrId) || equalsIgnoringCase(p.InfoE, nameOrId) ||
+            (!p.fn.empty() && equalsIgnoringCase(std::filesystem::path(p.fn).stem().string(), nameOrId))) {
+            return p;
+        }
+    }
+    return Error{"no regulation named '" + nameOrId + "'"};
+}
+
+int roundLevelHalfEven(double dB) {
+    // Levels from files are finite but may be absurd; keep the conversion to int defined.
+    constexpr double kLimit = 1.0e6;
+    if (!(std::abs(dB) < kLimit)) {
+        return dB < 0 ? -static_cast<int>(kLimit) : static_cast<int>(kLimit);
+    }
+    const double lower = std::floor(dB);
+    const double fraction = dB - lower;
+    const bool up = fraction > 0.5 || (fraction == 0.5 && std::fmod(lower, 2.0) != 0.0);
+    return static_cast<int>(up ? lower + 1 : lower);
+}
+
+RecordRegulation recordRegulation(const TDZPreset& a) {
+    RecordRegulation r;
+    r.naKoS = a.naKoS;
+    r.leqColorMode = a.leqColorMode;
+    r.warnPeak = roundLevelHalfEven(slot(a, kSlotPeak).Gelb);
+    r.maxPeak = roundLevelHalfEven(slot(a, kSlotPeak).Rot);
+    r.warnLeq = roundLevelHalfEven(slot(a, kSlotLeq).Gelb);
+    r.maxLeq = roundLevelHalfEven(slot(a, kSlotLeq).Rot);
+    r.warnLeqK = roundLevelHalfEven(slot(a, kSlotLeqK).Gelb);
+    r.maxLeqK = roundLevelHalfEven(slot(a, kSlotLeqK).Rot);
+    r.leqDauer = slot(a, kSlotLeq).Dauer;
+    r.leqKDauer = slot(a, kSlotLeqK).Dauer;
+    r.peakDauer = slot(a, kSlotPeak).Dauer;
+    r.filters = {slot(a, kSlotLeq).Filter, slot(a, kSlotLeqK).Filter, slot(a, kSlotPeak).Filter};
+    return r;
+}
+
+MeasurementStartRegulation measurementStartRegulation(const TDZPreset& a, bool autoStarted) {
+    MeasurementStartRegulation m;
+    m.vorschrift = autoStarted ? a.vor + " (" + GetText(kTextAutoStart) + ")" : a.vor;
+    m.protStatus = {slot(a, kSlotLeq).Status, slot(a, kSlotLeqK).Status, slot(a, kSlotPeak).Status};
+    m.durations = {slot(a, kSlotLeq).Dauer, slot(a, kSlotLeqK).Dauer, slot(a, kSlotPeak).Dauer};
+    m.filters = {slot(a, kSlotLeq).Filter, a.linkLeqK ? slot(a, kSlotLeq).Filter : slot(a, kSlotLeqK).Filter,
+                 slot(a, kSlotPeak).Filter};
+    return m;
+}
+
+TDZPreset selectRegulation(TDZPresetHandler& handler, int presetId) {
+    handler.SetCurrent(presetId);
+    return handler.GetPreset(kPresetCurrent);
+}
+
+SelectionList selectionList(const TDZPresetHandler& handler, int lastPresetId, const TDZPreset& active) {
+    const int lang = CurrentLang();
+    SelectionList list;
+    for (int id = 0; id < handler.GetPresetCount(); ++id) {
+        list.items.push_back({handler.GetPresetText(id, lang), id});
+    }
+    list.items.push_back({GetText(kTextUserDefined), kPresetUser});
+
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        if (list.items[i].presetId == lastPresetId) {
+            list.selected = static_cast<int>(i);
+            break;
+        }
+    }
+    const std::string& activeName = lang == kLangEnglish ? active.InfoE : active.InfoD;
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        if (list.items[i].text == activeName) {
+            list.selected = static_cast<int>(i);
+            break;
+        }
+    }
+    return list;
+}
+
+Status finishUserPresetEdit(TDZPresetHandler& handler, bool confirmed, const TDZPreset& keptCopy,
+                            DezimoSettings& settings, SettingsStore& store) {
+    if (confirmed) {
+        const TDZPreset edited = handler.GetPreset(kPresetUser);
+        settings.regulation.checkCal = edited.kalAb;
+        settings.regulation.checkMax = edited.checkH;
+        settings.regulation.calStop = edited.offCheck;
+        handler.SetCurrent(settings.regulation.lastPresetId);
+        storeSettings(settings, store);
+    } else {
+        handler.SetPreset(kPresetUser, keptCopy);
+    }
+    handler.SavePresetIntern(store);
+    return store.save();
+}
+
+}  // namespace dezimo

@@ -1,0 +1,205 @@
+#include "regulation/TDZPresetHandler.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "display/LevelNames.h"
+#include "display/TextTable.h"
+#include "regulation/PresetFile.h"
+#include "regulation/PresetStorage.h"
+
+namespace dezimo {
+namespace {
+
+constexpr int kTextWholeMeasurement = 823;  // "der ganzen Messung"
+constexpr int kTextFixedGrid = 121;         // "(Raster)"
+constexpr int kTextMovingWindow = 122;      // "(Gleitend)"
+constexpr int kTextUserPreset = 846;        // "Benutzerpreset: "
+
+std::string lowerAscii(std::string s) {
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return s;
+}
+
+// The preset files of one folder whose extension passes the filter, sorted by name without
+// regard to case (directory listings have no useful order of their own).
+std::vector<std::filesystem::path> presetFilesIn(const std::filesystem::path& folder,
+                                                 bool (*accept)(const std::filesystem::path&)) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (accept(it->path()) && it->is_regular_file(typeError)) {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+        const std::string la = lowerAscii(a.filename().string());
+        const std::string lb = lowerAscii(b.filename().string());
+        return la != lb ? la < lb : a.filename() < b.filename();
+    });
+    return files;
+}
+
+bool isAnyPresetFile(const std::filesystem::path& file) {
+    return isUserPresetFile(file) || isStandardPresetFile(file);
+}
+
+std::string invalidPresetId(int presetId) { return "Invalid Preset Id: " + std::to_string(presetId); }
+
+}  // namespace
+
+TDZPresetHandler::TDZPresetHandler(std::filesystem::path seachDir, std::filesystem::path userFileDir,
+                                   const std::string& passPhrase)
+    : m_dirLa(std::move(seachDir)),
+      m_dirLaU(std::move(userFileDir)),
+      m_currentPreset(dinPreset()),
+      m_userPreset(dinPreset()),
+      m_dinPreset(dinPreset()),
+      m_cipher(PresetCipher::create(passPhrase)) {
+    ScanForData();
+}
+
+bool TDZPresetHandler::ScanForData() {
+    m_aPreset.clear();
+    std::vector<std::filesystem::path> files = presetFilesIn(m_dirLa, &isStandardPresetFile);
+    // The user folder also lists imported standard presets, which the import copies there.
+    for (auto& f : presetFilesIn(m_dirLaU, &isAnyPresetFile)) {
+        files.push_back(std::move(f));
+    }
+    const PresetCipher* cipher = m_cipher.ok() ? &m_cipher.value() : nullptr;
+    for (const auto& file : files) {
+        m_aPreset.push_back(loadPresetFile(file, cipher));
+    }
+    return !m_aPreset.empty();
+}
+
+int TDZPresetHandler::GetPresetCount() const { return static_cast<int>(m_aPreset.size()); }
+
+bool TDZPresetHandler::IsValidId(int presetId) const { return find(presetId) != nullptr; }
+
+const TDZPreset* TDZPresetHandler::find(int presetId) const {
+    switch (presetId) {
+        case kPresetDin: return &m_dinPreset;
+        case kPresetUser: return &m_userPreset;
+        case kPresetCurrent: return &m_currentPreset;
+        default:
+            return presetId >= 0 && presetId < GetPresetCount() ? &m_aPreset[static_cast<std::size_t>(presetId)]
+                                                                : nullptr;
+    }
+}
+
+TDZPreset TDZPresetHandler::GetPreset(int presetId) const {
+    const TDZPreset* p = find(presetId);
+    return p != nullptr ? *p : m_dinPreset;
+}
+
+TDZPreset* TDZPresetHandler::editable(int presetId) {
+    switch (presetId) {
+        case kPresetUser: return &m_userPreset;
+        case kPresetCurrent: return &m_currentPreset;
+        default:
+            return presetId >= 0 && presetId < GetPresetCount() ? &m_aPreset[static_cast<std::size_t>(presetId)]
+                                                                : nullptr;
+    }
+}
+
+void TDZPresetHandler::SetPreset(int presetId, const TDZPreset& newData) {
+    if (TDZPreset* p = editable(presetId)) {
+        *p = newData;
+    }
+}
+
+void TDZPresetHandler::SetCurrent(int presetId) {
+    if (const TDZPreset* p = find(presetId)) {
+        m_currentPreset = *p;
+    }
+}
+
+void TDZPresetHandler::SetDinPreset(int presetId) { SetPreset(presetId, m_dinPreset); }
+
+std::string TDZPresetHandler::GetPresetText(int presetId, int laId) const {
+    const TDZPreset* p = find(presetId);
+    if (p == nullptr) {
+        return invalidPresetId(presetId);
+    }
+    switch (laId) {
+        case kLangGerman: return p->InfoD;
+        case kLangEnglish: return p->InfoE;
+        default: return "Invalid Language Id: " + std::to_string(laId);
+    }
+}
+
+std::string TDZPresetHandler::GetVorschrift(int presetId) const {
+    const TDZPreset* p = find(presetId);
+    return p != nullptr ? p->vor : invalidPresetId(presetId);
+}
+
+std::string TDZPresetHandler::GetInfo(const TDZPreset& preset, int entryId) {
+    if (entryId < 0 || entryId > 2) {
+        return "Invalid Preset: " + std::to_string(entryId);
+    }
+    const TPresetMessung& m = preset.messungen[static_cast<std::size_t>(entryId)];
+    switch (entryId) {
+        case kSlotLeq:
+            if (m.Dauer == kDauerWholeMeasurement) {
+                return GetLeqName(m.Filter) + " " + GetText(kTextWholeMeasurement);
+            }
+            return GetLeqName(m.Filter) + std::to_string(std::abs(m.Dauer / 60)) + "min " +
+                   GetText(m.Dauer > 0 ? kTextFixedGrid : kTextMovingWindow);
+        case kSlotLeqK: return GetLeqName(m.Filter) + std::to_string(std::abs(m.Dauer)) + "s";
+        default: return GetLevelName(m.Filter, m.Dauer);
+    }
+}
+
+std::string TDZPresetHandler::GetInfoById(int presetId, int entryId) const {
+    const TDZPreset* p = find(presetId);
+    return p != nullptr ? GetInfo(*p, entryId) : "---";
+}
+
+TDZPreset TDZPresetHandler::LoadPreset(const std::filesystem::path& fn) const {
+    return loadPresetFile(fn, m_cipher.ok() ? &m_cipher.value() : nullptr);
+}
+
+void TDZPresetHandler::LoadUserPreset(const std::filesystem::path& fn) {
+    std::error_code ec;
+    if (std::filesystem::exists(fn, ec)) {
+        m_userPreset = LoadPreset(fn);
+    }
+}
+
+Status TDZPresetHandler::SavePresetToFile(const std::filesystem::path& fn, int presetId) const {
+    const TDZPreset* p = find(presetId);
+    if (p == nullptr) {
+        return Error{invalidPresetId(presetId)};
+    }
+    return savePresetFile(fn, *p);
+}
+
+void TDZPresetHandler::GetPresetIntern(const SettingsStore& store, TDateTime now) {
+    if (!store.isEmpty()) {
+        m_currentPreset = readStoredPreset(store, kCurrentPresetPrefix, now);
+        m_userPreset = readStoredPreset(store, kUserPresetPrefix, now);
+        return;
+    }
+    m_currentPreset = m_dinPreset;
+    m_userPreset = m_dinPreset;
+    m_userPreset.InfoD = GetTextLang(kTextUserPreset, kLangGerman);
+    m_userPreset.InfoE = GetTextLang(kTextUserPreset, kLangEnglish);
+}
+
+void TDZPresetHandler::SavePresetIntern(SettingsStore& store) const {
+    writeStoredPreset(store, kCurrentPresetPrefix, m_currentPreset);
+    writeStoredPreset(store, kUserPresetPrefix, m_userPreset);
+}
+
+bool TDZPresetHandler::IsUserPreset(int presetId) const {
+    const TDZPreset* p = find(presetId);
+    return p != nullptr && p->isUser;
+}
+
+}  // namespace dezimo
