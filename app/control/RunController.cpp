@@ -223,19 +223,20 @@ void RunController::storeNewValues(std::int32_t n) {
     if (!GetMessungLaeuft() || n == m_lastStoredValue) {
         return;
     }
-    storeValuesUpTo(n);
-    m_env.commands.PostCommand(kCmdSecureSave, 0);
     TSaveIT6 newest;
-    if (m_env.levels.GetSaveData(n, newest)) {
-        m_env.shown.AddWert(newest);
-        m_env.commands.PostCommand(kCmdRedrawGraph, 0);
+    if (!storeValuesUpTo(n, newest)) {
+        return;
     }
+    m_env.commands.PostCommand(kCmdSecureSave, 0);
+    m_env.shown.AddWert(newest);
+    m_env.commands.PostCommand(kCmdRedrawGraph, 0);
 }
 
-void RunController::storeValuesUpTo(std::int32_t n) {
+bool RunController::storeValuesUpTo(std::int32_t n, TSaveIT6& newest) {
     if (n < m_lastStoredValue) {
         m_lastStoredValue = -1;
     }
+    bool stored = false;
     const std::int32_t first = std::max(m_lastStoredValue + 1, n - TWertCreate::aMax);
     for (std::int32_t i = first; i <= n; ++i) {
         TSaveIT6 record;
@@ -247,8 +248,11 @@ void RunController::storeValuesUpTo(std::int32_t n) {
         m_werteClipLatch = clips;
         m_env.running.AddWert(record);
         m_lastStoredValueTime = record.TimeStamp;
+        newest = record;
+        stored = true;
     }
-    m_lastStoredValue = std::max(n, m_lastStoredValue);
+    m_lastStoredValue = n;
+    return stored;
 }
 
 bool RunController::storeClosedBlock(TBlockDaten7& block) {

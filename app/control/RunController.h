@@ -179,7 +179,8 @@ private:
 
     void readNewLevels();
     void storeNewValues(std::int32_t n);
-    void storeValuesUpTo(std::int32_t n);
+    // Stores the records up to number n that are not stored yet; false when there was none.
+    bool storeValuesUpTo(std::int32_t n, TSaveIT6& newest);
     void storeBlock();
     bool storeClosedBlock(TBlockDaten7& block);
     void showNextBlockEnd(bool withMemoLine);

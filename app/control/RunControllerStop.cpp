@@ -76,8 +76,11 @@ void RunController::aufzeichnungStoppen() {
 
     // The closing pass emitted a last value record; it belongs to the measurement.
     TSaveIT6 newest;
-    if (m_env.levels.GetSaveData(-1, newest) && newest.id > m_lastStoredValue) {
-        storeValuesUpTo(newest.id);
+    if (m_env.levels.GetSaveData(-1, newest) && newest.id != m_lastStoredValue) {
+        TSaveIT6 stored;
+        if (storeValuesUpTo(newest.id, stored)) {
+            m_env.shown.AddWert(stored);
+        }
     }
 
     TDaten& running = m_env.running;
