@@ -69,7 +69,7 @@ struct ReadinessInput {
     InputIdentity calibrationInput;
     InputIdentity currentInput;
     TDateTime now = 0.0;                 // corrected local time
-    std::array<TPresetMessung, 3> slots{};  // of the active regulation
+    std::array<TPresetMessung, 3> regulationSlots{};  // of the active regulation ("slots" is a Qt macro)
 };
 
 struct Readiness {
