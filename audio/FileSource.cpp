@@ -92,8 +92,10 @@ Result<std::unique_ptr<FileSource>> FileSource::open(const std::string& path, in
     source->m_fileRate = info.samplerate;
     source->m_channels = channels == 1 ? 1 : channels == 2 ? 2 : std::min(info.channels, 2);
     source->m_nativeFormat = nativeFormatFor(info.format & SF_FORMAT_SUBMASK);
-    const std::size_t frameBytes = static_cast<std::size_t>(info.channels) * bytesPerSample(source->m_nativeFormat);
-    source->m_nativeCapacity = static_cast<int>(std::max<std::size_t>(kMaxBlockFrames, kReadBufferBytes / frameBytes));
+    const std::size_t frameBytes =
+        static_cast<std::size_t>(info.channels) * bytesPerSample(source->m_nativeFormat);
+    source->m_nativeCapacity =
+        static_cast<int>(std::max<std::size_t>(kMaxBlockFrames, kReadBufferBytes / frameBytes));
     source->m_native.resize(source->m_nativeCapacity * frameBytes);
     source->m_totalFrames = info.frames;
 
@@ -109,8 +111,8 @@ Result<std::unique_ptr<FileSource>> FileSource::open(const std::string& path, in
         }
         source->m_resampleIn.resize(static_cast<std::size_t>(kMaxBlockFrames) * source->m_channels);
         source->m_resampleOut.resize(static_cast<std::size_t>(kMaxBlockFrames) * source->m_channels);
-        source->m_totalFrames = static_cast<std::int64_t>(
-            static_cast<double>(info.frames) * kSampleRate / info.samplerate + 0.5);
+        source->m_totalFrames =
+            static_cast<std::int64_t>(static_cast<double>(info.frames) * kSampleRate / info.samplerate + 0.5);
         rate += " converted to 48000 Hz";
     }
     source->m_description = path + ": " + formatName(info.format, true) + ", " +

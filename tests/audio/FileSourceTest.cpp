@@ -142,7 +142,8 @@ TEST(FileSource, ConvertsOtherRatesTo48kHzKeepingLevelAndFrequency) {
 TEST(FileSource, TakesTheFirstTwoChannelsAsMeasuringAndReference) {
     ScratchDir dir;
     const auto channelSignal = [](std::int64_t n, int ch) { return (ch + 1) * 0.1 + n * 1e-6; };
-    ASSERT_TRUE(writeAudioFile(dir.file("four.wav"), SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 48000, 4, 1000, channelSignal));
+    ASSERT_TRUE(writeAudioFile(dir.file("four.wav"), SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 48000, 4, 1000,
+                               channelSignal));
 
     auto automatic = FileSource::open(dir.file("four.wav"));
     ASSERT_TRUE(automatic.ok());
