@@ -85,6 +85,9 @@ Result<std::unique_ptr<FileSource>> FileSource::open(const std::string& path, in
     if (info.channels < 1 || info.samplerate < 1) {
         return Error{"cannot read '" + path + "': the file declares no channels or no sample rate"};
     }
+    if (info.frames == 0) {
+        return Error{"cannot measure '" + path + "': the file holds no audio"};
+    }
     if (channels == 2 && info.channels < 2) {
         return Error{"cannot measure two channels of '" + path + "': the file has only one"};
     }

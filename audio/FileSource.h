@@ -28,7 +28,7 @@ class FileSource final : public SampleSource {
 public:
     // `channels`: 1 = the first channel only, 2 = the first two (the file must have two),
     // 0 = two when the file has two or more, else one. Errors: the file is missing, unreadable,
-    // not an audio format libsndfile knows, or empty of channels.
+    // not an audio format libsndfile knows, or holds no channels or no samples.
     static Result<std::unique_ptr<FileSource>> open(const std::string& path, int channels = 0);
     ~FileSource() override;
 
