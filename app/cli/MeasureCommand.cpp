@@ -30,7 +30,9 @@ using measure::MeasureOptions;
 
 std::atomic<bool> g_stopRequested{false};
 
-extern "C" void onStopSignal(int) { g_stopRequested.store(true); }
+extern "C" void onStopSignal(int) {
+    g_stopRequested.store(true);
+}
 
 void installStopHandler() {
     struct sigaction action {};
@@ -51,7 +53,8 @@ std::string clockText(std::int64_t frames) {
 // A progress line on stderr, redrawn at most five times a second, only on a terminal.
 class ProgressLine {
 public:
-    explicit ProgressLine(std::int64_t totalFrames) : m_total(totalFrames), m_enabled(::isatty(STDERR_FILENO)) {}
+    explicit ProgressLine(std::int64_t totalFrames)
+        : m_total(totalFrames), m_enabled(::isatty(STDERR_FILENO)) {}
     ~ProgressLine() {
         if (m_shown) {
             std::fprintf(stderr, "\r\033[K");
@@ -69,8 +72,8 @@ public:
         m_last = now;
         m_shown = true;
         if (m_total > 0) {
-            std::fprintf(stderr, "\rmeasuring: %3.0f%%  %s of %s", 100.0 * frames / m_total, clockText(frames).c_str(),
-                         clockText(m_total).c_str());
+            std::fprintf(stderr, "\rmeasuring: %3.0f%%  %s of %s", 100.0 * frames / m_total,
+                         clockText(frames).c_str(), clockText(m_total).c_str());
         } else {
             std::fprintf(stderr, "\rmeasuring: %s", clockText(frames).c_str());
         }
@@ -90,7 +93,8 @@ Result<std::unique_ptr<audio::SampleSource>> openSource(const MeasureOptions& op
         return std::unique_ptr<audio::SampleSource>(
             std::make_unique<audio::SignalGenerator>(*options.generator, options.channels == 2 ? 2 : 1));
     }
-    Result<std::unique_ptr<audio::FileSource>> file = audio::FileSource::open(options.inputPath, options.channels);
+    Result<std::unique_ptr<audio::FileSource>> file =
+        audio::FileSource::open(options.inputPath, options.channels);
     if (!file) {
         return Error{file.error()};
     }
@@ -100,7 +104,8 @@ Result<std::unique_ptr<audio::SampleSource>> openSource(const MeasureOptions& op
 int runMeasure(const std::vector<std::string>& args) {
     const Result<MeasureOptions> parsed = measure::parseMeasureOptions(args);
     if (!parsed) {
-        std::fprintf(stderr, "dezimo-cli measure: %s\n(see 'dezimo-cli measure --help')\n", parsed.error().c_str());
+        std::fprintf(stderr, "dezimo-cli measure: %s\n(see 'dezimo-cli measure --help')\n",
+                     parsed.error().c_str());
         return kExitUsage;
     }
     const MeasureOptions& options = parsed.value();
@@ -127,8 +132,8 @@ int runMeasure(const std::vector<std::string>& args) {
     measure::MeasureSession session(options, *source.value(), records);
     if (::isatty(STDERR_FILENO)) {
         const measure::QuantityNames names = measure::quantityNames(session.settings());
-        std::fprintf(stderr, "%s\nquantities: %s, %s, %s\n", source.value()->describe().c_str(), names.leq.c_str(),
-                     names.shortLeq.c_str(), names.peak.c_str());
+        std::fprintf(stderr, "%s\nquantities: %s, %s, %s\n", source.value()->describe().c_str(),
+                     names.leq.c_str(), names.shortLeq.c_str(), names.peak.c_str());
     }
     installStopHandler();
     Status status;
@@ -162,7 +167,9 @@ int runMeasure(const std::vector<std::string>& args) {
         return kExitFailure;
     }
     if (!options.realtime && g_stopRequested.load()) {
-        std::fprintf(stderr, "dezimo-cli measure: stopped before the end of the input; the records up to there are complete\n");
+        std::fprintf(stderr,
+                     "dezimo-cli measure: stopped before the end of the input; the records up to there are "
+                     "complete\n");
         return kExitFailure;
     }
     if (!written) {
@@ -172,7 +179,8 @@ int runMeasure(const std::vector<std::string>& args) {
     return kExitOk;
 }
 
-const CliCommandRegistrar kRegistrar{{"measure", "measure an audio file or the generator, records as CSV", &runMeasure}};
+const CliCommandRegistrar kRegistrar{
+    {"measure", "measure an audio file or the generator, records as CSV", &runMeasure}};
 
 }  // namespace
 }  // namespace dezimo::cli
