@@ -47,6 +47,13 @@ inline TBlockDaten7 block(int id, double leq) {
     return b;
 }
 
+// The value of a field of a packed record. Binding a reference to such a field (as EXPECT_EQ
+// does) would point at a misaligned double; passing it by value does not.
+template <typename T>
+T packed(T fieldValue) {
+    return fieldValue;
+}
+
 inline std::string readFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
