@@ -42,7 +42,9 @@ Error gcryptError(const char* what, gcry_error_t err) {
 
 template <typename Container>
 void wipe(Container& c) {
-    explicit_bzero(c.data(), c.size() * sizeof(c[0]));
+    if (!c.empty()) {
+        explicit_bzero(c.data(), c.size() * sizeof(c[0]));
+    }
 }
 
 // An AES-192 cipher handle in one mode, closed on scope exit.
