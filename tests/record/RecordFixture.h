@@ -105,8 +105,8 @@ inline constexpr char kExpectedExportFile[] = "tests/record/export_semicolon_com
 
 class RecordTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetCurrentLang(kLangGerman); }
-
+    // German before the record is built: its defaults take texts of the current language.
+    const bool germanTexts = SetCurrentLang(kLangGerman);
     VirtualClock clock{utcMsOfLocal(localTime(2026, 5, 12, 20, 15, 0)), kTwoHoursMs};
     TDaten record{clock};
 };
