@@ -131,6 +131,20 @@ TEST_F(SettingsStoreTest, DamagedFileIsReadAsFarAsItIsSound) {
     EXPECT_FALSE(store.warnings().empty());
 }
 
+// Far beyond any real settings file (a few KB): read up to the limit, in time linear in the size.
+TEST_F(SettingsStoreTest, OversizedFileIsReadUpToItsLimit) {
+    std::string text;
+    for (int i = 0; text.size() < (3u << 19); ++i) {
+        text += "key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    }
+    writeFile(file(), text);
+    const SettingsStore store = reloaded();
+    EXPECT_EQ(store.readInteger("KEY0", -1), 0);
+    EXPECT_EQ(store.readInteger("key70000", -1), 70000);
+    EXPECT_EQ(store.readInteger("key90000", -1), -1);
+    EXPECT_FALSE(store.warnings().empty());
+}
+
 TEST_F(SettingsStoreTest, RandomBytesNeverCrashTheReader) {
     std::mt19937 random(1234);
     for (int round = 0; round < 50; ++round) {
