@@ -119,13 +119,13 @@ struct TSaveData13 {
 
 // One stored value, one per value interval.
 struct TSaveIT6 {
-    std::int32_t id;  // running number; -1 marks an invalid record
-    std::int32_t valDif;
-    TDateTime TimeStamp;  // local time of the end of the value interval
-    std::int32_t clipCount;
-    double Peak;
-    double LeqK;
-    double leq;
+    std::int32_t id = 0;  // running number; -1 marks an invalid record
+    std::int32_t valDif = 0;
+    TDateTime TimeStamp = 0.0;  // local time of the end of the value interval
+    std::int32_t clipCount = 0;
+    double Peak = 0.0;
+    double LeqK = 0.0;
+    double leq = 0.0;
 };
 
 // A length-prefixed single-byte string in a fixed area of N characters (a Pascal short string).
@@ -143,26 +143,27 @@ struct ShortString {
         length = static_cast<std::uint8_t>(n);
     }
     // The stored text; a length byte beyond the area (damaged data) reads as N characters.
-    std::string str() const { return std::string(chars, std::min<std::size_t>(length, N)); }
+    std::string str() const { return std::string(view()); }
+    std::string_view view() const { return std::string_view(chars, std::min<std::size_t>(length, N)); }
 };
 
 // One block record, one per fixed Leq averaging period.
 struct TBlockDaten7 {
-    std::int32_t id;  // block number from 1; negative marks an invalid record
-    std::int32_t valDif;
-    double dBCMax;
-    std::int32_t currentCount;
-    TDateTime PeakHighTime;
-    double leq;
-    double leqK;
-    TDateTime start;
-    TDateTime ende;
-    TDateTime next;
-    TDateTime LeqHighTime;
-    TDateTime LeqKHighTime;
-    std::int32_t clipCount;
-    ShortString<100> remark;  // "---" or "Delta: <percent>%"
-    std::uint8_t padding[3];
+    std::int32_t id = 0;  // block number from 1; negative marks an invalid record
+    std::int32_t valDif = 0;
+    double dBCMax = 0.0;
+    std::int32_t currentCount = 0;
+    TDateTime PeakHighTime = 0.0;
+    double leq = 0.0;
+    double leqK = 0.0;
+    TDateTime start = 0.0;
+    TDateTime ende = 0.0;
+    TDateTime next = 0.0;
+    TDateTime LeqHighTime = 0.0;
+    TDateTime LeqKHighTime = 0.0;
+    std::int32_t clipCount = 0;
+    ShortString<100> remark{};  // "---" or "Delta: <percent>%"
+    std::uint8_t padding[3]{};
 };
 
 #pragma pack(pop)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/DateTime.h"
+#include "data/DzmRecords.h"  // the weighting codes kFilterA, kFilterC, kFilterZ
 
 namespace dezimo {
 
@@ -31,10 +32,6 @@ inline constexpr int kSlotPeak = 2;
 inline constexpr int kStatusOff = 0;
 inline constexpr int kStatusInformation = 1;
 inline constexpr int kStatusMonitored = 2;
-
-inline constexpr int kFilterA = 1;
-inline constexpr int kFilterC = 2;
-inline constexpr int kFilterZ = 4;
 
 // Dauer of the LEQ slot for the equivalent level of the whole measurement.
 inline constexpr int kDauerWholeMeasurement = -2;

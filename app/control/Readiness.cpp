@@ -1,0 +1,108 @@
+#include "app/control/Readiness.h"
+
+#include <string>
+
+#include "app/control/RunTexts.h"
+#include "display/TextTable.h"
+
+namespace dezimo {
+namespace {
+
+constexpr int kTextAudioInputStopped = 6;
+constexpr int kTextCorrectionMissing = 195;
+constexpr int kTextCorrectionDetermined = 198;
+
+std::string channelFlag(bool flag) { return flag ? "1" : "0"; }
+
+bool isReady(int status) { return status == kStatusReady || status == kStatusReadyTwoMicProblem; }
+
+}  // namespace
+
+InputIdentity CalibrationInputIdentity(const CalibrationSettings& c) {
+    switch (c.kalIoMode) {
+        case kIoModeAlsa: return {c.kalIoMode, std::to_string(c.kalIoId), channelFlag(c.kalC1), kVolumeUnknown};
+        case kIoModeJack: return {c.kalIoMode, c.kalAsioGuid, c.kalAsioIn, kVolumeUnknown};
+        case kIoModePulse: return {c.kalIoMode, c.kalWasIn, channelFlag(c.kalC1), c.kalWasVol};
+        default: return {c.kalIoMode, {}, {}, kVolumeUnknown};
+    }
+}
+
+InputIdentity ConfiguredInputIdentity(const AudioSettings& a) {
+    switch (a.ioMode) {
+        case kIoModeAlsa: return {a.ioMode, std::to_string(a.waveId), channelFlag(a.kanal), kVolumeUnknown};
+        case kIoModeJack: return {a.ioMode, a.asioGuid, std::to_string(a.asioInputId), kVolumeUnknown};
+        case kIoModePulse: return {a.ioMode, a.wasIn, channelFlag(a.wasKanal), a.korrWasVol};
+        default: return {a.ioMode, {}, {}, kVolumeUnknown};
+    }
+}
+
+int CalibrationInputMismatch(const InputIdentity& calibration, const InputIdentity& current) {
+    if (calibration.ioMode != current.ioMode) {
+        return kNoCalOtherDeviceKind;
+    }
+    int reasons = 0;
+    if (calibration.device != current.device) reasons |= kNoCalOtherDevice;
+    if (calibration.channel != current.channel) reasons |= kNoCalOtherChannel;
+    if (current.ioMode == kIoModePulse && calibration.volume != current.volume) reasons |= kNoCalOtherVolume;
+    return reasons;
+}
+
+Readiness UpdateReadiness(const ReadinessInput& input, const TDaten& record) {
+    Readiness r;
+    r.StatusID = input.twoInputs && input.referenceInputProblem ? kStatusReadyTwoMicProblem : kStatusReady;
+    r.calibrationEnabled = input.inputRunning;
+    r.searchMeasuringEnabled = input.inputRunning;
+    r.freeStartEnabled = true;
+
+    if (!input.inputRunning) {
+        r.StatusID = kStatusNoAudioInput;
+        r.StatusHint = GetText(kTextAudioInputStopped);
+        return r;
+    }
+
+    if (!record.IsValidCal()) {
+        r.StatusID = kStatusCalibrationMissing;
+        r.noCalReason |= kNoCalInvalid;
+    }
+    if (input.twoInputs && r.StatusID == kStatusReady) {
+        const TDateTime referenceCalibration = record.GetVMicCalDate();
+        if (referenceCalibration <= 0.0 || input.now - referenceCalibration > kReferenceCalibrationMaxDays) {
+            r.StatusID = kStatusReadyTwoMicProblem;
+        }
+    }
+    if (const int mismatch = CalibrationInputMismatch(input.calibrationInput, input.currentInput); mismatch != 0) {
+        r.StatusID = kStatusCalibrationMissing;
+        r.noCalReason |= mismatch;
+    }
+
+    r.correctionEnabled = true;  // StatusID is 1, 2 or 5 here
+    bool correctionMissing = false;
+    TDateTime correctionTime = 0.0;
+    for (const TPresetMessung& slot : input.slots) {
+        if (slot.Status == kStatusOff) {
+            continue;
+        }
+        const TDateTime t = record.GetKorrTime(slot.Filter);
+        if (t <= 0.0) {
+            correctionMissing = true;
+        } else if (correctionTime <= 0.0) {
+            correctionTime = t;
+        }
+    }
+    if (correctionMissing) {
+        if (r.StatusID == kStatusReady) {
+            r.StatusID = kStatusCorrectionMissing;
+        } else if (r.StatusID == kStatusReadyTwoMicProblem) {
+            r.StatusID = kStatusCorrectionMissingTwoMicProblem;
+        }
+        r.StatusHint = GetText(kTextCorrectionMissing);
+    } else {
+        r.StatusHint = GetText(kTextCorrectionDetermined) + FormatDateAndTime(correctionTime);
+    }
+
+    r.searchReferenceEnabled = r.StatusID == kStatusReady;
+    r.startEnabled = isReady(r.StatusID);
+    return r;
+}
+
+}  // namespace dezimo

@@ -1,0 +1,403 @@
+#include "app/control/RunController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/control/CommandCodes.h"
+#include "app/control/LevelOffsets.h"
+#include "app/control/RunTexts.h"
+#include "display/TextTable.h"
+#include "regulation/RegulationActions.h"
+
+namespace dezimo {
+namespace {
+
+constexpr int kTextProgramCaption = 101;
+constexpr int kTextCalibrationReset = 105, kTextCalibrateAgain = 106;
+constexpr int kTextCorrectionReset = 107, kTextDetermineCorrectionAgain = 108;
+constexpr int kTextUnderstood = 1126;
+constexpr int kTextNextPeriod = 61;
+constexpr int kTextFrom = 575;
+constexpr int kTextExceedance = 896;
+constexpr int kTextBackBelow = 897;
+
+constexpr const char* kLineBreak = "\r\n";
+
+}  // namespace
+
+RunController::RunController(const RunEnvironment& env)
+    : m_env(env), m_markers(env.settings, env.store) {
+    m_inputAssign = env.settings.audio.inputAssign == 3 ? 3 : 1;
+    m_inputAssignLatch = m_inputAssign;
+    m_env.engine.setInputAssign(m_inputAssign);
+    m_env.engine.setRlz(env.settings.audio.rlz);
+    m_statusMessung = env.settings.display.logoOnStop ? kStatusMessungLogo : kStatusMessungIdle;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Level offsets and the regulation
+
+int RunController::ApplyLevelOffsets() {
+    const OffsetSourceRepairs repairs = RepairOffsetSources(m_env.current);
+    if (repairs.correctionReset) {
+        m_env.steps.ClearCorrectionLocations();
+    }
+    m_env.engine.setLevelOffsets(ComputeLevelOffsets(m_env.current, m_env.engine.slotFilters()));
+    m_env.commands.PostCommand(kCmdReadiness, 0);
+    if (repairs.calibrationReset) {
+        m_env.ui.ShowMyMessage(GetText(kTextCalibrationReset) + kLineBreak + GetText(kTextCalibrateAgain),
+                               kTextProgramCaption, kTextUnderstood, 0, 0);
+    }
+    if (repairs.correctionReset) {
+        m_env.ui.ShowMyMessage(GetText(kTextCorrectionReset) + kLineBreak + GetText(kTextDetermineCorrectionAgain),
+                               kTextProgramCaption, kTextUnderstood, 0, 0);
+    }
+    m_env.calculator.ResetCalculation(m_env.clock.networkOffsetMs());
+    return repairs.resultBits();
+}
+
+Status RunController::ApplySettings(const TDZPreset& currentPreset) {
+    if (m_phase == RunPhase::Running) {
+        return Error{"the regulation cannot change while a measurement runs"};
+    }
+    m_env.engine.setRegulation(currentPreset);
+    const RecordRegulation r = recordRegulation(currentPreset);
+    TDaten& record = m_env.current;
+    record.SetNKS(r.naKoS);
+    record.SetWarnPeak(r.warnPeak);
+    record.SetMaxPeak(r.maxPeak);
+    record.SetWarnLEQ(r.warnLeq);
+    record.SetMaxLEQ(r.maxLeq);
+    record.SetWarnLeqK(r.warnLeqK);
+    record.SetMaxLeqK(r.maxLeqK);
+    record.SetLEQDauer(r.leqDauer);
+    record.SetFilter(kSlotLeq, r.filters[kSlotLeq]);
+    record.SetLEQKurzDauer(r.leqKDauer);
+    record.SetFilter(kSlotLeqK, r.filters[kSlotLeqK]);
+    record.SetPeakWerte(r.peakDauer);
+    record.SetFilter(kSlotPeak, r.filters[kSlotPeak]);
+    // The offsets follow the weightings of the slots.
+    m_env.engine.setLevelOffsets(ComputeLevelOffsets(record, m_env.engine.slotFilters()));
+    m_env.calculator.ResetCalculation(m_env.clock.networkOffsetMs());
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Readiness and the channel mode
+
+void RunController::UpdateReadiness() {
+    const AudioSettings& audio = m_env.settings.audio;
+    ReadinessInput input;
+    input.inputRunning = m_env.audio.test(InputRunning);
+    input.twoInputs = m_inputAssign == 3;
+    input.referenceInputProblem =
+        audio.ioMode == kIoModeJack && (audio.asioInputIdV < 0 || audio.asioInputIdV == audio.asioInputId);
+    input.calibrationInput = CalibrationInputIdentity(m_env.settings.calibration);
+    input.currentInput = m_env.steps.CurrentInputIdentity();
+    input.now = m_env.clock.NowCorrected();
+    input.slots = m_env.engine.regulation().messungen;
+    m_readiness = dezimo::UpdateReadiness(input, m_env.current);
+    m_env.display.ReadinessChanged(m_readiness);
+}
+
+bool RunController::AllowsTwoInputs() const {
+    const AudioSettings& audio = m_env.settings.audio;
+    switch (audio.ioMode) {
+        case kIoModeAlsa:
+        case kIoModePulse: return true;
+        case kIoModeJack: return audio.asioInputIdV >= 0 && audio.asioInputIdV != audio.asioInputId;
+        default: return false;
+    }
+}
+
+void RunController::SetInputAssign(int mode) {
+    mode = mode == 3 && AllowsTwoInputs() ? 3 : 1;
+    if (mode == m_inputAssign) {
+        return;
+    }
+    m_inputAssign = mode;
+    m_env.settings.audio.inputAssign = mode;
+    m_env.engine.setInputAssign(mode);
+    m_env.steps.RestartAudioInput(mode);
+}
+
+void RunController::restoreInputAssign() { SetInputAssign(m_inputAssignLatch); }
+
+// ---------------------------------------------------------------------------------------------
+// Notifications
+
+void RunController::HandleCommand(int code, std::int64_t arg) {
+    switch (code) {
+        case kCmdRedrawGraph: m_env.display.RedrawGraph(); break;
+        case kCmdApproachAlarm:
+            if (GetMessungLaeuft() && m_env.settings.display.aeMode != 0) {
+                m_env.display.ApproachAlarm(m_env.settings.display.aeMode);
+            }
+            break;
+        case kCmdInputAssign: SetInputAssign(static_cast<int>(arg)); break;
+        case kCmdRefreshMaxima: m_env.display.RefreshMaxima(); break;
+        case kCmdReadiness: UpdateReadiness(); break;
+        case kCmdDefaultRecordMissing: defaultRecordMissing(); break;
+        case kCmdNewLevels:
+            if (arg == kNewLevelsWithValues) {
+                readNewLevels();
+            }
+            m_env.display.LevelsChanged();
+            break;
+        case kCmdNewMaxPeak:
+            if (GetMessungLaeuft()) {
+                std::lock_guard lock(m_csMain);
+                m_main.maxPeak = m_env.levels.GetMaxPeak();
+                m_main.maxPeakTime = m_env.levels.GetMaxPeakTime();
+            }
+            break;
+        case kCmdValueRecords: storeNewValues(static_cast<std::int32_t>(arg)); break;
+        case kCmdNewMaxLeq:
+            if (GetMessungLaeuft()) {
+                {
+                    std::lock_guard lock(m_csMain);
+                    m_main.maxLeq = m_env.levels.GetMaxLeq();
+                    m_main.maxLeqTime = m_env.levels.GetMaxLeqTime();
+                    m_main.maxLeqK = m_env.levels.GetMaxLeqK();
+                    m_main.maxLeqKTime = m_env.levels.GetMaxLeqKTime();
+                }
+                m_env.commands.PostCommand(kCmdRefreshMaxima, 0);
+            }
+            break;
+        case kCmdBlockClosed:
+            if (arg > 0) {
+                storeBlock();
+            }
+            showNextBlockEnd(arg == 0);
+            break;
+        case kCmdTimedStop:
+            if (GetMessungLaeuft()) {
+                StopMessung(static_cast<int>(arg));
+            }
+            break;
+        case kCmdLeqOverLimitInBlock: leqOverLimitInBlock(); break;
+        case kCmdPeakState:
+        case kCmdLeqKState:
+        case kCmdLeqState: limitEvent(SlotOfLimitStateCommand(code), static_cast<int>(arg)); break;
+        case kCmdEngineError: engineError(arg); break;
+        case kCmdSecureSave: secureSave(); break;
+        default: break;
+    }
+}
+
+MainValues RunController::GetMainValues() const {
+    std::lock_guard lock(m_csMain);
+    return m_main;
+}
+
+void RunController::readNewLevels() {
+    MainValues v;
+    {
+        std::lock_guard lock(m_csMain);
+        m_env.levels.GetLeq(m_main.leq, m_main.leqFactor);
+        m_env.levels.GetLeqk(m_main.leqK, m_main.leqKCount);
+        m_main.leq120 = m_env.levels.GetLeq120();
+        m_main.leqFull = m_env.levels.GetLeqFull();
+        m_env.levels.GetPeak(m_main.peak1, m_main.peak2);
+        v = m_main;
+    }
+    const TDZPreset regulation = m_env.engine.regulation();
+    const double peakDb =
+        v.peak1 > 0.0 ? 20.0 * std::log10(v.peak1) + m_env.engine.GetKorr(kSlotPeak) : -HUGE_VAL;
+    const std::array<double, 3> levels{v.leq, v.leqK, peakDb};
+    std::array<ApproachInput, 3> slots;
+    for (int slot = 0; slot < 3; ++slot) {
+        slots[slot] = {regulation.messungen[slot].Status == kStatusMonitored, m_env.engine.GetLimitCorrected(slot),
+                       levels[slot]};
+    }
+    if (m_approach.update(GetMessungLaeuft(), m_env.settings.display.aeLimit, slots)) {
+        m_env.commands.PostCommand(kCmdApproachAlarm, 0);
+    }
+}
+
+// Value records n are numbered by the calculator from its last reset. Each number is stored
+// once: a repeated notification stores nothing, and a record is taken only when it is newer than
+// the last one stored. A number below the last one means that the calculator was reset during
+// the measurement (a new audio start, a restarted calculator) and counts from the start again.
+void RunController::storeNewValues(std::int32_t n) {
+    if (!GetMessungLaeuft() || n == m_lastStoredValue) {
+        return;
+    }
+    TSaveIT6 newest;
+    if (!storeValuesUpTo(n, newest)) {
+        return;
+    }
+    m_env.commands.PostCommand(kCmdSecureSave, 0);
+    m_env.shown.AddWert(newest);
+    m_env.commands.PostCommand(kCmdRedrawGraph, 0);
+}
+
+bool RunController::storeValuesUpTo(std::int32_t n, TSaveIT6& newest) {
+    if (n < m_lastStoredValue) {
+        m_lastStoredValue = -1;
+    }
+    bool stored = false;
+    const std::int32_t first = std::max(m_lastStoredValue + 1, n - TWertCreate::aMax);
+    for (std::int32_t i = first; i <= n; ++i) {
+        TSaveIT6 record;
+        if (!m_env.levels.GetSaveData(i, record) || record.TimeStamp <= m_lastStoredValueTime) {
+            continue;  // left the ring of 20 already, or stored before
+        }
+        const std::int32_t clips = m_env.meter.ClipCounter();
+        record.clipCount = clips - m_werteClipLatch;
+        m_werteClipLatch = clips;
+        m_env.running.AddWert(record);
+        m_lastStoredValueTime = record.TimeStamp;
+        newest = record;
+        stored = true;
+    }
+    m_lastStoredValue = n;
+    return stored;
+}
+
+bool RunController::storeClosedBlock(TBlockDaten7& block) {
+    if (m_blockStored && block.start == m_lastStoredBlockStart) {
+        return false;  // this block is in the record already
+    }
+    const std::int32_t clips = m_env.meter.ClipCounter();
+    block.clipCount = clips - m_blockClipLatch;
+    m_blockClipLatch = clips;
+    m_env.running.AddBlock(block);
+    m_env.shown.AddBlock(block);
+    m_blockStored = true;
+    m_lastStoredBlockStart = block.start;
+    return true;
+}
+
+void RunController::storeBlock() {
+    if (!GetMessungLaeuft()) {
+        return;
+    }
+    bool stored = false;
+    TBlockDaten7 block;
+    {
+        std::lock_guard lock(m_csMain);
+        block = m_env.levels.GetBlockData();
+        stored = storeClosedBlock(block);
+    }
+    if (stored) {
+        m_env.steps.EnterBlockExceedances(m_env.running, block);
+    }
+}
+
+void RunController::showNextBlockEnd(bool blockGridSetUp) {
+    const TDateTime next = m_env.levels.GetNextBlockTimeLocal();
+    m_env.display.NextBlockEnd(next);
+    if (blockGridSetUp && m_nextBlockMemoPending && GetMessungLaeuft()) {
+        m_nextBlockMemoPending = false;
+        addMemoLine(GetText(kTextNextPeriod) + FormatTimeOfDay(next));
+    }
+}
+
+void RunController::secureSave() {
+    if (!GetMessungLaeuft()) {
+        return;
+    }
+    const TDateTime now = m_env.clock.NowCorrected();
+    const bool fullBackup = (now - m_lastBackup) * 86400.0 > m_env.engine.GetSaveIntervalSec();
+    if (fullBackup) {
+        m_lastBackup = now;
+    }
+    m_env.running.SetLEQ120(m_env.levels.GetLeq120());
+    m_env.running.SetLeqFull(m_env.levels.GetLeqFull());
+    m_env.steps.SecSave(m_env.running, fullBackup);
+}
+
+void RunController::limitEvent(int slot, int newState) {
+    const LimitTransition change = m_limitStates.update(slot, newState);
+    if (change == LimitTransition::None) {
+        return;
+    }
+    const bool reported =
+        m_env.current.InsProtokoll(slot) && (slot == kSlotPeak || GetMessungLaeuft());
+    if (change == LimitTransition::Begins) {
+        if (reported) {
+            SpecialEvent(GetText(kTextExceedance) + " " + slotLabel(slot), true, false);
+            if (m_env.settings.recorder.recordOnExceedance) {
+                m_env.steps.StartRecording();
+            }
+        }
+    } else if (change == LimitTransition::Ends) {
+        if (m_env.steps.RecorderRunning()) {
+            m_env.steps.ExtendRecording();
+        }
+        if (reported && !(slot == kSlotLeq && fixedBlocks())) {
+            SpecialEvent(GetText(kTextBackBelow) + " " + slotLabel(slot), false, false);
+        }
+    }
+}
+
+void RunController::leqOverLimitInBlock() {
+    if (GetMessungLaeuft() && fixedBlocks()) {
+        addMemoLine(m_env.running.GetLEQLabel(CurrentLang()) + " > " + std::to_string(m_env.running.GetMaxLEQ()) +
+                    " dB " + GetText(kTextFrom) + " " + FormatTimeOfDay(m_env.calculator.GetLeqHighTime()));
+    } else {
+        m_env.commands.PostCommand(kCmdRefreshMaxima, 0);
+    }
+}
+
+void RunController::engineError(std::int64_t reason) {
+    switch (reason) {
+        case 0:
+            SpecialEvent("Calcer Global Crash", true, true);
+            m_env.calculator.Restart(m_env.clock.networkOffsetMs());
+            SpecialEvent("Calcer Global Restart", true, true);
+            break;
+        case 1: SpecialEvent("Record Data Problem", true, true); break;
+        case 2: SpecialEvent("Record First Assign Crash", true, true); break;
+        default:
+            SpecialEvent(std::to_string(reason - m_previousErrorValue), false, false);
+            m_previousErrorValue = reason;
+            break;
+    }
+}
+
+void RunController::defaultRecordMissing() {
+    m_env.current.InitValues();
+    m_env.steps.ClearCorrectionLocations();
+    (void)ApplySettings(m_env.engine.regulation());  // refused only while measuring
+}
+
+void RunController::SpecialEvent(const std::string& eventText, bool showIcon, bool showNoRun) {
+    const TDateTime now = m_env.clock.NowCorrected();
+    const bool measuring = GetMessungLaeuft();
+    if (measuring) {
+        m_env.running.AddSms(eventText);
+    }
+    const std::string line = FormatTimeOfDay(now) + ": " + eventText;
+    m_eventList.push_front(line);
+    m_env.display.EventAdded(line);
+    if (measuring && showIcon) {
+        m_env.display.Balloon(eventText, now);
+    }
+    if (!measuring && showNoRun) {
+        m_env.ui.ShowMyMessage(eventText, kTextProgramCaption, kTextUnderstood, 0, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+std::string RunController::slotLabel(int slot) const {
+    return TDZPresetHandler::GetInfo(m_env.engine.regulation(), slot);
+}
+
+bool RunController::fixedBlocks() const { return m_env.engine.GetLeqSamples() > 0; }
+
+void RunController::addMemoLine(const std::string& line) {
+    m_memo.push_back(line);
+    m_env.display.MemoLine(line);
+}
+
+void RunController::reportSettingsProblem(const Status& status) {
+    if (!status) {
+        addMemoLine("Settings: " + status.error());
+    }
+}
+
+}  // namespace dezimo

@@ -1,0 +1,132 @@
+// The end of a measurement: the stop (with its question), the closing of the recording, and the
+// finish that saves and ends the record.
+
+#include "app/control/CommandCodes.h"
+#include "app/control/RunController.h"
+#include "app/control/RunTexts.h"
+#include "display/TextTable.h"
+
+namespace dezimo {
+namespace {
+
+constexpr int kTextReallyStop = 62, kTextStopCaption = 63, kTextEndOfMeasurement = 64;
+constexpr int kTextStatusIdle = 101;
+constexpr int kTextExit = 208;
+constexpr int kTextContinueMeasurement = 1124;
+constexpr int kTextMeasurementRunning = 76;
+constexpr int kTextCannotWrite = 917, kTextSaveProblem = 918;
+constexpr int kTextUnderstood = 1126;
+
+// How long the stop waits for the calculator to confirm it.
+constexpr int kCalculatorStopTimeoutMs = 2500;
+
+}  // namespace
+
+void RunController::StopMessung(int stopMode) {
+    if (m_phase != RunPhase::Running) {
+        return;
+    }
+    if (stopMode == kStopAsk &&
+        m_env.ui.ShowMyMessage(GetText(kTextReallyStop), kTextStopCaption, kTextContinueMeasurement, kTextExit, 0) !=
+            kMessageRight) {
+        return;
+    }
+    m_env.current.SetOffTimeNach(0.0);
+
+    m_env.steps.StopRecorder();
+    aufzeichnungStoppen();
+    // Saved once, with the fallback of an emergency copy, before the markers say "stopped".
+    m_lastSave = m_env.steps.SaveRunningRecord(m_env.running);
+
+    reportSettingsProblem(m_markers.setLaeuft(false));
+    reportSettingsProblem(m_markers.setMessung(kMarkerStopped));
+    addMemoLine(FormatTimeOfDay(m_env.running.GetStopTime()) + GetText(kTextEndOfMeasurement));
+    m_statusMessung = kStatusMessungIdle;
+    m_phase = RunPhase::Stopped;
+
+    const TDZPreset regulation = m_env.engine.regulation();
+    const bool endDialogNeeded = regulation.offCheck || !regulation.endDirect || m_env.settings.files.pwLength > 0;
+    if (stopMode == kStopNoAsk) {
+        (void)FinishMeasurement(kStopNoAsk, "");
+    } else if (!endDialogNeeded) {
+        (void)FinishMeasurement(stopMode, "");
+    } else if (const std::optional<std::string> password = m_env.steps.ShowEndDialog(regulation.offCheck)) {
+        (void)FinishMeasurement(stopMode, *password);
+    }
+
+    m_env.display.RedrawGraph();
+    m_env.commands.PostCommand(kCmdRedrawGraph, 0);
+    m_env.steps.BlockShutdown(false, kTextMeasurementRunning);
+    m_statusMessung = m_env.settings.display.logoOnStop ? kStatusMessungLogo : kStatusMessungIdle;
+    m_env.display.RunStateChanged(m_statusMessung, false);
+}
+
+void RunController::aufzeichnungStoppen() {
+    if (!GetMessungLaeuft()) {
+        return;
+    }
+    m_messungLaeuft.store(false);
+    if (m_env.settings.time.tsUse && m_env.settings.time.tsEnd) {
+        m_env.steps.QueryNetworkTime();
+    }
+    std::lock_guard lock(m_csMain);
+    // Not confirming in time does not block the stop: the last records are then whatever the
+    // calculator had published.
+    (void)m_env.calculator.StopAndWait(kCalculatorStopTimeoutMs);
+
+    // The closing pass emitted a last value record; it belongs to the measurement.
+    TSaveIT6 newest;
+    if (m_env.levels.GetSaveData(-1, newest) && newest.id != m_lastStoredValue) {
+        TSaveIT6 stored;
+        if (storeValuesUpTo(newest.id, stored)) {
+            m_env.shown.AddWert(stored);
+        }
+    }
+
+    TDaten& running = m_env.running;
+    TBlockDaten7 block = m_env.levels.GetBlockData();
+    const bool withBlock = fixedBlocks();
+    running.SetStopTime(withBlock ? block.ende : m_env.clock.NowCorrected());
+    m_env.display.StatusText(kTextStatusIdle);
+    const bool blockAdded = withBlock && storeClosedBlock(block);
+
+    m_main.maxPeak = m_env.levels.GetMaxPeak();
+    m_main.maxPeakTime = m_env.levels.GetMaxPeakTime();
+    m_main.maxLeq = m_env.levels.GetMaxLeq();
+    m_main.maxLeqTime = m_env.levels.GetMaxLeqTime();
+    m_main.maxLeqK = m_env.levels.GetMaxLeqK();
+    m_main.maxLeqKTime = m_env.levels.GetMaxLeqKTime();
+    running.SetPeakMax(m_main.maxPeak, m_main.maxPeakTime);
+    running.SetLEQmax(m_main.maxLeq, m_main.maxLeqTime);
+    running.SetLEQKmax(m_main.maxLeqK, m_main.maxLeqKTime);
+    running.SetLEQ120(m_env.levels.GetLeq120());
+    running.SetLeqFull(m_env.levels.GetLeqFull());
+    if (blockAdded) {
+        m_env.steps.EnterBlockExceedances(running, block);
+    }
+}
+
+Status RunController::FinishMeasurement(int mode, const std::string& password) {
+    if (m_phase != RunPhase::Stopped) {
+        return Error{"no stopped measurement waits for its finish"};
+    }
+    m_env.steps.CloseNotesEditor();
+    TDaten& running = m_env.running;
+    if (mode == kStopNoAsk) {
+        (void)m_env.steps.EmergencySave(running, true);
+    }
+    m_lastSave = m_env.steps.EndMessung(running, password, m_env.settings.files.makeReadOnly);
+    m_phase = RunPhase::Idle;
+    m_messungLaeuft.store(false);
+    m_env.display.RunStateChanged(m_statusMessung, false);
+    reportSettingsProblem(m_markers.setMessung(kMarkerFinished));
+    m_env.steps.KeepAwake(false);
+    m_env.commands.PostCommand(kCmdInputAssign, m_inputAssignLatch);
+    if (!m_lastSave) {
+        m_env.ui.ShowMyMessage(FillPlaceholder(GetText(kTextCannotWrite), running.GetSaveName()), kTextSaveProblem,
+                               kTextUnderstood, 0, 0);
+    }
+    return m_lastSave;
+}
+
+}  // namespace dezimo

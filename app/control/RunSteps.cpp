@@ -1,0 +1,173 @@
+#include "app/control/RunSteps.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/control/RecordFileCheck.h"
+#include "app/control/RunTexts.h"
+#include "data/DzmFile.h"
+#include "display/TextTable.h"
+
+namespace dezimo {
+namespace {
+
+constexpr const char* kLineBreak = "\r\n";
+
+// Text ids of the messages below.
+constexpr int kTextTheFile = 33, kTextAlreadyExists = 34, kTextOverwrite = 35, kTextOverwriteCaption = 36;
+constexpr int kTextNoValidCalibration = 28, kTextPleaseCalibrate = 29;
+constexpr int kTextLastCalibrationOn = 30, kTextAt = 31, kTextCalibrateAgain = 32;
+constexpr int kTextMaxLevelIs = 176, kTextCannotMonitorLeqAndPeak = 177, kTextCannotMonitorPeak = 178;
+constexpr int kTextCurrentSettings = 234, kTextCancelMeasurement = 268, kTextMeasureAnyway = 270;
+constexpr int kTextHeadroomCaption = 317;
+constexpr int kTextCancel = 403, kTextReplace = 1123, kTextUnderstood = 1126;
+constexpr int kTextNotEnoughSpace = 916, kTextCannotWrite = 917, kTextSaveProblem = 918;
+
+// Below this maximum level the Leq cannot be monitored either.
+constexpr double kLeqMonitorableDb = 110.0;
+
+std::string stamp(TDateTime now) {
+    const DateTimeParts p = decodeDateTime(now);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d-%02d-%02d_%02d-%02d-%02d", p.year, p.month, p.day, p.hour, p.minute,
+                  p.second);
+    return text;
+}
+
+bool fileExists(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::exists(p, ec);
+}
+
+}  // namespace
+
+RunSteps::RunSteps(const Clock& clock, UserInterfacePort& ui, const DezimoSettings& settings, RunFolders folders)
+    : m_clock(clock), m_ui(ui), m_settings(settings), m_folders(std::move(folders)) {}
+
+std::filesystem::path AutomaticRecordFileName(const std::filesystem::path& folder, TDateTime now) {
+    const std::string d = stamp(now);
+    std::string name = d;
+    while (fileExists(folder / (name + ".dzm"))) {
+        name += d;
+    }
+    return folder / (name + ".dzm");
+}
+
+int RunSteps::ChooseRecordFileName(TDaten& current) {
+    current.SetSaveName("");
+    const FileSettings& files = m_settings.files;
+    if (files.useFixedFileName) {
+        const std::string& fixed = files.fixedFileName;
+        if (!files.overWritePrompt || !fileExists(fixed)) {
+            current.SetSaveName(fixed);
+            return kFileNameChosen;
+        }
+        const std::string question = GetText(kTextTheFile) + kLineBreak + fixed + kLineBreak +
+                                     GetText(kTextAlreadyExists) + kLineBreak + kLineBreak + GetText(kTextOverwrite);
+        if (m_ui.ShowMyMessage(question, kTextOverwriteCaption, kTextCancel, kTextReplace, 0) == kMessageRight) {
+            current.SetSaveName(fixed);
+            return kFileNameChosen;
+        }
+        return kFileNameCancelled;  // the save dialog would follow; there is none
+    }
+    std::error_code ec;
+    if (files.autoFileName && std::filesystem::is_directory(files.recordFolder, ec)) {
+        current.SetSaveName(AutomaticRecordFileName(files.recordFolder, m_clock.NowCorrected()).string());
+        return kFileNameChosen;
+    }
+    return kFileNameCancelled;
+}
+
+std::optional<std::string> RunSteps::ShowEndDialog(bool) {
+    if (m_settings.files.allowPw && m_settings.files.forcePw) {
+        return std::nullopt;
+    }
+    return std::string();
+}
+
+int RunSteps::PreStartCheck(const PreStartInfo& info) {
+    if (info.fileCheck != kFileCheckOk) {
+        const std::string text = info.fileCheck == kFileCheckLowSpace
+                                     ? GetText(kTextNotEnoughSpace)
+                                     : FillPlaceholder(GetText(kTextCannotWrite), info.fileName);
+        m_ui.ShowMyMessage(text, kTextCurrentSettings, kTextUnderstood, 0, 0);
+        return kPreStartCancel;
+    }
+    if (info.calibrationTime <= 0.0) {
+        m_ui.ShowMyMessage(GetText(kTextNoValidCalibration) + kLineBreak + GetText(kTextPleaseCalibrate),
+                           kTextCurrentSettings, kTextUnderstood, 0, 0);
+        return kPreStartCancel;
+    }
+    if (info.regulation.kalAb && info.now - info.calibrationTime >= 1.0) {
+        const std::string when = FormatDateAndTime(info.calibrationTime);
+        const std::size_t blank = when.rfind(' ');
+        const std::string text = GetText(kTextLastCalibrationOn) + when.substr(0, blank) + GetText(kTextAt) +
+                                 when.substr(blank + 1) + kLineBreak + GetText(kTextCalibrateAgain);
+        if (m_ui.ShowMyMessage(text, kTextCurrentSettings, kTextCancelMeasurement, kTextMeasureAnyway, 0) !=
+            kMessageRight) {
+            return kPreStartCancel;
+        }
+    }
+    const TPresetMessung& peak = info.regulation.messungen[kSlotPeak];
+    if (info.regulation.checkH && peak.Status == kStatusMonitored && info.realPeakLimitDb > info.maxLevelDb) {
+        const std::string text =
+            GetText(kTextMaxLevelIs) + std::to_string(static_cast<long long>(std::lround(info.maxLevelDb))) + "dB." +
+            kLineBreak +
+            GetText(info.maxLevelDb < kLeqMonitorableDb ? kTextCannotMonitorLeqAndPeak : kTextCannotMonitorPeak);
+        if (m_ui.ShowMyMessage(text, kTextHeadroomCaption, kTextCancelMeasurement, kTextMeasureAnyway, 0) !=
+            kMessageRight) {
+            return kPreStartCancel;
+        }
+    }
+    return kPreStartGo;
+}
+
+Status RunSteps::SaveRunningRecord(TDaten& running) {
+    const std::string name = running.GetSaveName();
+    Status saved = SaveToFile(running, name, "");
+    if (saved) {
+        return saved;
+    }
+    const Status copy = EmergencySave(running, false);
+    m_ui.ShowMyMessage(FillPlaceholder(GetText(kTextCannotWrite), name), kTextSaveProblem, kTextUnderstood, 0, 0);
+    return Error{"the measurement could not be saved to '" + name + "': " + saved.error() +
+                 (copy ? "" : "; the emergency copy failed too: " + copy.error())};
+}
+
+Status RunSteps::EmergencySave(TDaten& running, bool alsoOwnName) {
+    std::filesystem::path copy;
+    for (int n = 0;; ++n) {
+        copy = m_folders.userPfad / ("Notstop" + std::to_string(n) + ".dzm");
+        if (!fileExists(copy)) {
+            break;
+        }
+    }
+    Status saved = SaveToFile(running, copy.string(), "");
+    if (alsoOwnName) {
+        const Status own = SaveToFile(running, running.GetSaveName(), "");
+        if (saved && !own) {
+            saved = own;
+        }
+    }
+    return saved;
+}
+
+Status RunSteps::EndMessung(TDaten& running, const std::string& password, bool lockFile) {
+    const std::string name = running.GetSaveName();
+    Status saved = SaveToFile(running, name, password);
+    if (saved && lockFile) {
+        std::error_code ec;
+        std::filesystem::permissions(name,
+                                     std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove, ec);
+        if (ec) {
+            return Error{"the measurement file '" + name + "' could not be made read-only: " + ec.message()};
+        }
+    }
+    return saved;
+}
+
+InputIdentity RunSteps::CurrentInputIdentity() const { return ConfiguredInputIdentity(m_settings.audio); }
+
+}  // namespace dezimo

@@ -1,0 +1,160 @@
+#pragma once
+// The steps of a measurement run that belong to other parts of the program: the report
+// template, the correction-factor dialog, the choice of the file name, the pre-start check, the
+// backups, the audio recorder, network time, the end-of-measurement dialog, keeping the system
+// awake, the audio back-end. The run controller calls them at their place in the start, the run
+// and the stop; the desktop program and dezimo-cli override what they provide.
+//
+// The defaults do what a program without the dialog or service in question does: they never
+// pretend that a required step happened. Without a correction dialog the correction type stays
+// as it is (the start then stops when the record has none); without a save dialog a name that
+// cannot be chosen automatically cancels the start; the records are always saved with the
+// measurement file code. Each default is described at its declaration.
+//
+// Thread affinity: the user-interface thread.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/control/Readiness.h"
+#include "common/Clock.h"
+#include "common/Result.h"
+#include "common/UserInterfacePort.h"
+#include "data/TDaten.h"
+#include "regulation/Preset.h"
+#include "settings/DezimoSettings.h"
+
+namespace dezimo {
+
+// The folders of the program: `basisPfad` (event data record, backups) and `userPfad`
+// (measurement files, emergency copies).
+struct RunFolders {
+    std::filesystem::path basisPfad;
+    std::filesystem::path userPfad;
+};
+
+// Results of ChooseRecordFileName.
+inline constexpr int kFileNameChosen = 0;
+inline constexpr int kFileNameCancelled = 1;
+
+// Results of PreStartCheck: start, or abandon the start (and what to do instead).
+inline constexpr int kPreStartGo = 0;
+inline constexpr int kPreStartCancel = 1;
+inline constexpr int kPreStartCalibrate = 3;
+inline constexpr int kPreStartEditRegulation = 4;
+inline constexpr int kPreStartEditEventData = 5;
+
+// What the pre-start check shows and decides on.
+struct PreStartInfo {
+    int fileCheck = 0;           // CheckRecordFile of the chosen name
+    std::string fileName;
+    TDateTime calibrationTime = 0.0;
+    TDateTime now = 0.0;         // corrected local time
+    TDZPreset regulation;        // the active regulation
+    double maxLevelDb = 0.0;     // level of a full-scale signal in the peak slot (LevelOffset[2])
+    double realPeakLimitDb = 0.0;
+};
+
+class RunSteps {
+public:
+    RunSteps(const Clock& clock, UserInterfacePort& ui, const DezimoSettings& settings, RunFolders folders);
+    virtual ~RunSteps() = default;
+
+    // --- Measurement report ---
+    // Prepares the report template before a start. Default: nothing (no report template).
+    virtual void PrepareReportTemplate() {}
+    // Enters the limit exceedances of a closed block into the record's report protocol.
+    // Default: nothing (the block itself is stored by the controller).
+    virtual void EnterBlockExceedances(TDaten& /*running*/, const TBlockDaten7& /*block*/) {}
+
+    // --- Correction factors ---
+    // Runs the correction-factor dialog on the event data record, which sets the correction
+    // type when the user completes it. Default: no dialog; the type stays as it is.
+    virtual void RunCorrectionDialog(TDaten& /*current*/) {}
+    // Clears the store of correction locations. Default: nothing (no store).
+    virtual void ClearCorrectionLocations() {}
+
+    // --- File name and documentation ---
+    // Chooses the file name of a new measurement into the event data record (SetSaveName).
+    // Default: the fixed file name (asking before overwriting when so configured), else the
+    // automatic name "YYYY-MM-DD_HH-MM-SS.dzm" in the configured folder when it exists, else
+    // (no save dialog) kFileNameCancelled.
+    virtual int ChooseRecordFileName(TDaten& current);
+    // Closes the notes editor, asking about unsaved notes. Default: nothing (no editor).
+    virtual void CloseNotesEditor() {}
+    // Opens the end-of-measurement dialog after a stop. Returns the file password when the run
+    // is to be finished at once, nothing when the dialog stays open and calls
+    // RunController::FinishMeasurement itself later. Default: finish at once without a password,
+    // unless passwords are forced (then the measurement stays stopped, saved unencrypted).
+    virtual std::optional<std::string> ShowEndDialog(bool functionCheckRequired);
+
+    // --- Pre-start check ---
+    // Decides whether a (not automatic) start goes on. Default, without the check dialog: a file
+    // check other than 0 or a missing calibration abandons the start with a message; an expired
+    // calibration (regulation flag kalAb, a day or older) and a peak limit above the measurable
+    // maximum (regulation flag checkH, peak slot monitored) ask "Trotzdem messen".
+    virtual int PreStartCheck(const PreStartInfo& info);
+    // The actions the pre-start check may lead to instead of the start. Default: nothing.
+    virtual void RunCalibration() {}
+    virtual void EditUserRegulation() {}
+    virtual void EditEventData() {}
+    // Checks the power supply before a start (informs only). Default: nothing.
+    virtual void CheckPowerSupply() {}
+
+    // --- Backups and saving ---
+    // Starts the backup of the running record in `folder`. Default: no backup files.
+    virtual void StartBackup(TDaten& /*running*/, const std::filesystem::path& /*folder*/) {}
+    // Writes what is new to the backup files. Default: nothing.
+    virtual void SecSave(TDaten& /*running*/, bool /*fullBackup*/) {}
+    // Saves the running record under its own name without password; when that fails, writes an
+    // emergency copy to the user folder and tells the user (text 917, caption 918).
+    virtual Status SaveRunningRecord(TDaten& running);
+    // Saves the running record as "Notstop<n>.dzm" (the first free n) in the user folder, and with
+    // alsoOwnName under its own name too, both without password.
+    virtual Status EmergencySave(TDaten& running, bool alsoOwnName);
+    // Ends the record: saves it under its own name with the password (encrypted when the password
+    // has at least two characters) and with lockFile makes the file read-only.
+    virtual Status EndMessung(TDaten& running, const std::string& password, bool lockFile);
+
+    // --- Audio recorder of loud moments ---
+    // Defaults: no recorder.
+    virtual void ClearRecorderCounter() {}
+    virtual void SetRecorderTitle(const std::string& /*title*/) {}
+    virtual void StartRecording() {}
+    virtual bool RecorderRunning() const { return false; }
+    virtual void ExtendRecording() {}
+    virtual void StopRecorder() {}
+
+    // --- Network time ---
+    // Queries the network time (start or end of a measurement). Default: nothing (the clock's
+    // network offset stays as it is).
+    virtual void QueryNetworkTime() {}
+
+    // --- System ---
+    // Keeps the system and the display awake (from the start to the finish). Default: nothing.
+    virtual void KeepAwake(bool /*on*/) {}
+    // Blocks the system shutdown with the reason text id (from the start to the stop).
+    // Default: nothing.
+    virtual void BlockShutdown(bool /*on*/, int /*reasonTextId*/) {}
+
+    // --- Audio input ---
+    // Restarts the audio input after the channel mode changed. Default: nothing (the engine
+    // reads the new mode at its next reset).
+    virtual void RestartAudioInput(int /*inputAssign*/) {}
+    // The input in use, for the comparison with the input of the calibration. Default: the
+    // input the settings describe.
+    virtual InputIdentity CurrentInputIdentity() const;
+
+protected:
+    const Clock& m_clock;
+    UserInterfacePort& m_ui;
+    const DezimoSettings& m_settings;
+    RunFolders m_folders;
+};
+
+// The automatic file name of a measurement started at `now` in `folder`: "YYYY-MM-DD_HH-MM-SS.dzm",
+// the stamp repeated once more for every existing file of the candidate name.
+std::filesystem::path AutomaticRecordFileName(const std::filesystem::path& folder, TDateTime now);
+
+}  // namespace dezimo

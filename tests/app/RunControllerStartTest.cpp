@@ -1,0 +1,198 @@
+// The start of a measurement: its refusals leave everything as it was; a start records the
+// regulation, the file, the markers and switches to one input.
+
+#include <gtest/gtest.h>
+
+#include "app/control/CommandCodes.h"
+#include "app/control/RunTexts.h"
+#include "regulation/TDZPresetHandler.h"
+#include "tests/app/RunControllerRig.h"
+
+namespace dezimo::test {
+namespace {
+
+// A monitored equivalent level whose real limit lies above the level of a full-scale signal
+// (the slot's offset) cannot be reached: the start is refused with text 237 naming the slot.
+struct LimitCase {
+    const char* name;
+    int slot;
+    int status;
+    double limit;
+    double calibration;  // correction factors are 0: the offset of every slot (the Leq limit
+                         // of DIN 15905-5, 99 dB, stays below it unless the case sets it)
+    bool refused;
+};
+
+class StartLimitTable : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(StartLimitTable, RefusesALimitAboveTheFullScaleLevel) {
+    const LimitCase& c = GetParam();
+    RunControllerRig rig;
+    rig.settings.audio.inputAssign = 3;
+    RunController& controller = rig.controller;
+    rig.post(kCmdInputAssign, 3);
+    TDZPreset regulation = dinPreset();
+    regulation.messungen[c.slot].Status = c.status;
+    regulation.messungen[c.slot].Rot = c.limit;
+    rig.makeReady(c.calibration, regulation);
+    rig.ui.addAnswer(kMessageRight);  // "Trotzdem messen" should the headroom question come
+
+    const Status started = controller.aFreeStart();
+
+    EXPECT_EQ(started.ok(), !c.refused);
+    const std::string refusal = FillPlaceholder(GetText(237), TDZPresetHandler::GetInfo(regulation, c.slot));
+    bool asked237 = false;
+    for (const auto& q : rig.ui.asked()) {
+        if (q.text == refusal) {
+            asked237 = true;
+            EXPECT_EQ(q.captionId, 226);
+            EXPECT_EQ(q.leftId, 1126);
+        }
+    }
+    EXPECT_EQ(asked237, c.refused);
+    if (c.refused) {
+        EXPECT_FALSE(controller.GetMessungLaeuft());
+        EXPECT_EQ(controller.Phase(), RunPhase::Idle);
+        EXPECT_EQ(rig.settings.run.messung, kRunMarkerMissing);
+        EXPECT_FALSE(rig.settings.run.laeuft);
+        EXPECT_EQ(controller.InputAssign(), 3);  // the two-input mode is given back
+        EXPECT_EQ(rig.current.GetSaveName(), "");
+    } else {
+        EXPECT_TRUE(controller.GetMessungLaeuft());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, StartLimitTable,
+    ::testing::Values(LimitCase{"leq_limit_100_offset_96", kSlotLeq, kStatusMonitored, 100.0, 96.0, true},
+                      LimitCase{"leq_real_limit_equals_offset", kSlotLeq, kStatusMonitored, 100.0, 100.5, false},
+                      LimitCase{"leq_limit_for_information_only", kSlotLeq, kStatusInformation, 100.0, 96.0, false},
+                      LimitCase{"short_leq_limit_100_offset_100", kSlotLeqK, kStatusMonitored, 100.0, 100.0, true}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+TEST(StartMeasurement, InputBelowMinus100DbfsAsksFirstAndTheFreeStartDoesNot) {
+    RunControllerRig rig;
+    rig.makeReady();
+    rig.meter.rms = std::pow(10.0, -100.5 / 20.0);
+
+    rig.ui.addAnswer(kMessageRight);  // "Abbruch"
+    EXPECT_FALSE(rig.controller.aMessungStarten());
+    ASSERT_EQ(rig.ui.asked().size(), 1u);
+    const auto& question = rig.ui.asked()[0];
+    EXPECT_EQ(question.text, GetText(1168));
+    EXPECT_EQ(question.captionId, 225);
+    EXPECT_EQ(question.leftId, 270);
+    EXPECT_EQ(question.rightId, 403);
+    EXPECT_FALSE(rig.controller.GetMessungLaeuft());
+
+    rig.ui.addAnswer(kMessageLeft);  // "Trotzdem messen"
+    EXPECT_TRUE(rig.controller.aMessungStarten());
+    EXPECT_EQ(rig.ui.asked().size(), 2u);
+    EXPECT_TRUE(rig.controller.GetMessungLaeuft());
+}
+
+TEST(StartMeasurement, TheFreeStartNeverChecksTheInputLevel) {
+    RunControllerRig rig;
+    rig.makeReady();
+    rig.meter.rms = 0.0;
+    EXPECT_TRUE(rig.controller.aFreeStart());
+    EXPECT_TRUE(rig.questionTexts().empty());
+}
+
+TEST(StartMeasurement, AnInputJustAboveMinus100DbfsStartsWithoutAQuestion) {
+    RunControllerRig rig;
+    rig.makeReady();
+    rig.meter.rms = std::pow(10.0, -99.9 / 20.0);
+    EXPECT_TRUE(rig.controller.aMessungStarten());
+    EXPECT_TRUE(rig.questionTexts().empty());
+}
+
+TEST(StartMeasurement, TheStartActionNeedsReadiness) {
+    RunControllerRig rig;
+    rig.makeReady();
+    rig.audio.set(InputRunning, false);
+    const Status refused = rig.controller.aMessungStarten();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), GetText(6));
+    EXPECT_EQ(rig.controller.StatusID(), kStatusNoAudioInput);
+    EXPECT_FALSE(rig.controller.GetMessungLaeuft());
+}
+
+TEST(StartMeasurement, WithoutACorrectionTypeTheCorrectionDialogMustSupplyOne) {
+    RunControllerRig rig;
+    rig.makeReady();
+    rig.current.SetKorrArt(-1);
+    EXPECT_FALSE(rig.controller.aFreeStart());  // no dialog: no type, no start
+    EXPECT_FALSE(rig.controller.GetMessungLaeuft());
+
+    rig.steps.correctionDialog = [](TDaten& record) { record.SetKorrArt(2); };
+    EXPECT_TRUE(rig.controller.aFreeStart());
+}
+
+TEST(StartMeasurement, RecordsRegulationFileMarkersAndRunsWithOneInput) {
+    RunControllerRig rig;
+    rig.settings.audio.inputAssign = 3;
+    rig.post(kCmdInputAssign, 3);
+    rig.makeReady();
+    rig.current.SetVeranstaltung("Open Air");
+    rig.start();
+
+    RunController& c = rig.controller;
+    EXPECT_TRUE(c.GetMessungLaeuft());
+    EXPECT_EQ(c.statusMessung(), kStatusMessungRunning);
+    EXPECT_EQ(c.InputAssign(), 1);
+    EXPECT_EQ(rig.engine.InputAssign(), 1);
+    EXPECT_EQ(rig.steps.audioRestarts.back(), 1);
+
+    const TDateTime now = rig.clock.NowCorrected();
+    EXPECT_EQ(rig.settings.run.messung, kMarkerRunning);
+    EXPECT_TRUE(rig.settings.run.laeuft);
+    EXPECT_EQ(rig.settings.run.start, now);
+    // The markers reached the settings file at once.
+    SettingsStore reread(rig.store.file());
+    ASSERT_TRUE(reread.load());
+    EXPECT_EQ(reread.readInteger("Messung", -1), kMarkerRunning);
+    EXPECT_TRUE(reread.readBool("Laeuft", false));
+
+    const std::string file = (rig.userPfad / "2026-05-12_20-00-00.dzm").string();
+    EXPECT_EQ(rig.running.GetSaveName(), file);
+    EXPECT_EQ(rig.settings.run.lastProt, file);
+    EXPECT_EQ(rig.running.GetVorschrift(), "DIN 15905-5");
+    EXPECT_EQ(rig.running.GetVeranstaltung(), "Open Air");
+    EXPECT_EQ(rig.running.GetStartTime(), now);
+    EXPECT_TRUE(rig.running.ForceProt(kSlotLeq));
+    EXPECT_TRUE(rig.running.ProtInfo(kSlotLeqK));
+    EXPECT_TRUE(rig.running.ForceProt(kSlotPeak));
+    EXPECT_EQ(rig.running.GetMaxLEQ(), 99);
+    EXPECT_EQ(rig.running.GetMaxPeak(), 135);
+    EXPECT_EQ(rig.running.GetFilter(kSlotPeak), kFilterC);
+    // The check "before" is the calibration (newer than any check), "after" is empty.
+    EXPECT_EQ(rig.running.GetOffTimeVor(), rig.current.GetCalTime());
+    EXPECT_EQ(rig.running.GetOffTimeNach(), 0.0);
+    EXPECT_EQ(rig.running.GetWerteAnzahl(), 0);
+    EXPECT_EQ(rig.running.GetSmsCount(), 0);
+
+    ASSERT_GE(c.Memo().size(), 2u);
+    EXPECT_EQ(c.Memo()[0], "20:00:00" + GetText(40));
+    EXPECT_EQ(c.Memo()[1], file);
+
+    // A second start is refused while the first runs.
+    EXPECT_FALSE(c.aFreeStart());
+}
+
+TEST(StartMeasurement, DinQuickStartSelectsTheBuiltInRegulation) {
+    RunControllerRig rig;
+    TDZPreset other = dinPreset();
+    other.vor = "Eigene Vorgabe";
+    other.messungen[kSlotLeq].Dauer = -900;
+    rig.makeReady(140.0, other);
+    TDZPresetHandler handler(rig.home.root() / "none", rig.home.root() / "none-user", "D3z!m");
+
+    EXPECT_TRUE(rig.controller.mmMDIN(handler));
+    EXPECT_EQ(rig.controller.ActiveRegulation(), dinPreset());
+    EXPECT_EQ(rig.running.GetVorschrift(), "DIN 15905-5");
+    EXPECT_EQ(rig.running.GetLEQDauer(), 1800);
+}
+
+}  // namespace
+}  // namespace dezimo::test
