@@ -195,6 +195,20 @@ TEST_F(SettingsStoreTest, FailedSaveLeavesTheOldFileIntact) {
     EXPECT_EQ(reloaded().readInteger("IpPort", 80), 81);
 }
 
+TEST_F(SettingsStoreTest, SaveThroughASymbolicLinkReplacesTheFileItNames) {
+    const std::filesystem::path real = m_home.root() / "dotfiles/Dezimo2026.conf";
+    writeFile(real, "IpPort=80\n");
+    std::filesystem::create_directories(settingsFolder());
+    std::filesystem::create_symlink(real, file());
+    SettingsStore store(file());
+    ASSERT_TRUE(store.load().ok());
+    store.writeInteger("IpPort", 8080);
+    ASSERT_TRUE(store.save().ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(file()));
+    EXPECT_EQ(reloaded().readInteger("IpPort", 0), 8080);
+    EXPECT_NE(readFile(real).find("IpPort=8080\n"), std::string::npos);
+}
+
 TEST_F(SettingsStoreTest, SaveToAnImpossibleFolderFailsWithAMessage) {
     writeFile(m_home.root() / "plainfile", "x");
     SettingsStore store(m_home.root() / "plainfile" / "Dezimo2026.conf");
