@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "regulation/PresetFolders.h"
@@ -81,6 +82,24 @@ Result<bool> copyPreviousDefaultRecord(const AppFolders& folders) {
                      ec.message()};
     }
     return copied;
+}
+
+Result<std::filesystem::path> setAsideUnreadableDefaultRecord(const AppFolders& folders, TDateTime now) {
+    const DateTimeParts p = decodeDateTime(now);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d-%02d-%02d", p.year, p.month, p.day, p.hour, p.minute,
+                  p.second);
+    const std::filesystem::path aside = folders.basisPfad / ("Default-unreadable-" + std::string(stamp) + ".dzm");
+    std::error_code ec;
+    if (std::filesystem::exists(aside, ec)) {
+        return Error{"cannot set the unreadable record aside: " + aside.string() + " exists"};
+    }
+    std::filesystem::rename(folders.defaultDatenDatei, aside, ec);
+    if (ec) {
+        return Error{"cannot rename " + folders.defaultDatenDatei.string() + " to " + aside.string() + ": " +
+                     ec.message()};
+    }
+    return aside;
 }
 
 }  // namespace dezimo

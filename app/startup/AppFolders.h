@@ -13,6 +13,7 @@
 
 #include <filesystem>
 
+#include "common/DateTime.h"
 #include "common/Result.h"
 
 namespace dezimo {
@@ -38,5 +39,11 @@ Status createAppFolders(const AppFolders& folders);
 // After a settings migration: copies the event data record of the earlier version into
 // `basisPfad` when it exists there and `defaultDatenDatei` does not. True when it copied.
 Result<bool> copyPreviousDefaultRecord(const AppFolders& folders);
+
+// An event data record that exists but cannot be read is renamed to
+// "Default-unreadable-YYYY-MM-DD_HH-MM-SS.dzm" (`now`, local) beside it before the program starts
+// with an empty record, so that saving the new record at exit never destroys it. Returns the new
+// name.
+Result<std::filesystem::path> setAsideUnreadableDefaultRecord(const AppFolders& folders, TDateTime now);
 
 }  // namespace dezimo

@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "app/control/CommandCodes.h"
 #include "app/control/EnginePorts.h"
@@ -81,12 +82,7 @@ constexpr int kTextOk = 1054;
 constexpr int kTextWelcome = 568;
 constexpr int kTextCannotOpenFile = 593;
 constexpr int kTextSessionEnds = 865;
-constexpr int kTextAudioInput = 2;       // "Audioeingang (Messung): "
 constexpr int kTextAudioInputMenu = 235;  // "Audio Input"
-constexpr int kTextRunningSince = 41;    // "Messung läuft, Start: "
-constexpr int kTextNextInterval = 61;    // "Nächstes Intervall: "
-constexpr int kTextCurrentSettings = 234;
-constexpr int kTextAudioStopped = 6;     // "AUDIO INPUT GESTOPPT!"
 
 constexpr int kWelcomeWidth = 420;
 constexpr int kGraphTimerMs = 50;
@@ -98,18 +94,6 @@ constexpr int kDefaultHeight = 720;
 constexpr auto kWhenIdle = static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection);
 
 QString qtext(int id) { return QString::fromStdString(GetText(id)); }
-
-// Level in dB of a linear full-scale-relative amplitude plus an offset; none for silence.
-std::optional<double> amplitudeDb(double linear, double offset) {
-    if (!(linear > 0.0) || !std::isfinite(linear)) {
-        return std::nullopt;
-    }
-    return 20.0 * std::log10(linear) + offset;
-}
-
-std::optional<double> levelOrNone(double dB) {
-    return std::isfinite(dB) && dB > 0.0 ? std::optional<double>(dB) : std::nullopt;
-}
 
 }  // namespace
 
@@ -130,13 +114,17 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
     m_info = std::make_unique<InfoWindowHost>(this, m_commands.get());
     m_statusLabel = new QLabel(QStringLiteral("---"), this);
     statusBar()->addPermanentWidget(m_statusLabel);
+    m_panel = new LevelPanel(this);
+    setCentralWidget(m_panel);
+    m_tray = new TrayNotifier(this, this);
+    buildMenus();
 
     // 4. The settings of the earlier version, then the settings of this one.
     m_folders = resolveAppFolders();
     askSettingsMigration();
     m_store = std::make_unique<SettingsStore>(settingsFile(m_folders.settingsFolder));
     if (const Status loaded = m_store->load(); !loaded) {
-        std::fprintf(stderr, "dezimo: %s\n", loaded.error().c_str());
+        logProblem(loaded.error());
     }
 
     // 8. The input rings; 10. the display record and the event data record (loaded in 21; it
@@ -160,9 +148,6 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
         }
     }
 
-    // 15. The early settings, among them `IamRunning` of the previous run.
-    m_previousRunEnded = !m_settings.program.iamRunning;
-
     // 18. The meter thread, then the value reader with the level calculator thread.
     m_engineSettings = std::make_unique<RunEngineSettings>(*m_currentDaten, m_presets->GetPreset(kPresetCurrent),
                                                            m_settings.audio.inputAssign, m_settings.audio.rlz);
@@ -178,7 +163,7 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
     m_settings.program.iamRunning = true;
     m_store->writeBool("IamRunning", true);
     if (const Status saved = m_store->save(); !saved) {
-        std::fprintf(stderr, "dezimo: %s\n", saved.error().c_str());
+        logProblem(saved.error());
     }
 
     // 21. The event data record; 22. the record of the running measurement and the run control.
@@ -197,10 +182,6 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
 
     // 22. The display layout and the window; 23. the options.
     SetDisplayColors(m_settings.display.displayLayout, true);
-    m_panel = new LevelPanel(this);
-    setCentralWidget(m_panel);
-    m_tray = new TrayNotifier(this, this);
-    buildMenus();
     if (const Status applied = m_run->ApplySettings(m_presets->GetPreset(kPresetCurrent)); !applied) {
         logProblem(applied.error());
     }
@@ -226,17 +207,25 @@ void TDZProMaster::askSettingsMigration() {
 
 void TDZProMaster::loadEventDataRecord() {
     std::error_code ec;
-    std::string why;
-    if (!std::filesystem::exists(m_folders.defaultDatenDatei, ec) ||
-        LoadFromFile(*m_currentDaten, m_folders.defaultDatenDatei.string(), kLoadFull, *m_messages, &why) !=
-            kLoadSucceeded) {
-        if (!why.empty()) {
-            std::fprintf(stderr, "dezimo: %s: %s\n", m_folders.defaultDatenDatei.c_str(), why.c_str());
-        }
+    if (!std::filesystem::exists(m_folders.defaultDatenDatei, ec)) {
         m_commands->PostCommand(kCmdDefaultRecordMissing, 0);
         return;
     }
-    markNeverCalibrated();
+    std::string why;
+    const int loaded =
+        LoadFromFile(*m_currentDaten, m_folders.defaultDatenDatei.string(), kLoadFull, *m_messages, &why);
+    if (loaded == kLoadSucceeded) {
+        markNeverCalibrated();
+        return;
+    }
+    // Unreadable (or its password not given): kept under another name, never overwritten.
+    logProblem(m_folders.defaultDatenDatei.string() + ": " + (why.empty() ? "not loaded" : why));
+    const Result<std::filesystem::path> aside = setAsideUnreadableDefaultRecord(m_folders, m_clock.NowCorrected());
+    logProblem(aside ? "kept as " + aside.value().string() : aside.error());
+    m_eventDataWritable = aside.ok();
+    m_eventDataProblem = GetText(kTextCannotOpenFile) + m_folders.defaultDatenDatei.string() +
+                         (aside ? "\r\n-> " + aside.value().string() : std::string());
+    m_commands->PostCommand(kCmdDefaultRecordMissing, 0);
 }
 
 void TDZProMaster::markNeverCalibrated() {
@@ -246,57 +235,6 @@ void TDZProMaster::markNeverCalibrated() {
         m_currentDaten->SetCalVal(kFallbackCalibrationDb);
         m_currentDaten->SetCalTime(0.0);
     }
-}
-
-void TDZProMaster::buildMenus() {
-    QMenuBar* bar = menuBar();
-    const auto addMenu = [bar](const char* name) {
-        QMenu* menu = bar->addMenu(QString());
-        menu->setObjectName(QString::fromLatin1(name));
-        return menu;
-    };
-    const auto newAction = [this](QMenu* menu, const char* name) {
-        QAction* action = menu->addAction(QString());
-        action->setObjectName(QString::fromLatin1(name));
-        addAction(action);  // keeps its shortcut while the menu bar is hidden
-        return action;
-    };
-
-    QMenu* program = addMenu("Datei1");
-    connect(newAction(program, "Beenden1"), &QAction::triggered, this, &QWidget::close);
-
-    QMenu* measurement = addMenu("DIN1590551");
-    m_startAction = newAction(measurement, "aMessungStarten");
-    m_freeStartAction = newAction(measurement, "aFreeStart");
-    m_stopAction = newAction(measurement, "aStopMessung");
-    m_stopAction->setVisible(false);
-    connect(m_startAction, &QAction::triggered, this, [this] { (void)m_run->aMessungStarten(); });
-    connect(m_freeStartAction, &QAction::triggered, this, [this] { (void)m_run->aFreeStart(); });
-    connect(m_stopAction, &QAction::triggered, this, [this] { m_run->aStopMessung(); });
-
-    QMenu* layout = addMenu("Layout");
-    layout->setTitle(QStringLiteral("Layout"));
-    m_layoutMenu = new LayoutMenu(this, layout);
-
-    QMenu* language = addMenu("Sprache1");
-    m_germanAction = newAction(language, "Deutsch1");
-    m_englishAction = newAction(language, "English1");
-    for (QAction* a : {m_germanAction, m_englishAction}) {
-        a->setCheckable(true);
-    }
-    m_germanAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    m_englishAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    connect(m_germanAction, &QAction::triggered, this, [this] { m_commands->PostCommand(kCmdChangeLanguage, kLangGerman); });
-    connect(m_englishAction, &QAction::triggered, this, [this] { m_commands->PostCommand(kCmdChangeLanguage, kLangEnglish); });
-    connect(language, &QMenu::aboutToShow, this, [this] {
-        m_germanAction->setChecked(CurrentLang() == kLangGerman);
-        m_englishAction->setChecked(CurrentLang() == kLangEnglish);
-    });
-
-    QMenu* info = addMenu("Info1");
-    connect(newAction(info, "mInfoParameter"), &QAction::triggered, this, &TDZProMaster::showCurrentSettings);
-    connect(newAction(info, "Soundkarten1"), &QAction::triggered, this, &TDZProMaster::showInputInfo);
-    connect(newAction(info, "DezimoPRO1"), &QAction::triggered, this, &TDZProMaster::showAbout);
 }
 
 void TDZProMaster::applyWindowPlacement() {
@@ -344,8 +282,10 @@ TDZProMaster::~TDZProMaster() {
     m_powerTimer.stop();
     m_input.reset();
     // 4. The event data record back to Default.dzm (freed in 9, after the engine that reads it).
-    if (const Status saved = SaveToFile(*m_currentDaten, m_folders.defaultDatenDatei.string(), ""); !saved) {
-        std::fprintf(stderr, "dezimo: %s\n", saved.error().c_str());
+    if (m_eventDataWritable) {
+        if (const Status saved = SaveToFile(*m_currentDaten, m_folders.defaultDatenDatei.string(), ""); !saved) {
+            logProblem(saved.error());
+        }
     }
     // 5. Window placement and all settings.
     storeWindowPlacement();
@@ -375,7 +315,7 @@ TDZProMaster::~TDZProMaster() {
     // 10. This run ended cleanly.
     m_store->writeBool("IamRunning", false);
     if (const Status saved = m_store->save(); !saved) {
-        std::fprintf(stderr, "dezimo: %s\n", saved.error().c_str());
+        logProblem(saved.error());
     }
     m_messages.reset();
 }
@@ -439,7 +379,7 @@ void TDZProMaster::startAudioInput(int inputAssign) {
     }
     OpenedInput opened = openInputSource(readInputSourceChoice(*m_store), inputAssign == 3 ? 2 : 1);
     if (!opened.logMessage.empty()) {
-        std::fprintf(stderr, "dezimo: %s\n", opened.logMessage.c_str());
+        logProblem(opened.logMessage);
     }
     m_input->Start(std::move(opened.source));
     refreshInputLine();
@@ -463,6 +403,9 @@ bool TDZProMaster::event(QEvent* e) {
 }
 
 void TDZProMaster::handleCommand(int code, std::int64_t arg) {
+    if (!m_run) {
+        return;  // a question during the creation let a notification of the meter through
+    }
     switch (code) {
         case kCmdMeterRepaint: refreshInputLine(); break;
         case kCmdOpenFileToOpen: openFileToOpen(); break;
@@ -471,6 +414,10 @@ void TDZProMaster::handleCommand(int code, std::int64_t arg) {
         case kCmdDefaultRecordMissing:
             m_run->HandleCommand(code, arg);
             markNeverCalibrated();
+            if (!m_eventDataProblem.empty()) {
+                m_messages->ShowMyMessage(std::exchange(m_eventDataProblem, {}), kTextProgramCaption, kTextUnderstood,
+                                          0, 0);
+            }
             break;
         case kCmdReadiness:
             m_run->HandleCommand(code, arg);
@@ -478,35 +425,6 @@ void TDZProMaster::handleCommand(int code, std::int64_t arg) {
             break;
         default: m_run->HandleCommand(code, arg); break;
     }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Language and captions
-
-void TDZProMaster::ChangeLanguage(int lang, bool force) {
-    SetGuiLabels(lang, force);
-    LevelsChanged();
-    refreshStatusLine();
-    refreshInputLine();
-}
-
-void TDZProMaster::SetGuiLabels(int lang, bool force) {
-    if (!force && lang == CurrentLang()) {
-        return;
-    }
-    if (!SetCurrentLang(lang)) {
-        return;
-    }
-    SetDisplayColors(-1, true);
-    for (const MenuCaption& caption : kMainWindowCaptions) {
-        const QString name = QString::fromLatin1(caption.objectName.data(), static_cast<qsizetype>(caption.objectName.size()));
-        if (auto* menu = findChild<QMenu*>(name)) {
-            menu->setTitle(qtext(caption.textId));
-        } else if (auto* action = findChild<QAction*>(name)) {
-            action->setText(qtext(caption.textId));
-        }
-    }
-    m_layoutMenu->Relabel();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -638,165 +556,6 @@ void TDZProMaster::loadPresetToLoad() {
     }
     m_run->ApplyLevelOffsets();
     LevelsChanged();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Info menu
-
-void TDZProMaster::showCurrentSettings() {
-    CurrentSettingsFacts facts;
-    facts.onBattery = m_isAkku;
-    facts.current = m_run->ActiveRegulation();
-    const int filters[3] = {kFilterA, kFilterC, kFilterZ};
-    for (int i = 0; i < 3; ++i) {
-        facts.corrections[static_cast<std::size_t>(i)] = {m_currentDaten->GetKorrTime(filters[i]),
-                                                          m_currentDaten->GetKorr(filters[i])};
-    }
-    facts.correctionSource = m_currentDaten->GetCopyKorFrom();
-    facts.calibrationTime = std::max(0.0, m_currentDaten->GetCalTime());
-    facts.calibrationIoMode = std::max(0, m_settings.calibration.kalIoMode);
-    facts.calibrationDevice = m_settings.calibration.kalIoDev;
-    facts.calibrationLeftChannel = m_settings.calibration.kalC1;
-    facts.referenceCalibrationTime = std::max(0.0, m_currentDaten->GetVMicCalDate());
-    facts.calibrationSource = m_currentDaten->GetCopyKalFrom();
-    facts.recorder = m_settings.recorder;
-    m_messages->ShowMyMessage(currentSettingsSummary(facts), kTextCurrentSettings, kTextUnderstood, 0, 0);
-}
-
-void TDZProMaster::showInputInfo() {
-    const std::string reason = m_input ? m_input->endReason() : std::string();
-    const std::string text = GetText(kTextAudioInput) + (m_input ? m_input->Describe() : std::string("---")) +
-                             (m_input && m_input->IsRunning() ? std::string() : "\r\n" + GetText(kTextAudioStopped)) +
-                             (reason.empty() ? std::string() : " (" + reason + ")");
-    m_messages->ShowMyMessage(text, kTextAudioInputMenu, kTextUnderstood, 0, 0);
-}
-
-void TDZProMaster::showAbout() {
-    m_messages->ShowMyMessage(std::string(kApplicationTitle) + "\r\n" + DEZIMO_VERSION + "\r\nDIN 15905-5",
-                              kTextProgramCaption, kTextOk, 0, 0);
-}
-
-// ---------------------------------------------------------------------------------------------
-// What the run control shows
-
-void TDZProMaster::LevelsChanged() {
-    if (!m_run || !m_panel) {
-        return;
-    }
-    const MainValues v = m_run->GetMainValues();
-    const TDZPreset regulation = m_run->ActiveRegulation();
-    const std::array<double, 3> offsets = m_engineSettings->levelOffsets();
-    const std::array<std::optional<double>, 3> levels{levelOrNone(v.leq), levelOrNone(v.leqK),
-                                                      amplitudeDb(v.peak1, offsets[2])};
-    std::array<PanelQuantity, 3> quantities;
-    for (int slot = 0; slot < 3; ++slot) {
-        PanelQuantity& q = quantities[static_cast<std::size_t>(slot)];
-        if (regulation.messungen[static_cast<std::size_t>(slot)].Status == kStatusOff) {
-            continue;
-        }
-        q.label = QString::fromStdString(TDZPresetHandler::GetInfo(regulation, slot));
-        q.level = levels[static_cast<std::size_t>(slot)];
-        const double limit = m_engineSettings->GetLimitCorrected(slot);
-        const double warn = m_engineSettings->GetWarnCorrected(slot);
-        if (q.level) {
-            q.state = limit > 0.0 && *q.level > limit ? 2 : warn > 0.0 && *q.level > warn ? 1 : 0;
-        }
-    }
-    m_panel->setQuantities(quantities, regulation.naKoS, v.leqFactor);
-}
-
-void TDZProMaster::EventAdded(const std::string&) {
-    QStringList lines;
-    for (const std::string& line : m_run->EventList()) {
-        lines << QString::fromStdString(line);
-    }
-    m_panel->setEvents(lines);
-}
-
-void TDZProMaster::MemoLine(const std::string& line) { statusBar()->showMessage(QString::fromStdString(line)); }
-
-void TDZProMaster::LogsCleared() {
-    m_panel->setEvents({});
-    statusBar()->clearMessage();
-}
-
-void TDZProMaster::Balloon(const std::string& text, TDateTime time) {
-    m_tray->ShowEventBalloon(QString::fromStdString(text), time);
-}
-
-void TDZProMaster::StatusText(int textId) { m_statusLabel->setText(qtext(textId)); }
-
-void TDZProMaster::NextBlockEnd(TDateTime local) {
-    m_nextBlockText = qtext(kTextNextInterval) + QString::fromStdString(FormatDateAndTime(local));
-    refreshStatusLine();
-}
-
-void TDZProMaster::ApproachAlarm(int aeMode) {
-    if (aeMode == 3 || aeMode == 4) {
-        showMaximized();
-    }
-    if (aeMode == 2 || aeMode == 4) {
-        if (!isActiveWindow()) {
-            raise();
-            activateWindow();
-        }
-    } else if (isMinimized()) {
-        showNormal();
-    }
-}
-
-void TDZProMaster::RunStateChanged(int, bool measuring) {
-    m_startAction->setVisible(!measuring);
-    m_freeStartAction->setVisible(!measuring);
-    m_stopAction->setVisible(measuring);
-    if (measuring) {
-        m_tray->hide();
-    }
-    refreshStatusLine();
-}
-
-void TDZProMaster::ReadinessChanged(const Readiness& readiness) {
-    m_startAction->setEnabled(readiness.startEnabled);
-    m_freeStartAction->setEnabled(readiness.freeStartEnabled);
-    const QString hint = QString::fromStdString(readiness.StatusHint);
-    m_startAction->setToolTip(hint);
-    m_freeStartAction->setToolTip(hint);
-    refreshStatusLine();
-}
-
-void TDZProMaster::refreshInputLine() {
-    if (!m_panel) {
-        return;
-    }
-    QString line = qtext(kTextAudioInput);
-    if (m_input && m_input->IsRunning()) {
-        double peak1 = 0.0, peak2 = 0.0, rms1 = 0.0, rms2 = 0.0;
-        m_meter->getLevels(peak1, peak2, rms1, rms2);
-        const std::optional<double> dbfs = amplitudeDb(rms1, 0.0);
-        line += QString::fromStdString(m_input->Describe()) + QStringLiteral("  |  ") +
-                (dbfs ? QString::number(*dbfs, 'f', 1) : QStringLiteral("---")) + QStringLiteral(" dBFS");
-    } else {
-        line += qtext(kTextAudioStopped);
-    }
-    m_panel->setInputLine(line);
-}
-
-void TDZProMaster::refreshStatusLine() {
-    if (!m_panel || !m_run) {
-        return;
-    }
-    QString line;
-    if (m_run->GetMessungLaeuft()) {
-        line = m_nextBlockText.isEmpty()
-                   ? qtext(kTextRunningSince) + QString::fromStdString(FormatDateAndTime(m_runningDaten->GetStartTime()))
-                   : m_nextBlockText;
-    } else {
-        line = QString::fromStdString(m_run->StatusHint());
-    }
-    if (m_isAkku) {
-        line += QStringLiteral("  |  ") + qtext(kTextPowerCaption);
-    }
-    m_panel->setStatusLine(line);
 }
 
 void TDZProMaster::logProblem(const std::string& text) {

@@ -162,8 +162,9 @@ private:
     int m_graphTicks = 0;
 
     // State of the main window.
-    bool m_previousRunEnded = true;  // `IamRunning` was false at the start
     bool m_settingsMigrated = false;
+    bool m_eventDataWritable = true;  // false while an unreadable Default.dzm could not be set aside
+    std::string m_eventDataProblem;   // reported with notification 26
     bool m_leaving = false;          // destruction has begun
     bool m_windowsEnde = false;      // the session ends
     bool m_sessionEndPending = false;

@@ -144,6 +144,26 @@ TEST_F(MainWindowTest, StartsWithLiveLevelsFromTheGeneratorAndShutsDownInOrder) 
     endSession();
 }
 
+TEST_F(MainWindowTest, AnUnreadableEventDataRecordIsKeptAndReported) {
+    writeFile(settingsFile(), kNoReminders);
+    writeFile(basisPfad() / "Default.dzm", "damaged");
+    open();
+    EXPECT_TRUE(questions.join("|").contains(QString::fromStdString(GetText(593))));
+    endSession();
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(basisPfad())) {
+        if (entry.path().filename().string().rfind("Default-unreadable-", 0) == 0) {
+            kept.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readFile(kept[0]), "damaged");
+    ScriptedFileDialogs dialogs;
+    SystemClock clock;
+    TDaten fresh(clock);
+    EXPECT_EQ(LoadFromFile(fresh, (basisPfad() / "Default.dzm").string(), kLoadFull, dialogs), kLoadSucceeded);
+}
+
 TEST_F(MainWindowTest, SessionEndStopsARunningMeasurementWithAnEmergencyCopy) {
     writeFile(settingsFile(), kNoReminders);
     writeReadyEventData();

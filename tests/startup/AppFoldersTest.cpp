@@ -76,6 +76,23 @@ TEST(AppFolders, CopiesTheOldEventDataRecordOnlyWhereThereIsNoNewOne) {
     }
 }
 
+TEST(AppFolders, AnUnreadableEventDataRecordIsSetAsideUnderAStampedName) {
+    TemporaryHome home;
+    const AppFolders f = resolveAppFolders();
+    ASSERT_TRUE(createAppFolders(f).ok());
+    writeFile(f.defaultDatenDatei, "damaged");
+    const TDateTime now = encodeDateTime({2026, 7, 4, 21, 5, 9, 0});
+    const Result<std::filesystem::path> aside = setAsideUnreadableDefaultRecord(f, now);
+    ASSERT_TRUE(aside.ok()) << aside.error();
+    EXPECT_EQ(aside.value(), f.basisPfad / "Default-unreadable-2026-07-04_21-05-09.dzm");
+    EXPECT_EQ(readFile(aside.value()), "damaged");
+    EXPECT_FALSE(std::filesystem::exists(f.defaultDatenDatei));
+
+    writeFile(f.defaultDatenDatei, "damaged again");  // same second: the first one is not replaced
+    EXPECT_FALSE(setAsideUnreadableDefaultRecord(f, now).ok());
+    EXPECT_EQ(readFile(aside.value()), "damaged");
+}
+
 TEST(SettingsMigrationQuestion, AskedOnceAndAppliedOnlyOnApply) {
     SetCurrentLang(kLangGerman);
     TemporaryHome home;

@@ -1,0 +1,302 @@
+// The visible side of the main window: its menus and their captions from the text table, the
+// language switch, the Info menu, and what the run control reports (RunDisplay) shown in the
+// level panel, the status bar and the tray.
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <cmath>
+#include <optional>
+
+#include "app/control/CommandCodes.h"
+#include "app/control/RunController.h"
+#include "app/control/RunEngineSettings.h"
+#include "app/control/RunTexts.h"
+#include "app/startup/LiveInput.h"
+#include "app/startup/PowerSupply.h"
+#include "app/ui/LevelPanel.h"
+#include "app/ui/ProgramMessages.h"
+#include "app/ui/QtCommandSink.h"
+#include "app/ui/SplashWindow.h"
+#include "app/ui/TDZProMaster.h"
+#include "data/TDaten.h"
+#include "display/MainWindowCaptions.h"
+#include "display/TextTable.h"
+#include "display/ui/DisplayLayout.h"
+#include "display/ui/LayoutMenu.h"
+#include "display/ui/TrayNotifier.h"
+#include "engine/VuThread.h"
+#include "regulation/PresetDescriptions.h"
+#include "regulation/TDZPresetHandler.h"
+
+namespace dezimo {
+namespace {
+
+constexpr int kTextProgramCaption = 101;
+constexpr int kTextOk = 1054;
+constexpr int kTextUnderstood = 1126;
+constexpr int kTextAudioInput = 2;        // "Audioeingang (Messung): "
+constexpr int kTextAudioInputMenu = 235;  // "Audio Input"
+constexpr int kTextAudioStopped = 6;      // "AUDIO INPUT GESTOPPT!"
+constexpr int kTextRunningSince = 41;     // "Messung läuft, Start: "
+constexpr int kTextNextInterval = 61;     // "Nächstes Intervall: "
+constexpr int kTextCurrentSettings = 234;
+
+QString qtext(int id) { return QString::fromStdString(GetText(id)); }
+
+// Level in dB of a linear full-scale-relative amplitude plus an offset; none for silence.
+std::optional<double> amplitudeDb(double linear, double offset) {
+    if (!(linear > 0.0) || !std::isfinite(linear)) {
+        return std::nullopt;
+    }
+    return 20.0 * std::log10(linear) + offset;
+}
+
+// An equivalent level in dB; 0 (no energy yet) and non-numbers are none.
+std::optional<double> levelOrNone(double dB) {
+    return std::isfinite(dB) && dB > 0.0 ? std::optional<double>(dB) : std::nullopt;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Menus and captions
+
+void TDZProMaster::buildMenus() {
+    QMenuBar* bar = menuBar();
+    const auto addMenu = [bar](const char* name) {
+        QMenu* menu = bar->addMenu(QString());
+        menu->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    const auto newAction = [this](QMenu* menu, const char* name) {
+        QAction* action = menu->addAction(QString());
+        action->setObjectName(QString::fromLatin1(name));
+        addAction(action);  // keeps its shortcut while the menu bar is hidden
+        return action;
+    };
+
+    QMenu* program = addMenu("Datei1");
+    connect(newAction(program, "Beenden1"), &QAction::triggered, this, &QWidget::close);
+
+    QMenu* measurement = addMenu("DIN1590551");
+    m_startAction = newAction(measurement, "aMessungStarten");
+    m_freeStartAction = newAction(measurement, "aFreeStart");
+    m_stopAction = newAction(measurement, "aStopMessung");
+    m_stopAction->setVisible(false);
+    connect(m_startAction, &QAction::triggered, this, [this] { (void)m_run->aMessungStarten(); });
+    connect(m_freeStartAction, &QAction::triggered, this, [this] { (void)m_run->aFreeStart(); });
+    connect(m_stopAction, &QAction::triggered, this, [this] { m_run->aStopMessung(); });
+
+    QMenu* layout = addMenu("Layout");
+    layout->setTitle(QStringLiteral("Layout"));
+    m_layoutMenu = new LayoutMenu(this, layout);
+
+    QMenu* language = addMenu("Sprache1");
+    m_germanAction = newAction(language, "Deutsch1");
+    m_englishAction = newAction(language, "English1");
+    for (QAction* a : {m_germanAction, m_englishAction}) {
+        a->setCheckable(true);
+    }
+    m_germanAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    m_englishAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(m_germanAction, &QAction::triggered, this, [this] { m_commands->PostCommand(kCmdChangeLanguage, kLangGerman); });
+    connect(m_englishAction, &QAction::triggered, this, [this] { m_commands->PostCommand(kCmdChangeLanguage, kLangEnglish); });
+    connect(language, &QMenu::aboutToShow, this, [this] {
+        m_germanAction->setChecked(CurrentLang() == kLangGerman);
+        m_englishAction->setChecked(CurrentLang() == kLangEnglish);
+    });
+
+    QMenu* info = addMenu("Info1");
+    connect(newAction(info, "mInfoParameter"), &QAction::triggered, this, &TDZProMaster::showCurrentSettings);
+    connect(newAction(info, "Soundkarten1"), &QAction::triggered, this, &TDZProMaster::showInputInfo);
+    connect(newAction(info, "DezimoPRO1"), &QAction::triggered, this, &TDZProMaster::showAbout);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Language and captions
+
+void TDZProMaster::ChangeLanguage(int lang, bool force) {
+    SetGuiLabels(lang, force);
+    LevelsChanged();
+    refreshStatusLine();
+    refreshInputLine();
+}
+
+void TDZProMaster::SetGuiLabels(int lang, bool force) {
+    if (!force && lang == CurrentLang()) {
+        return;
+    }
+    if (!SetCurrentLang(lang)) {
+        return;
+    }
+    SetDisplayColors(-1, true);
+    for (const MenuCaption& caption : kMainWindowCaptions) {
+        const QString name = QString::fromLatin1(caption.objectName.data(), static_cast<qsizetype>(caption.objectName.size()));
+        if (auto* menu = findChild<QMenu*>(name)) {
+            menu->setTitle(qtext(caption.textId));
+        } else if (auto* action = findChild<QAction*>(name)) {
+            action->setText(qtext(caption.textId));
+        }
+    }
+    m_layoutMenu->Relabel();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Info menu
+
+void TDZProMaster::showCurrentSettings() {
+    CurrentSettingsFacts facts;
+    facts.onBattery = m_isAkku;
+    facts.current = m_run->ActiveRegulation();
+    const int filters[3] = {kFilterA, kFilterC, kFilterZ};
+    for (int i = 0; i < 3; ++i) {
+        facts.corrections[static_cast<std::size_t>(i)] = {m_currentDaten->GetKorrTime(filters[i]),
+                                                          m_currentDaten->GetKorr(filters[i])};
+    }
+    facts.correctionSource = m_currentDaten->GetCopyKorFrom();
+    facts.calibrationTime = std::max(0.0, m_currentDaten->GetCalTime());
+    facts.calibrationIoMode = std::max(0, m_settings.calibration.kalIoMode);
+    facts.calibrationDevice = m_settings.calibration.kalIoDev;
+    facts.calibrationLeftChannel = m_settings.calibration.kalC1;
+    facts.referenceCalibrationTime = std::max(0.0, m_currentDaten->GetVMicCalDate());
+    facts.calibrationSource = m_currentDaten->GetCopyKalFrom();
+    facts.recorder = m_settings.recorder;
+    m_messages->ShowMyMessage(currentSettingsSummary(facts), kTextCurrentSettings, kTextUnderstood, 0, 0);
+}
+
+void TDZProMaster::showInputInfo() {
+    const std::string reason = m_input ? m_input->endReason() : std::string();
+    const std::string text = GetText(kTextAudioInput) + (m_input ? m_input->Describe() : std::string("---")) +
+                             (m_input && m_input->IsRunning() ? std::string() : "\r\n" + GetText(kTextAudioStopped)) +
+                             (reason.empty() ? std::string() : " (" + reason + ")");
+    m_messages->ShowMyMessage(text, kTextAudioInputMenu, kTextUnderstood, 0, 0);
+}
+
+void TDZProMaster::showAbout() {
+    m_messages->ShowMyMessage(std::string(kApplicationTitle) + "\r\n" + DEZIMO_VERSION + "\r\nDIN 15905-5",
+                              kTextProgramCaption, kTextOk, 0, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the run control shows
+
+void TDZProMaster::LevelsChanged() {
+    if (!m_run) {
+        return;
+    }
+    const MainValues v = m_run->GetMainValues();
+    const TDZPreset regulation = m_run->ActiveRegulation();
+    const std::array<double, 3> offsets = m_engineSettings->levelOffsets();
+    const std::array<std::optional<double>, 3> levels{levelOrNone(v.leq), levelOrNone(v.leqK),
+                                                      amplitudeDb(v.peak1, offsets[2])};
+    std::array<PanelQuantity, 3> quantities;
+    for (int slot = 0; slot < 3; ++slot) {
+        PanelQuantity& q = quantities[static_cast<std::size_t>(slot)];
+        if (regulation.messungen[static_cast<std::size_t>(slot)].Status == kStatusOff) {
+            continue;
+        }
+        q.label = QString::fromStdString(TDZPresetHandler::GetInfo(regulation, slot));
+        q.level = levels[static_cast<std::size_t>(slot)];
+        const double limit = m_engineSettings->GetLimitCorrected(slot);
+        const double warn = m_engineSettings->GetWarnCorrected(slot);
+        if (q.level) {
+            q.state = limit > 0.0 && *q.level > limit ? 2 : warn > 0.0 && *q.level > warn ? 1 : 0;
+        }
+    }
+    m_panel->setQuantities(quantities, regulation.naKoS, v.leqFactor);
+}
+
+void TDZProMaster::EventAdded(const std::string&) {
+    QStringList lines;
+    for (const std::string& line : m_run->EventList()) {
+        lines << QString::fromStdString(line);
+    }
+    m_panel->setEvents(lines);
+}
+
+void TDZProMaster::MemoLine(const std::string& line) { statusBar()->showMessage(QString::fromStdString(line)); }
+
+void TDZProMaster::LogsCleared() {
+    m_panel->setEvents({});
+    statusBar()->clearMessage();
+}
+
+void TDZProMaster::Balloon(const std::string& text, TDateTime time) {
+    m_tray->ShowEventBalloon(QString::fromStdString(text), time);
+}
+
+void TDZProMaster::StatusText(int textId) { m_statusLabel->setText(qtext(textId)); }
+
+void TDZProMaster::NextBlockEnd(TDateTime local) {
+    m_nextBlockText = qtext(kTextNextInterval) + QString::fromStdString(FormatDateAndTime(local));
+    refreshStatusLine();
+}
+
+void TDZProMaster::ApproachAlarm(int aeMode) {
+    if (aeMode == 3 || aeMode == 4) {
+        showMaximized();
+    }
+    if (aeMode == 2 || aeMode == 4) {
+        if (!isActiveWindow()) {
+            raise();
+            activateWindow();
+        }
+    } else if (isMinimized()) {
+        showNormal();
+    }
+}
+
+void TDZProMaster::RunStateChanged(int, bool measuring) {
+    m_startAction->setVisible(!measuring);
+    m_freeStartAction->setVisible(!measuring);
+    m_stopAction->setVisible(measuring);
+    if (measuring) {
+        m_tray->hide();
+    }
+    refreshStatusLine();
+}
+
+void TDZProMaster::ReadinessChanged(const Readiness& readiness) {
+    m_startAction->setEnabled(readiness.startEnabled);
+    m_freeStartAction->setEnabled(readiness.freeStartEnabled);
+    const QString hint = QString::fromStdString(readiness.StatusHint);
+    m_startAction->setToolTip(hint);
+    m_freeStartAction->setToolTip(hint);
+    refreshStatusLine();
+}
+
+void TDZProMaster::refreshInputLine() {
+    QString line = qtext(kTextAudioInput);
+    if (m_input && m_input->IsRunning()) {
+        double peak1 = 0.0, peak2 = 0.0, rms1 = 0.0, rms2 = 0.0;
+        m_meter->getLevels(peak1, peak2, rms1, rms2);
+        const std::optional<double> dbfs = amplitudeDb(rms1, 0.0);
+        line += QString::fromStdString(m_input->Describe()) + QStringLiteral("  |  ") +
+                (dbfs ? QString::number(*dbfs, 'f', 1) : QStringLiteral("---")) + QStringLiteral(" dBFS");
+    } else {
+        line += qtext(kTextAudioStopped);
+    }
+    m_panel->setInputLine(line);
+}
+
+void TDZProMaster::refreshStatusLine() {
+    if (!m_run) {
+        return;
+    }
+    QString line;
+    if (m_run->GetMessungLaeuft()) {
+        line = m_nextBlockText.isEmpty()
+                   ? qtext(kTextRunningSince) + QString::fromStdString(FormatDateAndTime(m_runningDaten->GetStartTime()))
+                   : m_nextBlockText;
+    } else {
+        line = QString::fromStdString(m_run->StatusHint());
+    }
+    if (m_isAkku) {
+        line += QStringLiteral("  |  ") + qtext(kTextPowerCaption);
+    }
+    m_panel->setStatusLine(line);
+}
+
+}  // namespace dezimo
