@@ -70,6 +70,41 @@ void BM_MeasureOneHourDin(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureOneHourDin)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// Live load: one 25 ms pass of two microphones (1200 samples each). The calculator thread runs
+// 40 such passes a second, so its share of one core is 40 times the time per pass.
+void BM_LivePassTwoChannels(benchmark::State& state) {
+    const std::vector<float> signal = testSignal();
+    VirtualClock clock(1'750'000'000'000);
+    SampleRings rings;
+    WerteVars werte;
+    TWertCreate wert(werte, clock);
+    EngineSettingsValues settings;
+    settings.inputAssign = 3;
+    CommandQueue queue;
+    TCalcer calcer(clock, rings, werte, &wert, &settings, &queue);
+    calcer.ResetCalculation(0);
+    calcer.RunPass(clock.utcMs());
+    constexpr std::int32_t kPass = 1200;
+    std::size_t position = 0;
+    std::int64_t passes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        StoreFrames(rings, planarLayout(signal.data() + position, signal.data() + (position + 4800) % signal.size()),
+                    TSampleFormat::sfFloat32, kPass, false, true);
+        position = (position + kPass) % (signal.size() - 4800);
+        clock.advanceMs(kCalcerPeriodMs);
+        if ((++passes & 1023) == 0) {
+            queue.drain();
+        }
+        state.ResumeTiming();
+        calcer.RunPass(clock.utcMs());
+    }
+    // Seconds of CPU per second of audio (40 passes times the time per pass): 1.8m = 0.18 %.
+    state.counters["core_share"] = benchmark::Counter(static_cast<double>(state.iterations()) / 40.0,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LivePassTwoChannels)->Unit(benchmark::kMicrosecond);
+
 std::vector<double> energyInput() {
     std::mt19937_64 random(3);
     std::uniform_real_distribution<double> uniform(-1.0, 1.0);

@@ -5,7 +5,7 @@
 # one of them links Qt, directly or through another library.
 #
 # dezimo_add_test(NAME SOURCES ... [LIBS ...] [LABELS ...]) builds a GoogleTest executable and
-# registers its cases with CTest.
+# registers its cases with CTest. Suites labelled gui run on Qt's offscreen platform.
 
 set_property(GLOBAL PROPERTY DEZIMO_GUI_FREE_LIBRARIES "")
 
@@ -62,5 +62,9 @@ function(dezimo_add_test name)
     if(NOT ARG_LABELS)
         set(ARG_LABELS unit)
     endif()
-    gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
+    set(properties LABELS "${ARG_LABELS}")
+    if("gui" IN_LIST ARG_LABELS)
+        list(APPEND properties ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    endif()
+    gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -119,17 +119,9 @@ std::string ByteReader::text(const char* what) {
         fail(std::string("the file ends inside ") + what);
         return {};
     }
-    std::u16string units = utf16FromLeBytes(m_data + m_pos, static_cast<std::size_t>(byteCount));
+    const std::u16string units = utf16FromLeBytes(m_data + m_pos, static_cast<std::size_t>(byteCount));
     m_pos += static_cast<std::size_t>(byteCount);
-    std::size_t first = 0;
-    std::size_t last = units.size();
-    while (first < last && units[first] <= 32) {
-        ++first;
-    }
-    while (last > first && units[last - 1] <= 32) {
-        --last;
-    }
-    return utf16ToUtf8(std::u16string_view(units).substr(first, last - first));
+    return trimBlanks(utf16ToUtf8(units));
 }
 
 bool ByteReader::reach(std::size_t offset, std::size_t size) {

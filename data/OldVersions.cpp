@@ -156,7 +156,7 @@ std::string joinLines(ByteReader& header, const std::vector<std::size_t>& sorted
         }
         text += windows1252ToUtf8(line);
     }
-    return text;
+    return trimBlanks(text);  // as the same text will read back from a current file
 }
 
 void readNumber(ByteReader& header, const NumberField& n, TSaveData13& d) {
@@ -267,7 +267,7 @@ TSaveIT6 valueCurrent(ByteReader& r) {
 TSMS messageFromLayoutM(ByteReader& r) {
     TSMS m;
     m.zeitpunkt = r.f64At(0);
-    m.meldung = windows1252ToUtf8(r.shortStringAt(8, 104));
+    m.meldung = trimBlanks(windows1252ToUtf8(r.shortStringAt(8, 104)));
     return m;
 }
 

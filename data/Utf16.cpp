@@ -138,6 +138,20 @@ std::u16string utf16FromLeBytes(const std::uint8_t* bytes, std::size_t byteCount
     return out;
 }
 
+std::string trimBlanks(std::string_view utf8) {
+    // In UTF-8 the code points up to 32 are single bytes that occur nowhere else.
+    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    std::size_t first = 0;
+    std::size_t last = utf8.size();
+    while (first < last && isBlank(utf8[first])) {
+        ++first;
+    }
+    while (last > first && isBlank(utf8[last - 1])) {
+        --last;
+    }
+    return std::string(utf8.substr(first, last - first));
+}
+
 std::string windows1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());

@@ -24,6 +24,10 @@ std::size_t utf16Length(std::string_view utf8);
 std::string utf16ToLeBytes(std::u16string_view utf16);
 std::u16string utf16FromLeBytes(const std::uint8_t* bytes, std::size_t byteCount);
 
+// The text without the characters of codes up to 32 (blanks and control characters) at both
+// ends, as texts read from measurement files are kept.
+std::string trimBlanks(std::string_view utf8);
+
 // Single-byte Windows-1252 (the ANSI code page of the old files) to UTF-8. The five unassigned
 // bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D map to the C1 controls of the same value, as Windows does.
 std::string windows1252ToUtf8(std::string_view bytes);

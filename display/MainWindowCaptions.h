@@ -73,6 +73,12 @@ inline constexpr std::array<MenuCaption, 57> kMainWindowCaptions{{
     {"pmGStart", 1058},
 }};
 
+// The language part of SetGuiLabels, run on the user-interface thread: without force, a request
+// for the language already in force changes nothing and returns false (no relabelling); otherwise
+// the current language becomes `lang` and the result is true, so the main window relabels itself
+// from kMainWindowCaptions. A value that names no language is refused (false, language unchanged).
+bool SetGuiLanguage(int lang, bool force);
+
 // Hint of the top display `pbTop`, set together with the captions.
 inline constexpr int kTopDisplayHintTextId = 1118;
 

@@ -6,20 +6,6 @@ namespace dezimo {
 
 namespace {
 
-// One sample through a section; the state is (x1, x2, y1, y2) as in TParamFull.
-struct SectionState {
-    double da1, da2, db1, db2;
-
-    double step(const TParam& p, double x) {
-        const double y = p.a0 * x + p.a1 * da1 + p.a2 * da2 - p.b1 * db1 - p.b2 * db2;
-        da2 = da1;
-        da1 = x;
-        db2 = db1;
-        db1 = y;
-        return y;
-    }
-};
-
 // Warm-up length of the looped-buffer filter: the samples in front of index 0.
 constexpr int kLoopWarmUp = 401;
 
@@ -50,7 +36,7 @@ void TBiQuad::InitAFilter(int id, TParamFull& out) const {
 
 void TBiQuad::DoBiQuad(double* pData, int count, TParamFull& result, const TParamFull& fParam) const {
     const TParam p = fParam.params;
-    SectionState s{fParam.da1, fParam.da2, fParam.db1, fParam.db2};
+    TBiQuadState s{fParam.da1, fParam.da2, fParam.db1, fParam.db2};
     double last = fParam.da0;
     for (int i = 0; i < count; ++i) {
         last = s.step(p, pData[i]);
@@ -93,7 +79,7 @@ void TBiQuad::DoBiQuad(double* adl, int lastIndex, const TParam& fParam) const {
     }
     // The buffer is one period of an endless loop, so the state at its end is the state in
     // front of its start. Short buffers are taken round the loop as often as the warm-up needs.
-    SectionState s{0.0, 0.0, 0.0, 0.0};
+    TBiQuadState s{0.0, 0.0, 0.0, 0.0};
     int index = ((length - kLoopWarmUp) % length + length) % length;
     for (int k = 0; k < kLoopWarmUp; ++k) {
         s.step(fParam, adl[index]);

@@ -27,6 +27,20 @@ struct TParamFull {
     double db2 = 0.0;  // y two samples back
 };
 
+// A section's memory while it streams: step() filters one sample in the order above.
+struct TBiQuadState {
+    double da1, da2, db1, db2;
+
+    double step(const TParam& p, double x) {
+        const double y = p.a0 * x + p.a1 * da1 + p.a2 * da2 - p.b1 * db1 - p.b2 * db2;
+        da2 = da1;
+        da1 = x;
+        db2 = db1;
+        db1 = y;
+        return y;
+    }
+};
+
 class TBiQuad {
 public:
     int art = 0;      // filter type of the generic design; 0 = low-pass

@@ -37,6 +37,44 @@ void copyFinite(const double* from, std::int32_t count, double* to) {
     }
 }
 
+// End of the first fixed block that starts at t (ms, UTC plus offset). Blocks of whole minutes
+// end on multiples of their length counted from the full hour (a block longer than an hour
+// ends when the minutes reach the next multiple of its length); other lengths end on multiples
+// of their length counted from the full minute.
+std::int64_t firstBlockEnd(std::int64_t t, std::int64_t stepMs) {
+    const std::int64_t minuteStart = floorTo(t, kMsPerMinute);
+    if (stepMs % kMsPerMinute == 0) {
+        const std::int64_t stepMin = stepMs / kMsPerMinute;
+        const std::int64_t m = floorDiv(minuteStart, kMsPerMinute) % 60;
+        return minuteStart + (stepMin * (m / stepMin + 1) - m) * kMsPerMinute;
+    }
+    return minuteStart + (floorDiv(t - minuteStart, stepMs) + 1) * stepMs;
+}
+
+// Stamp of the first value record after t: the next multiple of the interval counted from the
+// full minute, or for intervals of a minute or more, of its whole minutes from the full hour.
+std::int64_t firstSaveTime(std::int64_t t, std::int64_t intervalSec) {
+    if (intervalSec < 60) {
+        const std::int64_t secondStart = floorTo(t, 1000);
+        const std::int64_t s = floorDiv(secondStart, 1000) % 60;
+        return secondStart + (intervalSec * (s / intervalSec + 1) - s) * 1000;
+    }
+    const std::int64_t minuteStart = floorTo(t, kMsPerMinute);
+    const std::int64_t m = floorDiv(minuteStart, kMsPerMinute) % 60;
+    const std::int64_t k = intervalSec / 60;
+    return minuteStart + (k * (m / k + 1) - m) * kMsPerMinute;
+}
+
+// Threshold of an equivalent level in the energy domain; no level (0 dB) gives 0.
+double energyThreshold(double levelDb) { return levelDb > 0.0 ? meanEnergyOfDb(levelDb) : 0.0; }
+
+// Threshold of a peak level as a sum of `peakSamples` squared samples; a level at or above the
+// offset (full scale) gives `atFullScale`.
+double peakThreshold(double levelDb, double offsetDb, int peakSamples, double atFullScale) {
+    const double d = levelDb - offsetDb;
+    return d < 0.0 ? std::pow(10.0, d / 10.0) * peakSamples : atFullScale;
+}
+
 // Level state of a value against its thresholds (strict comparisons).
 int levelState(double value, double limit, double warn) {
     if (value > limit) {
@@ -334,8 +372,8 @@ void TCalcer::DoReset(std::int64_t utcMs) {
     const std::int64_t t = correctedUtcMs(utcMs);
     TBlockDaten7 block = Saveblock;  // published under csWerte below
     PendingPosts posts;
-    bool clearLeqMeans = false;
-    if (leqSamples == 0) {
+    const bool calculating = leqSamples != 0;
+    if (!calculating) {
         validSetup = false;
     } else {
         block.start = correctedUtcToLocal(t);
@@ -355,26 +393,14 @@ void TCalcer::DoReset(std::int64_t utcMs) {
             block.start = start;
             blockStepMin = (leqSamples / 8) / 60;
             m_blockStepMs = static_cast<std::int64_t>(leqSamples) * 125;
-            std::int64_t nextBlock = 0;
-            if (m_blockStepMs % kMsPerMinute == 0) {
-                // Whole minutes: the next multiple of the length counted from the full hour
-                // (a length over an hour ends at the following full multiple of 60 minutes).
-                const std::int64_t minuteStart = floorTo(t, kMsPerMinute);
-                const std::int64_t m = floorDiv(minuteStart, kMsPerMinute) % 60;
-                nextBlock = minuteStart + (blockStepMin * (m / blockStepMin + 1) - m) * kMsPerMinute;
-            } else {
-                const std::int64_t minuteStart = floorTo(t, kMsPerMinute);
-                nextBlock = minuteStart + (floorDiv(t - minuteStart, m_blockStepMs) + 1) * m_blockStepMs;
-            }
-            m_nextBlockUtcMs = nextBlock;
-            block.next = correctedUtcToLocal(nextBlock);
+            m_nextBlockUtcMs = firstBlockEnd(t, m_blockStepMs);
+            block.next = correctedUtcToLocal(m_nextBlockUtcMs);
             isLeqBlock = true;
             posts.add(49, 0, true);
         }
         saveCount = 0;
         leqSamplesAktuell = 0;
         leqSamplesTotal = 0;
-        clearLeqMeans = true;
 
         if (!hDBFilter1) {
             hDBFilter1 = std::make_unique<TdBFilter>();
@@ -391,8 +417,6 @@ void TCalcer::DoReset(std::int64_t utcMs) {
         leqKRemove = validSetup ? kLeqHistoryBlocks - leqKSamples : 0;
         leqKSamplesAktuell = 0;
 
-        // Thresholds in the energy domain.
-        const auto energyThreshold = [](double db) { return db > 0.0 ? meanEnergyOfDb(db) : 0.0; };
         leqLimit = energyThreshold(settings.GetLimitCorrected(0));
         leqWarn = energyThreshold(settings.GetWarnCorrected(0));
         leqKLimit = energyThreshold(settings.GetLimitCorrected(1));
@@ -402,22 +426,10 @@ void TCalcer::DoReset(std::int64_t utcMs) {
         leqFullLatch = 0.0;
         leqFullSamples = 0;
 
-        saveIntervalSec = settings.GetSaveIntervalSec();
-        if (saveIntervalSec <= 0) {
-            saveIntervalSec = 1;
-        }
-        const std::int64_t secondStart = floorTo(t, 1000);
-        if (saveIntervalSec < 60) {
-            const std::int64_t s = floorDiv(secondStart, 1000) % 60;
-            nextSaveTime = secondStart + (saveIntervalSec * (s / saveIntervalSec + 1) - s) * 1000;
-        } else {
-            const std::int64_t minuteStart = floorTo(t, kMsPerMinute);
-            const std::int64_t m = floorDiv(minuteStart, kMsPerMinute) % 60;
-            const std::int64_t k = saveIntervalSec / 60;
-            nextSaveTime = minuteStart + (k * (m / k + 1) - m) * kMsPerMinute;
-        }
+        saveIntervalSec = std::max(1, settings.GetSaveIntervalSec());
+        nextSaveTime = firstSaveTime(t, saveIntervalSec);
 
-        lastReadPos = m_rings.InWritePos.load();
+        lastReadPos = m_rings.InWritePos.load();  // samples stored before the reset are skipped
         peakFaktorImpulse = std::exp(-1.0 / 12.0);
         isKorr = false;
     }
@@ -441,21 +453,18 @@ void TCalcer::DoReset(std::int64_t utcMs) {
         if (isLeqBlock && leqSamples > 0) {
             m_werte.NextBlockUTC = dateTimeFromUnixMs(m_nextBlockUtcMs);
         }
-        if (clearLeqMeans) {
+        if (calculating) {
             m_werte.LeqMean = m_werte.LeqProgress = 0.0;
             m_werte.LeqKMean = m_werte.LeqK2Mean = 0.0;
             m_werte.Leq120Mean = 0.0;
             m_werte.LeqFullMean = 0.0;
-            // Peak thresholds: sums of PeakSamples squared samples.
             if (m_peakSamples < 1) {
                 peakLimit = 0.9;
                 peakWarn = 0.8;
             } else {
                 m_werte.OffsetPeak = settings.GetKorr(2);
-                double d = settings.GetLimitCorrected(2) - m_werte.OffsetPeak;
-                peakLimit = d < 0.0 ? std::pow(10.0, d / 10.0) * m_peakSamples : 0.99;
-                d = settings.GetWarnCorrected(2) - m_werte.OffsetPeak;
-                peakWarn = d < 0.0 ? std::pow(10.0, d / 10.0) * m_peakSamples : 0.8;
+                peakLimit = peakThreshold(settings.GetLimitCorrected(2), m_werte.OffsetPeak, m_peakSamples, 0.99);
+                peakWarn = peakThreshold(settings.GetWarnCorrected(2), m_werte.OffsetPeak, m_peakSamples, 0.8);
             }
             saveData.clipCount = 0;
             saveData.Peak = saveData.LeqK = saveData.leq = 0.0;

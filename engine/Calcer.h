@@ -24,6 +24,10 @@
 // offset (`timeOffsetLatch`). The thread started by `Start` only schedules ticks every 25 ms
 // on a grid aligned to the full second; tests and offline measurement call `RunPass` directly.
 //
+// Input samples that are not finite (from a broken float stream) count as 0, so that they
+// cannot stay in the filter memories and moving sums. A requested stop closes the block and
+// the value record also when no samples arrive any more.
+//
 // Capacity: the block history holds kLeqHistoryBlocks 125 ms blocks, so sliding windows and
 // the short Leq may be up to kLeqHistoryBlocks - 1 = 57600 blocks (7200 s) long; a longer
 // window makes the setup invalid. Fixed blocks of a whole number of minutes end on multiples of

@@ -1,0 +1,40 @@
+#pragma once
+// A paint area holding one or more round check boxes (TSelBox) as equal rows. A left click on a
+// row toggles that box (when enabled) and emits `toggled`. User-interface thread.
+
+#include <QWidget>
+#include <vector>
+
+#include "display/ui/TSelBox.h"
+
+namespace dezimo {
+
+class SelBoxPanel final : public QWidget {
+    Q_OBJECT
+public:
+    SelBoxPanel(int rows, double sf, QWidget* parent = nullptr);
+
+    int rowCount() const { return static_cast<int>(m_boxes.size()); }
+    // The box of a row; call update() after changing it directly.
+    TSelBox& box(int row) { return m_boxes.at(static_cast<std::size_t>(row)); }
+    const TSelBox& box(int row) const { return m_boxes.at(static_cast<std::size_t>(row)); }
+    // The row under a point inside the panel, -1 outside.
+    int rowAt(const QPoint& point) const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void toggled(int row, bool selected);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QRect rowRect(int row) const;
+
+    std::vector<TSelBox> m_boxes;
+    double m_sf;
+};
+
+}  // namespace dezimo

@@ -1,0 +1,212 @@
+// `dezimo-cli measure` as users run it: real files, the CSV it writes, its messages and exit
+// codes.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "audio/TestAudioFiles.h"
+
+namespace dezimo {
+namespace {
+
+using testing::ScratchDir;
+using testing::sineSignal;
+using testing::writeAudioFile;
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+std::string shellQuote(const std::string& s) {
+    std::string quoted = "'";
+    for (char c : s) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+CliRun runCli(const ScratchDir& dir, const std::vector<std::string>& args) {
+    std::string command = shellQuote(DEZIMO_CLI_PATH) + " measure";
+    for (const std::string& a : args) command += " " + shellQuote(a);
+    command += " >" + shellQuote(dir.file("stdout")) + " 2>" + shellQuote(dir.file("stderr")) + " </dev/null";
+    const int status = std::system(command.c_str());
+    CliRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readFile(dir.file("stdout"));
+    run.err = readFile(dir.file("stderr"));
+    return run;
+}
+
+std::vector<std::vector<std::string>> csvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        std::string cell;
+        while (std::getline(cells, cell, ',')) fields.push_back(cell);
+        if (!line.empty() && line.back() == ',') fields.emplace_back();
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+// Columns of the CSV.
+enum Column { kRecord, kId, kTime, kBlockStart, kLeq, kLeqK, kPeak };
+
+const std::vector<std::string> kLevelOptions = {"--offset", "100", "--leq-time", "sliding:10", "--start",
+                                                "2025-06-01 12:00:07.500"};
+
+std::vector<std::string> withLevelOptions(std::vector<std::string> args) {
+    args.insert(args.end(), kLevelOptions.begin(), kLevelOptions.end());
+    return args;
+}
+
+TEST(CliMeasure, FileAtAnyRateGivesTimedValueRecordsWithItsLevels) {
+    ScratchDir dir;
+    ASSERT_TRUE(writeAudioFile(dir.file("a48.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 1, 30 * 48000,
+                               sineSignal(1000.0, -20.0, 48000)));
+    ASSERT_TRUE(writeAudioFile(dir.file("a441.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 30 * 44100,
+                               sineSignal(1000.0, -20.0, 44100)));
+    std::vector<double> shortLeqAt30;
+    for (const char* name : {"a48.wav", "a441.wav"}) {
+        SCOPED_TRACE(name);
+        const CliRun run = runCli(dir, withLevelOptions({dir.file(name)}));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto rows = csvRows(run.out);
+        ASSERT_GE(rows.size(), 4u);
+        EXPECT_EQ(rows[0][kRecord], "record");
+        // Started at 12:00:07.5 with 10 s records: stamps on the full ten seconds.
+        EXPECT_EQ(rows[1][kTime], "2025-06-01 12:00:10.000");
+        EXPECT_EQ(rows[2][kTime], "2025-06-01 12:00:20.000");
+        EXPECT_EQ(rows[3][kTime], "2025-06-01 12:00:30.000");
+        EXPECT_EQ(rows[3][kRecord], "value");
+        EXPECT_EQ(rows[3][kId], "3");
+        // A 1 kHz sine at -20 dBFS with offset 100: 100 - 20 - 3.006 (A); the 2-sample peak (C)
+        // lies 0.019 to 0.037 dB below 80, by the sampling phase.
+        EXPECT_NEAR(std::stod(rows[3][kLeqK]), 76.994, 0.02);
+        EXPECT_NEAR(std::stod(rows[3][kLeq]), 76.994, 0.02);
+        EXPECT_NEAR(std::stod(rows[3][kPeak]), 79.972, 0.015);
+        shortLeqAt30.push_back(std::stod(rows[3][kLeqK]));
+        // The file ends at 12:00:37.5: the stop's record carries the rest of the interval.
+        ASSERT_EQ(rows.size(), 5u);
+        EXPECT_EQ(rows[4][kTime], "2025-06-01 12:00:40.000");
+        EXPECT_NEAR(std::stod(rows[4][kPeak]), 79.972, 0.015);
+    }
+    EXPECT_NEAR(shortLeqAt30[0], shortLeqAt30[1], 0.05);
+}
+
+TEST(CliMeasure, FullScaleGeneratedSineReadsOffsetMinus3Point006AndPeakJustBelowTheOffset) {
+    ScratchDir dir;
+    const CliRun run = runCli(dir, {"--generate", "sine:1000:0", "--seconds", "20", "--offset", "100", "--leq-time",
+                                    "sliding:10", "--start", "2025-06-01 12:00:00"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto rows = csvRows(run.out);
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[2][kTime], "2025-06-01 12:00:20.000");
+    EXPECT_NEAR(std::stod(rows[2][kLeq]), 96.994, 0.01);
+    EXPECT_NEAR(std::stod(rows[2][kLeqK]), 96.994, 0.01);
+    EXPECT_NEAR(std::stod(rows[2][kPeak]), 99.972, 0.015);
+}
+
+TEST(CliMeasure, ClockAlignedBlocksAreReproducibleAndGoToTheCsvFile) {
+    ScratchDir dir;
+    ASSERT_TRUE(writeAudioFile(dir.file("pink.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 48000, 1, 150 * 48000,
+                               [](std::int64_t n, int) { return 0.1 * std::sin(n * 0.37) * std::sin(n * 0.0011); }));
+    const std::vector<std::string> args = {dir.file("pink.flac"), "--leq-time", "fixed:60", "--start",
+                                           "2025-06-01 10:29:30", "--csv", dir.file("records.csv")};
+    const CliRun first = runCli(dir, args);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, "");
+    const std::string records = readFile(dir.file("records.csv"));
+    const CliRun second = runCli(dir, args);
+    ASSERT_EQ(second.exitCode, 0);
+    EXPECT_EQ(readFile(dir.file("records.csv")), records);
+
+    std::vector<std::vector<std::string>> blocks;
+    for (const auto& row : csvRows(records)) {
+        if (row[kRecord] == "block") blocks.push_back(row);
+    }
+    // 10:29:30 to 10:32:00: blocks end at 10:30, 10:31 and 10:32 (the last one at the stop).
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0][kBlockStart], "2025-06-01 10:29:30.000");
+    EXPECT_EQ(blocks[0][kTime].substr(0, 19), "2025-06-01 10:30:00");
+    EXPECT_EQ(blocks[1][kTime].substr(0, 19), "2025-06-01 10:31:00");
+    EXPECT_EQ(blocks[2][kTime].substr(0, 19), "2025-06-01 10:32:00");
+    EXPECT_EQ(blocks[1][kId], "2");
+}
+
+TEST(CliMeasure, BadInputsEndWithAClearMessageAndExitCode) {
+    ScratchDir dir;
+    std::ofstream(dir.file("notes.txt")) << "not audio at all, only a line of text\n";
+    ASSERT_TRUE(writeAudioFile(dir.file("mono.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 1, 4800,
+                               sineSignal(1000.0, -20.0, 48000)));
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{dir.file("missing.wav")}, 1, "cannot open '" + dir.file("missing.wav") + "': no such file"},
+        {{dir.file("")}, 1, "is a directory"},
+        {{dir.file("notes.txt")}, 1, "not an audio format Dezimo can read"},
+        {{dir.file("mono.wav"), "--channels", "2"}, 1, "the file has only one"},
+        {{dir.file("mono.wav"), "--csv", dir.file("no-such-dir/out.csv")}, 1, "cannot write"},
+        {{}, 2, "nothing to measure"},
+        {{dir.file("mono.wav"), "--leq-time", "fixed:90"}, 2, "whole minutes"},
+        {{dir.file("mono.wav"), "--peak-weighting", "X"}, 2, "not a weighting"},
+        {{dir.file("mono.wav"), "--frobnicate"}, 2, "unknown option '--frobnicate'"},
+        {{"--generate", "sine:30000:-20", "--seconds", "1"}, 2, "between 0 and 24000"},
+        {{"--generate", "pink:-20"}, 2, "give --seconds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const CliRun run = runCli(dir, c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.rfind("dezimo-cli measure: ", 0), 0u) << run.err;
+    }
+}
+
+TEST(CliMeasure, HelpDescribesTheOptions) {
+    ScratchDir dir;
+    const CliRun run = runCli(dir, {"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* option : {"--generate", "--leq-time", "--short-seconds", "--peak-window", "--offset",
+                               "--save-interval", "--start", "--realtime", "--csv"}) {
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(CliMeasure, RealtimeGeneratorPrintsLevelsEverySecondAndStopsAfterItsLength) {
+    ScratchDir dir;
+    const CliRun run = runCli(dir, {"--generate", "sine:1000:-20", "--realtime", "--seconds", "2.5", "--offset", "100"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    int liveLines = 0;
+    std::istringstream lines(run.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.find("LCpeak") != std::string::npos) {
+            ++liveLines;
+            EXPECT_NE(line.find("LAeq,30min block"), std::string::npos) << line;
+            EXPECT_NE(line.find("input peak -20.0 dBFS"), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(liveLines, 2);
+}
+
+}  // namespace
+}  // namespace dezimo

@@ -1,0 +1,336 @@
+// Saving and loading measurement files with their dialogs: round trips with and without a
+// password, the wrong-password dialog, load modes, missing and unreadable files, the conversion
+// of an old version, long texts and failed saves.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/Clock.h"
+#include "data/DzmCrypto.h"
+#include "data/DzmFile.h"
+#include "data/DzmImage.h"
+#include "display/TextTable.h"
+#include "tests/dzmfile/DzmTestSupport.h"
+
+namespace dezimo::test {
+namespace {
+
+class DzmFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetCurrentLang(kLangGerman); }
+
+    // A small measurement: header set through the accessors, 2 blocks, 3 values, 2 messages.
+    void fill(TDaten& r) {
+        r.SetVeranstaltung("Sommerfest");
+        r.SetORT("Leipzig");
+        r.SetHinweisText("Erste Zeile\r\nZweite Zeile");
+        r.SetLEQDauer(1800);
+        r.SetStartTime(46154.8125);
+        r.SetStopTime(46154.9375);
+        r.SetCalTime(46154.5);
+        r.SetCalVal(101.25);
+        for (int k = 1; k <= 3; ++k) {
+            TSaveIT6 w{};
+            w.id = k;
+            w.TimeStamp = 46154.8125 + k / 1440.0;
+            w.Peak = 120.5 + k;
+            w.LeqK = 95.25 + k;
+            w.leq = 93.125 + k;
+            r.AddWert(w);
+        }
+        for (int k = 1; k <= 2; ++k) {
+            TBlockDaten7 b{};
+            b.id = k;
+            b.leq = 96.5 + k;
+            b.remark.assign("---");
+            r.AddBlock(b);
+        }
+        r.AddSms("Grenzwert \xC3\xBC" "berschritten");
+        clock.advanceMs(5000);
+        r.AddSms("Messung beendet");
+        r.CheckValues();  // as every load does: the checks "not done" (-1) read back as 0
+    }
+
+    Bytes imageOf(const TDaten& r) { return buildFileImage(r.GetContent()).value(); }
+
+    std::string path(const std::string& name) { return (folder / name).string(); }
+
+    TempFolder folder;
+    VirtualClock clock{1'780'000'000'000};
+    TDaten saved{clock};
+    TDaten loaded{clock};
+    ScriptedFileDialogs dialogs;
+};
+
+TEST_F(DzmFileTest, PlainRoundTripKeepsEverything) {
+    fill(saved);
+    ASSERT_TRUE(SaveToFile(saved, path("a.dzm"), "").ok());
+    std::string why;
+    ASSERT_EQ(LoadFromFile(loaded, path("a.dzm"), kLoadFull, dialogs, &why), kLoadSucceeded) << why;
+    EXPECT_EQ(imageOf(loaded), imageOf(saved)) << firstDifference(imageOf(loaded), imageOf(saved));
+    EXPECT_EQ(loaded.GetStatus(), kStatusComplete);
+    EXPECT_EQ(loaded.GetWerteAnzahl(), 3);
+    EXPECT_EQ(loaded.GetNumBlocks(), 2);
+    EXPECT_EQ(loaded.GetSmsCount(), 2);
+    EXPECT_EQ(loaded.GetHinweisText(), "Erste Zeile\r\nZweite Zeile");
+    EXPECT_EQ(loaded.GetSms(0).meldung, "Grenzwert \xC3\xBC" "berschritten");
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_TRUE(dialogs.passwordPrompts().empty());
+}
+
+TEST_F(DzmFileTest, EncryptedRoundTrip) {
+    fill(saved);
+    ASSERT_TRUE(SaveToFile(saved, path("geheim.dzm"), "Pa\xC3\x9Fwort").ok());
+    const ByteVector file = readFileBytes(folder / "geheim.dzm");
+    const Bytes plain = imageOf(saved);
+    ASSERT_EQ(file.size(), plain.size() + 8);  // signature in the clear + encrypted signature
+    EXPECT_EQ(ByteVector(file.begin(), file.begin() + 4), (ByteVector{0x9F, 0x97, 0x85, 0x09}));
+    EXPECT_EQ(std::search(file.begin(), file.end(), plain.begin() + 368, plain.begin() + 400), file.end())
+        << "the texts must not appear in the clear";
+
+    dialogs.addPassword("Pa\xC3\x9Fwort");
+    ASSERT_EQ(LoadFromFile(loaded, path("geheim.dzm"), kLoadFull, dialogs), kLoadSucceeded);
+    EXPECT_EQ(imageOf(loaded), plain) << firstDifference(imageOf(loaded), plain);
+    EXPECT_EQ(dialogs.passwordPrompts(), std::vector<std::string>{"geheim.dzm"});
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
+TEST_F(DzmFileTest, WrongPasswordThenTheRightOne) {
+    fill(saved);
+    ASSERT_TRUE(SaveToFile(saved, path("g.dzm"), "richtig").ok());
+    dialogs.addPassword("falsch");
+    dialogs.addAnswer(kMessageRight);  // "Wiederholen"
+    dialogs.addPassword("richtig");
+    ASSERT_EQ(LoadFromFile(loaded, path("g.dzm"), kLoadFull, dialogs), kLoadSucceeded);
+    EXPECT_EQ(imageOf(loaded), imageOf(saved)) << firstDifference(imageOf(loaded), imageOf(saved));
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    const auto& q = dialogs.asked()[0];
+    EXPECT_EQ(q.text, "Das Passwort f\xC3\xBCr die Datei g.dzm ist leider nicht korrekt.");
+    EXPECT_EQ(q.captionId, 998);
+    EXPECT_EQ(q.leftId, 403);
+    EXPECT_EQ(q.rightId, 938);
+    EXPECT_TRUE(dialogs.pauses().empty()) << "no pause after the first wrong password";
+}
+
+TEST_F(DzmFileTest, GivingUpLeavesTheRecordExactlyAsItWas) {
+    fill(saved);
+    ASSERT_TRUE(SaveToFile(saved, path("g.dzm"), "richtig").ok());
+    TDaten other(clock);
+    other.SetVeranstaltung("Vorherige Messung");
+    TSaveIT6 w{};
+    w.id = 1;
+    w.leq = 90.0;
+    other.AddWert(w);
+    other.SetStatus(kStatusComplete);
+    const Bytes before = imageOf(other);
+
+    struct Case {
+        const char* name;
+        std::vector<std::optional<std::string>> passwords;
+        std::vector<int> answers;
+    } cases[] = {
+        {"cancelled prompt", {std::nullopt}, {}},
+        {"declined retry", {"falsch"}, {kMessageLeft}},
+        {"closed retry question", {"falsch"}, {kMessageClosed}},
+    };
+    for (const Case& c : cases) {
+        ScriptedFileDialogs script;
+        for (const auto& pw : c.passwords) script.addPassword(pw);
+        for (const int a : c.answers) script.addAnswer(a);
+        std::string why;
+        EXPECT_EQ(LoadFromFile(other, path("g.dzm"), kLoadFull, script, &why), kLoadCancelled) << c.name;
+        EXPECT_FALSE(why.empty()) << c.name;
+        EXPECT_EQ(imageOf(other), before) << c.name;
+        EXPECT_EQ(other.GetWerteAnzahl(), 1) << c.name;
+        EXPECT_EQ(other.GetStatus(), kStatusComplete) << c.name;
+    }
+}
+
+TEST_F(DzmFileTest, RepeatedWrongPasswordsPauseLongerAndThenStopAsking) {
+    fill(saved);
+    ASSERT_TRUE(SaveToFile(saved, path("g.dzm"), "richtig").ok());
+    for (int k = 0; k < 7; ++k) {
+        dialogs.addPassword("falsch" + std::to_string(k));
+    }
+    dialogs.addPassword("richtig");
+    for (int k = 0; k < 5; ++k) {
+        dialogs.addAnswer(kMessageRight);
+    }
+    ASSERT_EQ(LoadFromFile(loaded, path("g.dzm"), kLoadFull, dialogs), kLoadSucceeded);
+    EXPECT_EQ(dialogs.passwordPrompts().size(), 8u);
+    EXPECT_EQ(dialogs.asked().size(), 5u) << "from the 6th wrong password on, no question";
+    EXPECT_EQ(dialogs.pauses(), (std::vector<int>{2, 3, 4, 5}));
+}
+
+TEST_F(DzmFileTest, LoadModesOfAnEncryptedFile) {
+    fill(saved);
+    ASSERT_TRUE(SaveToFile(saved, path("g.dzm"), "richtig").ok());
+
+    // Mode 2: fails at once, without a prompt and without the reset question.
+    std::string why;
+    EXPECT_EQ(LoadFromFile(loaded, path("g.dzm"), kLoadHeader, dialogs, &why), kLoadFailed);
+    EXPECT_NE(why.find("encrypted"), std::string::npos) << why;
+    EXPECT_TRUE(dialogs.passwordPrompts().empty());
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_EQ(loaded.GetStatus(), kStatusEmpty);
+
+    // Mode 3: asks, reads header and texts only.
+    dialogs.addPassword("richtig");
+    EXPECT_EQ(LoadFromFile(loaded, path("g.dzm"), kLoadHeaderWithPassword, dialogs), kLoadSucceeded);
+    EXPECT_EQ(loaded.GetStatus(), kStatusHeader);
+    EXPECT_EQ(loaded.GetVeranstaltung(), "Sommerfest");
+    EXPECT_EQ(loaded.GetWerteAnzahl(), 0);
+    EXPECT_EQ(loaded.GetNumBlocks(), 0);
+    EXPECT_EQ(loaded.GetSmsCount(), 0);
+}
+
+TEST_F(DzmFileTest, MissingFileFailsSilentlyAndResets) {
+    fill(loaded);
+    loaded.SetStatus(kStatusComplete);
+    for (const int mode : {kLoadFull, kLoadHeader, kLoadHeaderWithPassword}) {
+        EXPECT_EQ(LoadFromFile(loaded, path("fehlt.dzm"), mode, dialogs), kLoadFailed);
+        EXPECT_EQ(loaded.GetStatus(), kStatusEmpty);
+        EXPECT_EQ(loaded.GetWerteAnzahl(), 0);
+        EXPECT_EQ(loaded.GetVeranstaltung(), "");
+    }
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
+TEST_F(DzmFileTest, UnreadableFileAsksToResetInFullModeOnly) {
+    HandImage version6(400);
+    version6.i32At(0, 6);
+    writeFileBytes(folder / "alt.dzm", version6.bytes());
+
+    for (const int mode : {kLoadHeader, kLoadHeaderWithPassword}) {
+        fill(loaded);
+        std::string why;
+        EXPECT_EQ(LoadFromFile(loaded, path("alt.dzm"), mode, dialogs, &why), kLoadFailed);
+        EXPECT_NE(why.find("version 6"), std::string::npos) << why;
+        EXPECT_EQ(loaded.GetWerteAnzahl(), 0) << "a failed load resets the record";
+    }
+    EXPECT_TRUE(dialogs.asked().empty());
+
+    dialogs.addAnswer(kMessageRight);  // "Abbruch": the load stays failed
+    EXPECT_EQ(LoadFromFile(loaded, path("alt.dzm"), kLoadFull, dialogs), kLoadFailed);
+    dialogs.addAnswer(kMessageLeft);  // "Zurücksetzen": counts as loaded, record reset
+    fill(loaded);
+    EXPECT_EQ(LoadFromFile(loaded, path("alt.dzm"), kLoadFull, dialogs), kLoadSucceeded);
+    EXPECT_EQ(loaded.GetWerteAnzahl(), 0);
+    EXPECT_EQ(loaded.GetVeranstaltung(), "");
+    ASSERT_EQ(dialogs.asked().size(), 2u);
+    const auto& q = dialogs.asked()[1];
+    EXPECT_EQ(q.text, GetText(784));
+    EXPECT_EQ(q.captionId, 0);
+    EXPECT_EQ(q.caption, "alt.dzm");
+    EXPECT_EQ(q.leftId, 1122);
+    EXPECT_EQ(q.rightId, 403);
+}
+
+// A version-10 file: the first 344 bytes of the current header, the 29 texts, no records.
+ByteVector version10File() {
+    HandImage h(344);
+    h.i32At(0, 10).i32At(24, 97).i32At(28, 133).i32At(184, 128).i32At(188, 93).i32At(252, 0x764);
+    h.i32At(256, 140).i32At(260, 1800).i32At(264, 10).i32At(268, 1680);
+    h.text(u"Alte Karte");
+    for (int k = 1; k < 29; ++k) {
+        h.text(u"");
+    }
+    return h.bytes();
+}
+
+TEST_F(DzmFileTest, ConvertedOldVersionIsSavedAsVersion13OnRequest) {
+    writeFileBytes(folder / "v10.dzm", version10File());
+    dialogs.addAnswer(kMessageRight);  // "Abbruch": keep the old file
+    ASSERT_EQ(LoadFromFile(loaded, path("v10.dzm"), kLoadFull, dialogs), kLoadSucceeded);
+    EXPECT_EQ(readFileBytes(folder / "v10.dzm"), version10File());
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    const auto& q = dialogs.asked()[0];
+    EXPECT_NE(q.text.find(path("v10.dzm")), std::string::npos) << "names the full file name: " << q.text;
+    EXPECT_EQ(q.captionId, 101);
+    EXPECT_EQ(q.leftId, 843);
+    EXPECT_EQ(q.rightId, 403);
+    EXPECT_EQ(loaded.GetSoundCard(), "Alte Karte");
+    EXPECT_EQ(loaded.GetMaxLEQ(), 97);
+    EXPECT_EQ(loaded.GetMaxLeqK(), 97);
+
+    dialogs.addAnswer(kMessageLeft);  // "Speichern"
+    ASSERT_EQ(LoadFromFile(loaded, path("v10.dzm"), kLoadFull, dialogs), kLoadSucceeded);
+    const ByteVector rewritten = readFileBytes(folder / "v10.dzm");
+    EXPECT_EQ(rewritten, imageOf(loaded));
+    EXPECT_EQ(ByteReader(rewritten).i32At(0), 13);
+
+    // Header-only loads of an old file ask nothing.
+    writeFileBytes(folder / "v10b.dzm", version10File());
+    EXPECT_EQ(LoadFromFile(loaded, path("v10b.dzm"), kLoadHeader, dialogs), kLoadSucceeded);
+    EXPECT_EQ(loaded.GetStatus(), kStatusHeader);
+    EXPECT_EQ(dialogs.asked().size(), 2u);
+}
+
+TEST_F(DzmFileTest, EncryptedOldVersionStaysEncryptedWhenConverted) {
+    const ByteVector old = version10File();
+    Result<Bytes> encrypted = encryptFileImage(Bytes(old.begin(), old.end()), "geheim");
+    ASSERT_TRUE(encrypted.ok());
+    writeFileBytes(folder / "v10.dzm", encrypted.value());
+    dialogs.addPassword("geheim");
+    dialogs.addAnswer(kMessageLeft);  // "Speichern"
+    ASSERT_EQ(LoadFromFile(loaded, path("v10.dzm"), kLoadFull, dialogs), kLoadSucceeded);
+    const ByteVector rewritten = readFileBytes(folder / "v10.dzm");
+    EXPECT_EQ(ByteReader(rewritten).i32At(0), kEncryptedSignature);
+    dialogs.addPassword("geheim");
+    EXPECT_EQ(LoadFromFile(saved, path("v10.dzm"), kLoadFull, dialogs), kLoadSucceeded);
+    EXPECT_EQ(saved.GetSoundCard(), "Alte Karte");
+    EXPECT_TRUE(saved.IsCurrentVersion());
+}
+
+TEST_F(DzmFileTest, TextsOfAnyLengthSurviveAndLoseOuterBlanks) {
+    const std::string long1250(1250, 'x');
+    const std::string long3000 = "Anfang " + std::string(2990, 'y') + " Ende";
+    saved.SetHinweisText(long3000);
+    saved.SetPAText(long1250);
+    saved.SetORT("  \r\n Leipzig \t\r\n");
+    saved.SetVeranstaltung("\xE2\x80\x83" "Fest");  // an em space is no blank of code <= 32
+    ASSERT_TRUE(SaveToFile(saved, path("lang.dzm"), "").ok());
+    ASSERT_EQ(LoadFromFile(loaded, path("lang.dzm"), kLoadFull, dialogs), kLoadSucceeded);
+    EXPECT_EQ(loaded.GetHinweisText(), long3000);
+    EXPECT_EQ(loaded.GetPAText(), long1250);
+    EXPECT_EQ(loaded.GetORT(), "Leipzig");
+    EXPECT_EQ(loaded.GetVeranstaltung(), "\xE2\x80\x83" "Fest");
+    EXPECT_EQ(loaded.GetSoundCard(), saved.GetSoundCard()) << "texts after the long ones are read in place";
+}
+
+TEST_F(DzmFileTest, FailedSaveReportsFailureAndKeepsTheOldFile) {
+    fill(saved);
+    ASSERT_TRUE(SaveToFile(saved, path("m.dzm"), "").ok());
+    const ByteVector before = readFileBytes(folder / "m.dzm");
+
+    EXPECT_FALSE(SaveToFile(saved, path("fehlt/m.dzm"), "").ok());
+    EXPECT_FALSE(SaveToFile(saved, folder.path().string(), "").ok()) << "a folder is no file";
+
+    if (::geteuid() != 0) {  // permissions do not hold back root
+        ::chmod(folder.path().c_str(), 0555);
+        saved.SetVeranstaltung("geändert");
+        const Status s = SaveToFile(saved, path("m.dzm"), "");
+        ::chmod(folder.path().c_str(), 0755);
+        EXPECT_FALSE(s.ok());
+        EXPECT_FALSE(s.ok() ? false : s.error().empty());
+        EXPECT_EQ(readFileBytes(folder / "m.dzm"), before);
+    }
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.path())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u) << "no temporary file is left behind";
+}
+
+TEST_F(DzmFileTest, ReadOnlyFileIsReplaced) {
+    fill(saved);
+    ASSERT_TRUE(SaveToFile(saved, path("m.dzm"), "").ok());
+    ::chmod(path("m.dzm").c_str(), 0444);
+    saved.SetVeranstaltung("Nachtrag");
+    ASSERT_TRUE(SaveToFile(saved, path("m.dzm"), "").ok());
+    EXPECT_EQ(readFileBytes(folder / "m.dzm"), imageOf(saved));
+}
+
+}  // namespace
+}  // namespace dezimo::test

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include "PresetPrinter.h"
+#include "display/TextTable.h"
+#include "regulation/PresetCipher.h"
+#include "regulation/RegulationActions.h"
+#include "settings/SettingsLocation.h"
+#include "settings/TemporaryHome.h"
+
+namespace dezimo {
+namespace {
+
+using test::TemporaryHome;
+using test::writeFile;
+
+TEST(RegulationActions, LevelsAreRoundedHalfToEven) {
+    const struct {
+        double dB;
+        int expected;
+    } cases[] = {{94.5, 94}, {95.5, 96}, {99.0, 99}, {99.49, 99}, {99.51, 100}, {100.5, 100},
+                 {-0.5, 0},  {-1.5, -2}, {0.0, 0},   {1e300, 1000000}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(roundLevelHalfEven(c.dB), c.expected) << c.dB;
+    }
+}
+
+TEST(RegulationActions, TheRecordReceivesTheDinNumbers) {
+    TDZPreset din = dinPreset();
+    din.messungen[0].Gelb = 94.5;
+    din.messungen[1].Rot = 95.5;
+    const RecordRegulation r = recordRegulation(din);
+    EXPECT_EQ(r.naKoS, 0);
+    EXPECT_EQ(r.leqColorMode, 1);
+    EXPECT_EQ(r.warnLeq, 94);
+    EXPECT_EQ(r.maxLeq, 99);
+    EXPECT_EQ(r.warnLeqK, 95);
+    EXPECT_EQ(r.maxLeqK, 96);
+    EXPECT_EQ(r.warnPeak, 130);
+    EXPECT_EQ(r.maxPeak, 135);
+    EXPECT_EQ(r.leqDauer, 1800);
+    EXPECT_EQ(r.leqKDauer, 10);
+    EXPECT_EQ(r.peakDauer, 2);
+    EXPECT_EQ(r.filters, (std::array<int, 3>{1, 1, 2}));
+}
+
+TEST(RegulationActions, AtTheStartALinkedShortLeqTakesTheLeqWeighting) {
+    SetCurrentLang(kLangGerman);
+    TDZPreset p = dinPreset();
+    p.messungen[0].Filter = kFilterC;
+    p.messungen[1].Filter = kFilterZ;
+    p.messungen[2].Status = kStatusOff;
+
+    MeasurementStartRegulation m = measurementStartRegulation(p, false);
+    EXPECT_EQ(m.vorschrift, "DIN 15905-5");
+    EXPECT_EQ(m.protStatus, (std::array<int, 3>{2, 1, 0}));
+    EXPECT_EQ(m.durations, (std::array<int, 3>{1800, 10, 2}));
+    EXPECT_EQ(m.filters, (std::array<int, 3>{2, 2, 2}));
+
+    p.linkLeqK = false;
+    m = measurementStartRegulation(p, true);
+    EXPECT_EQ(m.filters, (std::array<int, 3>{2, 4, 2}));
+    EXPECT_EQ(m.vorschrift, "DIN 15905-5 (Automatischer Start)");
+}
+
+TEST(RegulationActions, EngineAccessorsCountEighthsOfASecond) {
+    TDZPreset p = dinPreset();
+    EXPECT_EQ(GetLeqSamples(p), 14400);
+    EXPECT_EQ(GetSamplesLeqKurz(p), 80);
+    EXPECT_EQ(GetPeakSamples(p), 2);
+    EXPECT_EQ(GetFilter(p, 0), 1);
+    EXPECT_EQ(GetFilter(p, 2), 2);
+    EXPECT_EQ(GetFilter(p, 3), 4);
+    EXPECT_EQ(GetFilter(p, -1), 4);
+    p.messungen[0].Dauer = -2;
+    EXPECT_EQ(GetLeqSamples(p), -2);
+    p.messungen[0].Dauer = -900;
+    EXPECT_EQ(GetLeqSamples(p), -7200);
+}
+
+TEST(RegulationActions, EngineSlotSettingsRefuseWindowsNoEngineCanRun) {
+    const auto settings = engineSlotSettings(dinPreset());
+    ASSERT_TRUE(settings.ok());
+    EXPECT_EQ(settings.value().leqDauer, 1800);
+    EXPECT_EQ(settings.value().leqKDauer, 10);
+    EXPECT_EQ(settings.value().peakTimeWeighting, 2);
+    EXPECT_EQ(settings.value().filters, (std::array<int, 3>{1, 1, 2}));
+    EXPECT_EQ(settings.value().status, (std::array<int, 3>{2, 1, 2}));
+
+    const struct {
+        int slot, dauer;
+        bool ok;
+    } cases[] = {{0, 0, false}, {0, -1, true}, {0, -2, true}, {0, 90000, false}, {1, 0, false},
+                 {1, -30, true}, {2, 6000, true}, {2, 100, false}, {2, 48000, true}};
+    for (const auto& c : cases) {
+        TDZPreset p = dinPreset();
+        p.messungen[static_cast<std::size_t>(c.slot)].Dauer = c.dauer;
+        EXPECT_EQ(engineSlotSettings(p).ok(), c.ok) << c.slot << " " << c.dauer;
+    }
+}
+
+class RegulationHandlerTest : public ::testing::Test {
+protected:
+    RegulationHandlerTest() {
+        SetCurrentLang(kLangGerman);
+        const auto cipher = PresetCipher::create(kDefaultPresetPassPhrase).value();
+        writeFile(standardDir() / "ch.dzl",
+                  cipher.encipher("[Info]\nInfoD=Schweiz\nInfoE=Switzerland\n[Messung 1]\nRot=100\n"));
+        writeFile(userPresetFolder() / "eigen.dup", "[Info]\nInfoD=Eigen\nInfoE=Own\n");
+    }
+    std::filesystem::path standardDir() const { return m_home.root() / "presets"; }
+    TDZPresetHandler handler() const { return {standardDir(), userPresetFolder(), kDefaultPresetPassPhrase}; }
+
+    TemporaryHome m_home;
+};
+
+TEST_F(RegulationHandlerTest, FindRegulationByIdNameOrFileName) {
+    const TDZPresetHandler h = handler();
+    const struct {
+        const char* query;
+        const char* expectedInfoE;
+    } cases[] = {{"0", "Switzerland"}, {"-3", "Germany (DIN15905-5)"}, {"switzerland", "Switzerland"},
+                 {"EIGEN", "Own"},     {"CH", "Switzerland"},           {"germany (din15905-5)", "Germany (DIN15905-5)"}};
+    for (const auto& c : cases) {
+        const auto found = findRegulation(h, c.query);
+        ASSERT_TRUE(found.ok()) << c.query;
+        EXPECT_EQ(found.value().InfoE, c.expectedInfoE) << c.query;
+    }
+    for (const char* bad : {"2", "-4", "Atlantis", ""}) {
+        EXPECT_FALSE(findRegulation(h, bad).ok()) << bad;
+    }
+}
+
+TEST_F(RegulationHandlerTest, SelectionListNamesTheActiveRegulationOrTheLastPresetId) {
+    TDZPresetHandler h = handler();
+    SelectionList list = selectionList(h, 1, dinPreset());
+    ASSERT_EQ(list.items.size(), 3u);
+    EXPECT_EQ(list.items[0].text, "Schweiz");
+    EXPECT_EQ(list.items[2].text, "Eigene Vorgabe");
+    EXPECT_EQ(list.items[2].presetId, kPresetUser);
+    EXPECT_EQ(list.selected, 1);  // id 1; the DIN name is not in the list
+
+    EXPECT_EQ(selectionList(h, 17, dinPreset()).selected, 0);  // unknown id: first entry
+    EXPECT_EQ(selectionList(h, -2, h.GetPreset(0)).selected, 0);  // the active regulation's name wins
+
+    SetCurrentLang(kLangEnglish);
+    list = selectionList(h, -2, dinPreset());
+    EXPECT_EQ(list.items[0].text, "Switzerland");
+    EXPECT_EQ(list.selected, 2);
+
+    const TDZPreset active = selectRegulation(h, 0);
+    EXPECT_EQ(active.InfoE, "Switzerland");
+    EXPECT_EQ(h.GetPreset(kPresetCurrent), active);
+    EXPECT_EQ(selectRegulation(h, kPresetDin), dinPreset());  // the DIN quick start
+}
+
+TEST_F(RegulationHandlerTest, ConfirmedEditorMakesTheUserPresetCurrentAndSavesIt) {
+    TDZPresetHandler h = handler();
+    SettingsStore store(settingsFile(settingsFolder()));
+    DezimoSettings settings = defaultSettings(userFolder());
+    const TDZPreset kept = h.GetPreset(kPresetUser);
+
+    TDZPreset edited = kept;  // what the editor wrote into the user preset
+    edited.messungen[0].Rot = 96;
+    edited.kalAb = false;
+    edited.checkH = false;
+    edited.offCheck = true;
+    h.SetPreset(kPresetUser, edited);
+
+    ASSERT_TRUE(finishUserPresetEdit(h, true, kept, settings, store).ok());
+    EXPECT_EQ(h.GetPreset(kPresetCurrent), edited);  // "LastPresetId" is -2
+    EXPECT_FALSE(settings.regulation.checkCal);
+    EXPECT_FALSE(settings.regulation.checkMax);
+    EXPECT_TRUE(settings.regulation.calStop);
+
+    SettingsStore reread(settingsFile(settingsFolder()));
+    ASSERT_TRUE(reread.load().ok());
+    EXPECT_EQ(reread.readFloat("User1Ro", 0), 96.0);
+    EXPECT_EQ(reread.readFloat("Current1Ro", 0), 96.0);
+    EXPECT_FALSE(reread.readBool("CheckCal", true));
+}
+
+TEST_F(RegulationHandlerTest, CancelledEditorRestoresTheUserPreset) {
+    TDZPresetHandler h = handler();
+    SettingsStore store(settingsFile(settingsFolder()));
+    DezimoSettings settings = defaultSettings(userFolder());
+    settings.regulation.lastPresetId = 0;
+    const TDZPreset kept = h.GetPreset(kPresetUser);
+    TDZPreset edited = kept;
+    edited.messungen[0].Rot = 80;
+    h.SetPreset(kPresetUser, edited);
+
+    ASSERT_TRUE(finishUserPresetEdit(h, false, kept, settings, store).ok());
+    EXPECT_EQ(h.GetPreset(kPresetUser), kept);
+    EXPECT_EQ(h.GetPreset(kPresetCurrent), dinPreset());  // unchanged by a cancel
+    SettingsStore reread(settingsFile(settingsFolder()));
+    ASSERT_TRUE(reread.load().ok());
+    EXPECT_EQ(reread.readFloat("User1Ro", 0), 99.0);
+}
+
+}  // namespace
+}  // namespace dezimo
