@@ -7,38 +7,23 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "app/cli/CliCommand.h"
+#include "app/cli/CliStopSignal.h"
 #include "app/measure/MeasureOptions.h"
 #include "app/measure/MeasureSession.h"
 #include "app/measure/RecordCsv.h"
-#include "audio/FileSource.h"
-#include "audio/SignalGenerator.h"
 #include "engine/SampleRings.h"
 
 namespace dezimo::cli {
 namespace {
 
 using measure::MeasureOptions;
-
-std::atomic<bool> g_stopRequested{false};
-
-extern "C" void onStopSignal(int) { g_stopRequested.store(true); }
-
-void installStopHandler() {
-    struct sigaction action {};
-    action.sa_handler = &onStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 std::string clockText(std::int64_t frames) {
     const std::int64_t s = frames / kSampleRate;
@@ -85,18 +70,6 @@ private:
     std::chrono::steady_clock::time_point m_last{};
 };
 
-Result<std::unique_ptr<audio::SampleSource>> openSource(const MeasureOptions& options) {
-    if (options.generator) {
-        return std::unique_ptr<audio::SampleSource>(
-            std::make_unique<audio::SignalGenerator>(*options.generator, options.channels == 2 ? 2 : 1));
-    }
-    Result<std::unique_ptr<audio::FileSource>> file = audio::FileSource::open(options.inputPath, options.channels);
-    if (!file) {
-        return Error{file.error()};
-    }
-    return std::unique_ptr<audio::SampleSource>(std::move(file).value());
-}
-
 int runMeasure(const std::vector<std::string>& args) {
     const Result<MeasureOptions> parsed = measure::parseMeasureOptions(args);
     if (!parsed) {
@@ -108,7 +81,7 @@ int runMeasure(const std::vector<std::string>& args) {
         std::fputs(measure::measureUsage().c_str(), stdout);
         return kExitOk;
     }
-    Result<std::unique_ptr<audio::SampleSource>> source = openSource(options);
+    Result<std::unique_ptr<audio::SampleSource>> source = measure::openSource(options);
     if (!source) {
         std::fprintf(stderr, "dezimo-cli measure: %s\n", source.error().c_str());
         return kExitFailure;
@@ -130,7 +103,7 @@ int runMeasure(const std::vector<std::string>& args) {
         std::fprintf(stderr, "%s\nquantities: %s, %s, %s\n", source.value()->describe().c_str(), names.leq.c_str(),
                      names.shortLeq.c_str(), names.peak.c_str());
     }
-    installStopHandler();
+    InstallStopSignalHandler();
     Status status;
     if (options.realtime) {
         status = session.runRealtime(
@@ -138,7 +111,7 @@ int runMeasure(const std::vector<std::string>& args) {
                 std::printf("%s\n", line.c_str());
                 std::fflush(stdout);
             },
-            [] { return !g_stopRequested.load(); });
+            [] { return !StopRequested(); });
     } else {
         std::int64_t total = source.value()->totalFrames();
         if (options.seconds) {
@@ -148,7 +121,7 @@ int runMeasure(const std::vector<std::string>& args) {
         ProgressLine progress(total);
         status = session.runOffline([&](std::int64_t frames) {
             progress.update(frames);
-            return !g_stopRequested.load();
+            return !StopRequested();
         });
     }
     const Status written = records.finish();
@@ -161,7 +134,7 @@ int runMeasure(const std::vector<std::string>& args) {
         std::fprintf(stderr, "dezimo-cli measure: %s\n", status.error().c_str());
         return kExitFailure;
     }
-    if (!options.realtime && g_stopRequested.load()) {
+    if (!options.realtime && StopRequested()) {
         std::fprintf(stderr, "dezimo-cli measure: stopped before the end of the input; the records up to there are complete\n");
         return kExitFailure;
     }
