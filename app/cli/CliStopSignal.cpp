@@ -8,7 +8,9 @@ namespace {
 
 std::atomic<bool> g_stopRequested{false};
 
-extern "C" void onStopSignal(int) { g_stopRequested.store(true); }
+extern "C" void onStopSignal(int) {
+    g_stopRequested.store(true);
+}
 
 }  // namespace
 
@@ -20,6 +22,8 @@ void InstallStopSignalHandler() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-bool StopRequested() { return g_stopRequested.load(); }
+bool StopRequested() {
+    return g_stopRequested.load();
+}
 
 }  // namespace dezimo::cli

@@ -27,8 +27,8 @@
 #include <optional>
 
 #include "app/cli/CliCommand.h"
-#include "app/cli/CliStopSignal.h"
 #include "app/cli/CliFileDialogs.h"
+#include "app/cli/CliStopSignal.h"
 #include "app/cli/RecordPorts.h"
 #include "app/control/CommandCodes.h"
 #include "app/control/EnginePorts.h"
@@ -136,8 +136,10 @@ Status parseCorrection(const std::string& text, RecordOptions& o) {
             return Error{"--correction: '" + text + "' is not 'none' or three factors A,C,Z in dB"};
         }
         const Result<double> f = parseNumber(text.substr(from, comma - from), "--correction");
-        if (!f) return Error{f.error()};
-        if (std::abs(f.value()) > 100.0) return Error{"--correction: a factor lies outside -100 to 100 dB"};
+        if (!f)
+            return Error{f.error()};
+        if (std::abs(f.value()) > 100.0)
+            return Error{"--correction: a factor lies outside -100 to 100 dB"};
         factors[i] = f.value();
         from = comma + 1;
     }
@@ -154,11 +156,13 @@ Result<RecordOptions> parseOptions(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         std::string error;
         if (o.password.parseOption(args, i, error)) {
-            if (!error.empty()) return Error{error};
+            if (!error.empty())
+                return Error{error};
             continue;
         }
         const auto value = [&]() -> Result<std::string> {
-            if (i + 1 >= args.size()) return Error{arg + " needs a value"};
+            if (i + 1 >= args.size())
+                return Error{arg + " needs a value"};
             return args[++i];
         };
         if (arg == "--help" || arg == "-h") {
@@ -173,13 +177,15 @@ Result<RecordOptions> parseOptions(const std::vector<std::string>& args) {
             sourceArgs.push_back(arg);
         } else if (arg == "--generate" || arg == "--channels" || arg == "--start") {
             const Result<std::string> v = value();
-            if (!v) return Error{v.error()};
+            if (!v)
+                return Error{v.error()};
             sourceArgs.insert(sourceArgs.end(), {arg, v.value()});
         } else if (arg == "--out" || arg == "--preset" || arg == "--calibration" || arg == "--correction" ||
                    arg == "--minutes" || arg == "--seconds" || arg == "--interval" || arg == "--event" ||
                    arg == "--lang") {
             const Result<std::string> v = value();
-            if (!v) return Error{v.error()};
+            if (!v)
+                return Error{v.error()};
             const std::string& text = v.value();
             if (arg == "--out") {
                 o.outPath = text;
@@ -190,13 +196,16 @@ Result<RecordOptions> parseOptions(const std::vector<std::string>& args) {
             } else if (arg == "--lang") {
                 o.lang = text;
             } else if (arg == "--correction") {
-                if (Status c = parseCorrection(text, o); !c) return Error{c.error()};
+                if (Status c = parseCorrection(text, o); !c)
+                    return Error{c.error()};
             } else {
                 const Result<double> n = parseNumber(text, arg);
-                if (!n) return Error{n.error()};
+                if (!n)
+                    return Error{n.error()};
                 const double x = n.value();
                 if (arg == "--calibration") {
-                    if (x < 40.0 || x > 200.0) return Error{"--calibration: the value must lie from 40 to 200 dB"};
+                    if (x < 40.0 || x > 200.0)
+                        return Error{"--calibration: the value must lie from 40 to 200 dB"};
                     o.calibrationDb = x;
                 } else if (arg == "--interval") {
                     if (x < 1.0 || x > 3600.0 || x != std::floor(x)) {
@@ -204,7 +213,8 @@ Result<RecordOptions> parseOptions(const std::vector<std::string>& args) {
                     }
                     o.valueIntervalSec = static_cast<int>(x);
                 } else {
-                    if (x <= 0.0) return Error{arg + ": the length must be above 0"};
+                    if (x <= 0.0)
+                        return Error{arg + ": the length must be above 0"};
                     seconds = arg == "--minutes" ? x * 60.0 : x;
                 }
             }
@@ -223,10 +233,13 @@ Result<RecordOptions> parseOptions(const std::vector<std::string>& args) {
         sourceArgs.insert(sourceArgs.end(), {"--seconds", text});
     }
     Result<measure::MeasureOptions> source = measure::parseMeasureOptions(sourceArgs);
-    if (!source) return Error{source.error()};
+    if (!source)
+        return Error{source.error()};
     o.source = std::move(source).value();
-    if (o.outPath.empty()) return Error{"give the measurement file with --out FILE.dzm"};
-    if (std::filesystem::path(o.outPath).extension().empty()) o.outPath += ".dzm";
+    if (o.outPath.empty())
+        return Error{"give the measurement file with --out FILE.dzm"};
+    if (std::filesystem::path(o.outPath).extension().empty())
+        o.outPath += ".dzm";
     if (o.askPassword && (o.password.fd || o.password.file)) {
         return Error{"--ask-password and a password from a descriptor or file exclude each other"};
     }
@@ -242,12 +255,15 @@ Result<std::string> filePassword(const RecordOptions& o) {
     CliFileDialogs dialogs(o.password);
     const std::string name = std::filesystem::path(o.outPath).filename().string();
     const std::optional<std::string> first = dialogs.AskPassword(name);
-    if (!first) return Error{"no password could be read"};
+    if (!first)
+        return Error{"no password could be read"};
     if (o.askPassword) {
         const std::optional<std::string> again = dialogs.AskPassword(name + " (again)");
-        if (!again || *again != *first) return Error{"the two passwords differ"};
+        if (!again || *again != *first)
+            return Error{"the two passwords differ"};
     }
-    if (first->size() == 1) return Error{"a file password needs at least 2 characters"};
+    if (first->size() == 1)
+        return Error{"a file password needs at least 2 characters"};
     return *first;
 }
 
@@ -333,7 +349,8 @@ struct RecordRun {
 
 // Starts the measurement; false (with the reason printed) when it was refused.
 bool startMeasurement(RecordRun& run) {
-    const Status started = run.options.levelCheck ? run.controller.aMessungStarten() : run.controller.aFreeStart();
+    const Status started =
+        run.options.levelCheck ? run.controller.aMessungStarten() : run.controller.aFreeStart();
     run.pump();
     if (!started) {
         std::fprintf(stderr, "%s: the measurement did not start: %s\n", kCommand, started.error().c_str());
@@ -403,8 +420,9 @@ void printSummary(RecordRun& run) {
     const TMaxInfo max = r.GetMaxData();
     std::printf("file   %s\n", r.GetSaveName().c_str());
     std::printf("values %d, blocks %d, events %d\n", r.GetWerteAnzahl(), r.GetNumBlocks(), r.GetSmsCount());
-    std::printf("max    %s %.1f dB, %s %.1f dB, %s %.1f dB\n", r.GetLEQLabel(CurrentLang()).c_str(), max.maxLeqVal,
-                r.GetLEQKLabel(CurrentLang()).c_str(), max.maxLeqKVal, r.GetPeakLabel().c_str(), max.maxPeakVal);
+    std::printf("max    %s %.1f dB, %s %.1f dB, %s %.1f dB\n", r.GetLEQLabel(CurrentLang()).c_str(),
+                max.maxLeqVal, r.GetLEQKLabel(CurrentLang()).c_str(), max.maxLeqKVal,
+                r.GetPeakLabel().c_str(), max.maxPeakVal);
 }
 
 int runRecord(const std::vector<std::string>& args) {
@@ -427,7 +445,8 @@ int runRecord(const std::vector<std::string>& args) {
     SettingsStore userStore(settingsFile(settingsFolder()));
     (void)userStore.load();  // read only; a missing or damaged file gives the defaults
     const DezimoSettings userSettings = loadSettings(userStore, userFolder());
-    TDZPresetHandler handler(standardPresetFolder(), userPresetFolder(), userSettings.regulation.presetPassPhrase);
+    TDZPresetHandler handler(standardPresetFolder(), userPresetFolder(),
+                             userSettings.regulation.presetPassPhrase);
     SystemClock systemClock;
     handler.GetPresetIntern(userStore, systemClock.nowLocal());
     const Result<TDZPreset> regulation = findRegulation(handler, o.preset);
@@ -471,14 +490,16 @@ int runRecord(const std::vector<std::string>& args) {
     int exitCode = kExitFailure;
     {
         const std::filesystem::path outFile = std::filesystem::absolute(o.outPath);
-        auto run = std::make_unique<RecordRun>(o, source.channelCount(), *clock, regulation.value(), password.value(),
-                                               RunFolders{scratchFolder, outFile.parent_path()});
+        auto run =
+            std::make_unique<RecordRun>(o, source.channelCount(), *clock, regulation.value(),
+                                        password.value(), RunFolders{scratchFolder, outFile.parent_path()});
         DezimoSettings& s = run->settings;
         s.audio.inputAssign = source.channelCount() == 2 ? 3 : 1;
         s.files.useFixedFileName = true;
         s.files.fixedFileName = outFile.string();
         s.time.tsUse = false;
-        enterCalibrationAndCorrection(o, run->current, s, run->steps.CurrentInputIdentity(), clock->NowCorrected());
+        enterCalibrationAndCorrection(o, run->current, s, run->steps.CurrentInputIdentity(),
+                                      clock->NowCorrected());
         run->current.SetVeranstaltung(o.event);
         if (o.valueIntervalSec) {
             run->current.SetDrawInterval(*o.valueIntervalSec);
@@ -509,7 +530,8 @@ int runRecord(const std::vector<std::string>& args) {
     return exitCode;
 }
 
-const CliCommandRegistrar kRegistrar{{"record", "record a measurement after a regulation into a .dzm file", &runRecord}};
+const CliCommandRegistrar kRegistrar{
+    {"record", "record a measurement after a regulation into a .dzm file", &runRecord}};
 
 }  // namespace
 }  // namespace dezimo::cli

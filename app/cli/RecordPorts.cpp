@@ -27,22 +27,27 @@ std::string terminalText(std::string text) {
 
 }  // namespace
 
-int RecordQuestions::ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId, int centreId) {
+int RecordQuestions::ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId,
+                                   int centreId) {
     struct Button {
         int id;
         int answer;
     };
     const Button buttons[] = {{leftId, kMessageLeft}, {rightId, kMessageRight}, {centreId, kMessageCentre}};
-    const Button* goOn = nullptr;   // "Trotzdem messen", "Überschreiben"
-    const Button* stop = nullptr;   // "Beenden"
+    const Button* goOn = nullptr;  // "Trotzdem messen", "Überschreiben"
+    const Button* stop = nullptr;  // "Beenden"
     const Button* cancel = nullptr;
     int offered = 0;
     for (const Button& b : buttons) {
-        if (b.id <= 0) continue;
+        if (b.id <= 0)
+            continue;
         ++offered;
-        if (b.id == kTextMeasureAnyway || b.id == kTextReplace) goOn = &b;
-        if (b.id == kTextExit) stop = &b;
-        if (b.id == kTextCancel || b.id == kTextCancelMeasurement || b.id == kTextContinueMeasurement) cancel = &b;
+        if (b.id == kTextMeasureAnyway || b.id == kTextReplace)
+            goOn = &b;
+        if (b.id == kTextExit)
+            stop = &b;
+        if (b.id == kTextCancel || b.id == kTextCancelMeasurement || b.id == kTextContinueMeasurement)
+            cancel = &b;
     }
     const Button* chosen = stop != nullptr ? stop : (m_force && goOn != nullptr) ? goOn : cancel;
     if (chosen == nullptr && offered == 1) {
@@ -60,9 +65,13 @@ int RecordQuestions::ShowMyMessage(const std::string& text, int captionId, int l
     return chosen != nullptr ? chosen->answer : kMessageClosed;
 }
 
-std::optional<std::string> RecordSteps::ShowEndDialog(bool) { return m_password; }
+std::optional<std::string> RecordSteps::ShowEndDialog(bool) {
+    return m_password;
+}
 
-void RecordSteps::RestartAudioInput(int) { m_meter.resetLevelCalc(); }
+void RecordSteps::RestartAudioInput(int) {
+    m_meter.resetLevelCalc();
+}
 
 void RecordPrinter::EventAdded(const std::string& line) {
     std::fprintf(m_out, "event  %s\n", line.c_str());

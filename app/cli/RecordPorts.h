@@ -32,7 +32,9 @@ public:
     // `password` is the file password the end of the measurement uses (empty: unencrypted).
     RecordSteps(const Clock& clock, UserInterfacePort& ui, const DezimoSettings& settings, RunFolders folders,
                 TVuThread& meter, std::string password)
-        : RunSteps(clock, ui, settings, std::move(folders)), m_meter(meter), m_password(std::move(password)) {}
+        : RunSteps(clock, ui, settings, std::move(folders)),
+          m_meter(meter),
+          m_password(std::move(password)) {}
 
     // The end of the measurement finishes at once with the password of the command line.
     std::optional<std::string> ShowEndDialog(bool functionCheckRequired) override;

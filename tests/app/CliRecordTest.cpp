@@ -42,8 +42,9 @@ std::string shellQuote(const std::string& s) {
 
 // Runs `dezimo-cli record ARGS` with the scratch folder as home (no user settings, no presets).
 CliRun record(const ScratchDir& dir, const std::vector<std::string>& args) {
-    std::string command = "HOME=" + shellQuote(dir.file("home")) + " XDG_CONFIG_HOME=" +
-                          shellQuote(dir.file("home/.config")) + " " + shellQuote(DEZIMO_CLI_PATH) + " record";
+    std::string command = "HOME=" + shellQuote(dir.file("home")) +
+                          " XDG_CONFIG_HOME=" + shellQuote(dir.file("home/.config")) + " " +
+                          shellQuote(DEZIMO_CLI_PATH) + " record";
     for (const std::string& a : args) command += " " + shellQuote(a);
     command += " >" + shellQuote(dir.file("stdout")) + " 2>" + shellQuote(dir.file("stderr")) + " </dev/null";
     const int status = std::system(command.c_str());
@@ -54,7 +55,9 @@ CliRun record(const ScratchDir& dir, const std::vector<std::string>& args) {
     return run;
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 TDateTime eveningAt(int minute, int second = 0, int ms = 0) {
     return encodeDateTime({2026, 5, 12, 20, minute, second, ms});
@@ -65,8 +68,12 @@ constexpr double kMillisecond = 1.0 / 86'400'000.0;
 // Independent references for a 1 kHz sine of peak amplitude a with the calibration value K:
 // the equivalent level K + 10 log10(a^2 / 2 * share of the averaging time) (the A weighting
 // passes 1 kHz unchanged), the C-weighted peak K + 20 log10(a).
-double sineLeq(double k, double dbfs, double share = 1.0) { return k + dbfs + 10.0 * std::log10(0.5 * share); }
-double sinePeak(double k, double dbfs) { return k + dbfs; }
+double sineLeq(double k, double dbfs, double share = 1.0) {
+    return k + dbfs + 10.0 * std::log10(0.5 * share);
+}
+double sinePeak(double k, double dbfs) {
+    return k + dbfs;
+}
 
 struct Loaded {
     VirtualClock clock;
@@ -75,7 +82,8 @@ struct Loaded {
 
 void load(Loaded& loaded, const std::string& file, std::optional<std::string> password = std::nullopt) {
     ScriptedFileDialogs dialogs;
-    if (password) dialogs.addPassword(password);
+    if (password)
+        dialogs.addPassword(password);
     std::string why;
     ASSERT_EQ(LoadFromFile(loaded.record, file, kLoadFull, dialogs, &why), kLoadSucceeded) << why;
 }
@@ -84,9 +92,9 @@ TEST(CliRecord, DinMeasurementOfAGeneratorFromStartToStop) {
     SetCurrentLang(kLangGerman);
     ScratchDir dir;
     const std::string file = dir.file("abend.dzm");
-    const CliRun run = record(dir, {"--generate", "sine:1000:-20", "--start", "2026-05-12 20:00", "--minutes", "31",
-                                    "--calibration", "125", "--correction", "none", "--out", file, "--event",
-                                    "Sommerfest", "--no-level-check", "--force", "--lang", "de"});
+    const CliRun run = record(dir, {"--generate", "sine:1000:-20", "--start", "2026-05-12 20:00", "--minutes",
+                                    "31", "--calibration", "125", "--correction", "none", "--out", file,
+                                    "--event", "Sommerfest", "--no-level-check", "--force", "--lang", "de"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     Loaded loaded;
@@ -144,8 +152,8 @@ TEST(CliRecord, AFileIsMeasuredAfterTheInputLevelCheckUntilItEnds) {
     ASSERT_TRUE(testing::writeAudioFile(input, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 48000, 1, 70 * 48000,
                                         testing::sineSignal(1000.0, -26.0, 48000)));
     const std::string file = dir.file("konzert.dzm");
-    const CliRun run = record(dir, {input, "--start", "2026-05-12 20:00", "--calibration", "120", "--correction",
-                                    "0,0,0", "--interval", "10", "--out", file, "--force"});
+    const CliRun run = record(dir, {input, "--start", "2026-05-12 20:00", "--calibration", "120",
+                                    "--correction", "0,0,0", "--interval", "10", "--out", file, "--force"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     Loaded loaded;
@@ -169,8 +177,8 @@ TEST(CliRecord, AFileIsMeasuredAfterTheInputLevelCheckUntilItEnds) {
 TEST(CliRecord, RefusalsWriteNoFile) {
     ScratchDir dir;
     const std::string file = dir.file("nie.dzm");
-    const std::vector<std::string> common = {"--generate", "sine:1000:-20", "--seconds", "5", "--out", file,
-                                             "--force", "--lang", "en"};
+    const std::vector<std::string> common = {"--generate", "sine:1000:-20", "--seconds", "5", "--out",
+                                             file,         "--force",       "--lang",    "en"};
     const auto with = [&](std::vector<std::string> extra) {
         extra.insert(extra.end(), common.begin(), common.end());
         return extra;
@@ -204,13 +212,10 @@ TEST(CliRecord, RefusalsWriteNoFile) {
 TEST(CliRecord, APasswordEncryptsTheFile) {
     ScratchDir dir;
     const std::string file = dir.file("geheim.dzm");
-    {
-        std::ofstream(dir.file("pw")) << "s3cret\n";
-    }
-    const CliRun run = record(dir, {"--generate", "pink:-30", "--start", "2026-05-12 20:00", "--seconds", "20",
-                                    "--calibration", "120",
-                                    "--correction", "none", "--out", file, "--password-file", dir.file("pw"),
-                                    "--no-level-check", "--force"});
+    { std::ofstream(dir.file("pw")) << "s3cret\n"; }
+    const CliRun run = record(dir, {"--generate", "pink:-30", "--start", "2026-05-12 20:00", "--seconds",
+                                    "20", "--calibration", "120", "--correction", "none", "--out", file,
+                                    "--password-file", dir.file("pw"), "--no-level-check", "--force"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     Loaded withoutPassword;
     ScriptedFileDialogs dialogs;  // the password prompt is cancelled

@@ -11,7 +11,9 @@
 namespace dezimo::test {
 namespace {
 
-void touch(const std::filesystem::path& p) { std::ofstream(p) << "x"; }
+void touch(const std::filesystem::path& p) {
+    std::ofstream(p) << "x";
+}
 
 TEST(RecordFileName, AutomaticNamesRepeatTheStampWhileTheNameIsTaken) {
     RunControllerRig rig;
@@ -42,8 +44,8 @@ TEST(RecordFileName, AFixedNameIsTakenOrOverwrittenOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), kFileNameCancelled);
     EXPECT_EQ(rig.current.GetSaveName(), "");
     ASSERT_EQ(rig.ui.asked().size(), 1u);
-    EXPECT_EQ(rig.ui.asked()[0].text, GetText(33) + "\r\n" + fixed.string() + "\r\n" + GetText(34) + "\r\n\r\n" +
-                                          GetText(35));
+    EXPECT_EQ(rig.ui.asked()[0].text,
+              GetText(33) + "\r\n" + fixed.string() + "\r\n" + GetText(34) + "\r\n\r\n" + GetText(35));
     EXPECT_EQ(rig.ui.asked()[0].captionId, 36);
     rig.ui.addAnswer(kMessageRight);  // "Überschreiben"
     EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), kFileNameChosen);
@@ -116,13 +118,25 @@ INSTANTIATE_TEST_SUITE_P(
         PreStartCase{"low_space", kFileCheckLowSpace, 0.1, true, 140.0, {}, kPreStartCancel, {234}},
         PreStartCase{"short_name", kFileCheckNameTooShort, 0.1, true, 140.0, {}, kPreStartCancel, {234}},
         PreStartCase{"never_calibrated", kFileCheckOk, -1.0, true, 140.0, {}, kPreStartCancel, {234}},
-        PreStartCase{"calibration_25_hours_measure_anyway", kFileCheckOk, 25.0 / 24, true, 140.0,
-                     {kMessageRight}, kPreStartGo, {234}},
-        PreStartCase{"calibration_25_hours_cancel", kFileCheckOk, 25.0 / 24, true, 140.0, {kMessageLeft},
-                     kPreStartCancel, {234}},
+        PreStartCase{"calibration_25_hours_measure_anyway",
+                     kFileCheckOk,
+                     25.0 / 24,
+                     true,
+                     140.0,
+                     {kMessageRight},
+                     kPreStartGo,
+                     {234}},
+        PreStartCase{"calibration_25_hours_cancel",
+                     kFileCheckOk,
+                     25.0 / 24,
+                     true,
+                     140.0,
+                     {kMessageLeft},
+                     kPreStartCancel,
+                     {234}},
         PreStartCase{"old_calibration_without_expiry", kFileCheckOk, 30.0, false, 140.0, {}, kPreStartGo, {}},
-        PreStartCase{"headroom_measure_anyway", kFileCheckOk, 0.1, true, 133.4, {kMessageRight}, kPreStartGo,
-                     {317}},
+        PreStartCase{
+            "headroom_measure_anyway", kFileCheckOk, 0.1, true, 133.4, {kMessageRight}, kPreStartGo, {317}},
         PreStartCase{"headroom_closed", kFileCheckOk, 0.1, true, 133.4, {}, kPreStartCancel, {317}}),
     [](const ::testing::TestParamInfo<PreStartCase>& info) { return std::string(info.param.name); });
 
