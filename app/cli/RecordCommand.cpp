@@ -15,14 +15,12 @@
 // app/cli/RecordPorts.h describes. Exit codes: 0 the measurement was recorded and saved,
 // 1 it did not start or could not be saved, 2 bad usage.
 
-#include <unistd.h>
-
-#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,6 +30,7 @@
 #include "app/cli/RecordPorts.h"
 #include "app/control/CommandCodes.h"
 #include "app/control/EnginePorts.h"
+#include "app/control/LevelOffsets.h"
 #include "app/control/Readiness.h"
 #include "app/control/RunController.h"
 #include "app/control/RunEngineSettings.h"
@@ -271,7 +270,11 @@ Result<std::string> filePassword(const RecordOptions& o) {
 // event data record, made now with the input in use.
 void enterCalibrationAndCorrection(const RecordOptions& o, TDaten& current, DezimoSettings& settings,
                                    const InputIdentity& input, TDateTime now) {
-    if (o.calibrationDb) {
+    if (!o.calibrationDb) {
+        // Not calibrated (rather than an unusable value that would be reported as repaired).
+        current.SetCalVal(kFallbackCalibrationDb);
+        current.SetCalTime(0.0);
+    } else {
         current.SetCalVal(*o.calibrationDb);
         current.SetCalTime(now);
         CalibrationSettings& c = settings.calibration;
@@ -354,6 +357,12 @@ bool startMeasurement(RecordRun& run) {
     run.pump();
     if (!started) {
         std::fprintf(stderr, "%s: the measurement did not start: %s\n", kCommand, started.error().c_str());
+        if (!run.options.calibrationDb) {
+            std::fprintf(stderr, "%s: give the calibration value with --calibration DB\n", kCommand);
+        }
+        if (!run.options.correctionNone && !run.options.correction) {
+            std::fprintf(stderr, "%s: give the correction factors with --correction none|A,C,Z\n", kCommand);
+        }
         return false;
     }
     return true;
@@ -480,8 +489,8 @@ int runRecord(const std::vector<std::string>& args) {
     }
 
     // The run's settings markers go to a store of their own, never to the user's settings.
-    char folderTemplate[] = "/tmp/dezimo-record-XXXXXX";
-    const char* scratch = ::mkdtemp(folderTemplate);
+    std::string folderTemplate = (std::filesystem::temp_directory_path() / "dezimo-record-XXXXXX").string();
+    const char* scratch = ::mkdtemp(folderTemplate.data());
     if (scratch == nullptr) {
         std::fprintf(stderr, "%s: no temporary folder for the run's settings\n", kCommand);
         return kExitFailure;
