@@ -254,7 +254,9 @@ void RunController::beginRun() {
     // 12. A fresh calculation from now on.
     m_env.calculator.ResetCalculation(m_env.clock.networkOffsetMs());
     m_lastStoredValue = -1;
-    m_lastStoredValueTime = 0.0;
+    // Records stamped up to the start belong to the calculation before it (a notification still
+    // queued, or a pass that ran while the reset was requested).
+    m_lastStoredValueTime = start;
     m_blockStored = false;
 
     // 13. Log the start and switch on the recording.

@@ -54,6 +54,12 @@ TEST(ValueRecords, NothingIsStoredOutsideAMeasurement) {
     rig.post(kCmdValueRecords, 1);
     EXPECT_EQ(rig.running.GetWerteAnzahl(), 0);
     EXPECT_EQ(rig.shown.GetWerteAnzahl(), 0);
+
+    // A notification from before the start that is handled after it: its record is older.
+    rig.publishValue(2, rig.clock.NowCorrected(), 91.0);
+    rig.commands.PostCommand(kCmdValueRecords, 2);
+    rig.start();
+    EXPECT_EQ(rig.running.GetWerteAnzahl(), 0);
 }
 
 TEST(ValueRecords, ACalculatorResetDuringTheRunStartsANewSeriesOfNumbers) {
