@@ -21,6 +21,7 @@ namespace dezimo {
 class MessageTextArea final : public QWidget {
 public:
     MessageTextArea(int padding, QWidget* parent) : QWidget(parent), m_padding(padding) {
+        setFocusPolicy(Qt::TabFocus);
         m_scroller = new QScrollBar(Qt::Vertical, this);
         m_scroller->hide();
         connect(m_scroller, &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
@@ -215,6 +216,23 @@ void TTMessage::paintEvent(QPaintEvent*) {
 void TTMessage::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         placeOnScreen();
+        // A lone button (a notice) takes the keyboard focus, so Enter acknowledges it. With a
+        // choice the text area keeps the focus: a stray Enter must not answer a question such as
+        // "stop the measurement?"; Tab reaches the buttons.
+        DrawnButton* const buttons[] = {pbLeft, pbCenter, pbRight};
+        DrawnButton* lone = nullptr;
+        int shown = 0;
+        for (DrawnButton* button : buttons) {
+            if (button->isVisibleTo(this)) {
+                ++shown;
+                lone = button;
+            }
+        }
+        if (shown == 1) {
+            lone->setFocus(Qt::OtherFocusReason);
+        } else {
+            pbMain->setFocus(Qt::OtherFocusReason);
+        }
     }
     QDialog::showEvent(event);
 }

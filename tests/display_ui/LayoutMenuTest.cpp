@@ -8,7 +8,9 @@
 
 #include "GuiTestSupport.h"
 #include "display/ui/LayoutMenu.h"
+#include "display/ui/LayoutSettings.h"
 #include "display/ui/UiScale.h"
+#include "settings/SettingsStore.h"
 
 namespace dezimo {
 namespace {
@@ -97,6 +99,33 @@ TEST_F(LayoutMenuTest, RestoreAppliesAStoredArrangement) {
     EXPECT_TRUE(saved.fullScreen);
     EXPECT_FALSE(saved.menuShown);
     EXPECT_TRUE(saved.boldValues);
+}
+
+TEST(LayoutSettings, FirstStartIsDarkWithMenuAndNormalValues) {
+    const SettingsStore empty("/nonexistent/Dezimo2026.conf");
+    const DezimoSettings settings = loadSettings(empty, "/tmp");
+    EXPECT_EQ(settings.display.displayLayout, kLayoutDark);
+    const WindowArrangement arrangement = ArrangementFromSettings(settings);
+    EXPECT_FALSE(arrangement.fullScreen);
+    EXPECT_TRUE(arrangement.menuShown);
+    EXPECT_FALSE(arrangement.boldValues);
+}
+
+TEST(LayoutSettings, ArrangementAndLayoutReachTheirStoredValues) {
+    DezimoSettings settings = defaultSettings("/tmp");
+    StoreArrangementInSettings({.fullScreen = true, .menuShown = false, .boldValues = true}, kLayoutSunny,
+                               settings);
+    SettingsStore store("/nonexistent/Dezimo2026.conf");
+    storeSettings(settings, store);
+    EXPECT_TRUE(store.readBool("IsMaxi", false));
+    EXPECT_FALSE(store.readBool("ShowMenu", true));
+    EXPECT_TRUE(store.readBool("BoldLabel", false));
+    EXPECT_EQ(store.readInteger("DisplayLayout", -1), kLayoutSunny);
+
+    // Before any layout was applied the stored one stays.
+    StoreArrangementInSettings({}, -1, settings);
+    EXPECT_EQ(settings.display.displayLayout, kLayoutSunny);
+    EXPECT_TRUE(ArrangementFromSettings(settings).menuShown);
 }
 
 }  // namespace

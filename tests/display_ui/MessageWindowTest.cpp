@@ -99,6 +99,29 @@ TEST_F(MessageWindowTest, ReleasingOutsideAButtonDoesNotAnswer) {
     EXPECT_EQ(answer, kMessageCentre);
 }
 
+TEST_F(MessageWindowTest, EnterAcknowledgesANoticeButAnswersNoQuestion) {
+    // A question: Enter on the initially focused widget must not pick an answer.
+    bool stillOpen = false;
+    const int answer = askAndAnswer([&](TTMessage* w) {
+        QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : w,
+                        Qt::Key_Return);
+        stillOpen = w->isVisible();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(answer, kMessageClosed);
+
+    // A notice with its one button: Enter acknowledges it.
+    WhenShown<TTMessage>([](TTMessage* w) {
+        EXPECT_EQ(QApplication::focusWidget(), button(w, "pbRight"));
+        QTest::keyClick(button(w, "pbRight"), Qt::Key_Return);
+    });
+    TTMessage notice;
+    notice.MyMessage(QStringLiteral("Title"), QStringLiteral("Saved."), QString(), QString(),
+                     QStringLiteral("OK"));
+    EXPECT_EQ(notice.exec(), kMessageRight);
+}
+
 TEST_F(MessageWindowTest, ButtonsSitAtTheEdgesAndTheCentreButtonInTheGap) {
     TTMessage window;
     window.MyMessage(QStringLiteral("Title"), QStringLiteral("Short text."), QStringLiteral("Yes"),
