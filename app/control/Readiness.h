@@ -68,7 +68,7 @@ struct ReadinessInput {
     bool referenceInputProblem = false;  // two inputs on JACK with no or the same reference port
     InputIdentity calibrationInput;
     InputIdentity currentInput;
-    TDateTime now = 0.0;                 // corrected local time
+    TDateTime now = 0.0;                    // corrected local time
     std::array<TPresetMessung, 3> slots{};  // of the active regulation
 };
 
@@ -76,12 +76,12 @@ struct Readiness {
     int StatusID = kStatusNoAudioInput;
     int noCalReason = 0;
     std::string StatusHint;
-    bool calibrationEnabled = false;        // the calibration action
-    bool searchMeasuringEnabled = false;    // loudest-place search with the measuring microphone
-    bool searchReferenceEnabled = false;    // ... with the reference microphone
-    bool correctionEnabled = false;         // the correction action
-    bool freeStartEnabled = true;           // `aFreeStart`
-    bool startEnabled = false;              // `aMessungStarten`
+    bool calibrationEnabled = false;      // the calibration action
+    bool searchMeasuringEnabled = false;  // loudest-place search with the measuring microphone
+    bool searchReferenceEnabled = false;  // ... with the reference microphone
+    bool correctionEnabled = false;       // the correction action
+    bool freeStartEnabled = true;         // `aFreeStart`
+    bool startEnabled = false;            // `aMessungStarten`
 };
 
 // Days after which the reference microphone's calibration counts as too old.
