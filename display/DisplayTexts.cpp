@@ -36,26 +36,26 @@ constexpr int kTextInterval = 1043;
 constexpr int kTextMeasurement = 1044;
 
 std::string leqLabel(const FieldInputs& in, bool withMode) {
-    const FieldSlot& slot = in.slots[kFieldSlotLeq];
+    const FieldSlot& slot = in.regulation[kFieldSlotLeq];
     return MakeLeqLabel(slot.filter, slot.dauer, withMode, CurrentLang());
 }
 
 std::string shortLabel(const FieldInputs& in) {
-    const FieldSlot& slot = in.slots[kFieldSlotLeqShort];
+    const FieldSlot& slot = in.regulation[kFieldSlotLeqShort];
     return MakeLeqLabel(slot.filter, slot.dauer, false, CurrentLang());
 }
 
 int shortSeconds(const FieldInputs& in) {
-    return std::abs(in.slots[kFieldSlotLeqShort].dauer);
+    return std::abs(in.regulation[kFieldSlotLeqShort].dauer);
 }
 
 std::string peakName(const FieldInputs& in) {
-    const FieldSlot& slot = in.slots[kFieldSlotPeak];
+    const FieldSlot& slot = in.regulation[kFieldSlotPeak];
     return GetLevelName(slot.filter, slot.dauer);
 }
 
 std::string letterOf(int kind, const FieldInputs& in) {
-    return GetFilterLetter(in.slots[UsesPeakSlotWeighting(kind) ? kFieldSlotPeak : kFieldSlotLeq].filter);
+    return GetFilterLetter(in.regulation[UsesPeakSlotWeighting(kind) ? kFieldSlotPeak : kFieldSlotLeq].filter);
 }
 
 std::string timeSuffix(TDateTime t) {
@@ -71,7 +71,7 @@ std::string elapsedShare(const FieldInputs& in) {
 }
 
 std::string leqExplanation(const FieldInputs& in) {
-    const int dauer = in.slots[kFieldSlotLeq].dauer;
+    const int dauer = in.regulation[kFieldSlotLeq].dauer;
     if (dauer == kLeqWholeMeasurement) {
         return GetText(711);
     }
@@ -101,7 +101,7 @@ std::string GetDisplayLabel(int kind, const FieldInputs& in) {
         case kKindLeq:
         case kKindLeqPercent: {
             std::string label = leqLabel(in, true);
-            if (in.measuring && in.slots[kFieldSlotLeq].dauer != kLeqWholeMeasurement) {
+            if (in.measuring && in.regulation[kFieldSlotLeq].dauer != kLeqWholeMeasurement) {
                 label += elapsedShare(in);
             }
             return label;
@@ -113,7 +113,7 @@ std::string GetDisplayLabel(int kind, const FieldInputs& in) {
         case kKindMaxLeqShort:
             return FillText(GetText(kTextMaximumOf), shortLabel(in));
         case kKindMaxLeq: {
-            const FieldSlot& slot = in.slots[kFieldSlotLeq];
+            const FieldSlot& slot = in.regulation[kFieldSlotLeq];
             std::string label = slot.dauer == kLeqWholeMeasurement
                                     ? GetText(kTextMaximum) +
                                           MakeLeqLabel(slot.filter, kLeqWholeMeasurement, false, CurrentLang())
@@ -132,7 +132,7 @@ std::string GetDisplayLabel(int kind, const FieldInputs& in) {
         case kKindPreviewShortRest:
             return GetText(kTextToGivePreview) + shortLabel(in) + ")";
         case kKindLeq120:
-            return MakeLeqLabel(in.slots[kFieldSlotLeq].filter, 7200, false, CurrentLang());
+            return MakeLeqLabel(in.regulation[kFieldSlotLeq].filter, 7200, false, CurrentLang());
         case kKindRmsFast:
         case kKindRmsFastPeakSlot:
             return FillText(GetText(kTextRmsFast), letterOf(kind, in));
@@ -140,7 +140,7 @@ std::string GetDisplayLabel(int kind, const FieldInputs& in) {
         case kKindRmsSlowPeakSlot:
             return FillText(GetText(kTextRmsSlow), letterOf(kind, in));
         case kKindLeqFull:
-            return GetLeqName(in.slots[kFieldSlotLeq].filter) + " " + GetText(kTextWholeMeasurement);
+            return GetLeqName(in.regulation[kFieldSlotLeq].filter) + " " + GetText(kTextWholeMeasurement);
         case kKindPeak:
             return peakName(in) + (in.calibrated ? " (" + GetText(kTextCurrent) + ")" : std::string());
         case kKindMaxPeakInterval:
@@ -198,8 +198,8 @@ std::string GetDisplayInfo(int kind, const FieldInputs& in) {
         case kKindMaxPeakInterval:
         case kKindMaxPeakMeasurement: {
             const int textId = kind == kKindPeak ? 1040 : kind == kKindMaxPeakInterval ? 1041 : 1042;
-            const std::string leqLetter = GetFilterLetter(in.slots[kFieldSlotLeq].filter);
-            const std::string peakLetter = GetFilterLetter(in.slots[kFieldSlotPeak].filter);
+            const std::string leqLetter = GetFilterLetter(in.regulation[kFieldSlotLeq].filter);
+            const std::string peakLetter = GetFilterLetter(in.regulation[kFieldSlotPeak].filter);
             return DisplayKindName(kind, leqLetter, peakLetter) + kParagraph + FillText(GetText(textId), "dB");
         }
         case kKindRmsDelta:

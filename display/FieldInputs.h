@@ -55,7 +55,7 @@ struct FieldLevels {
 };
 
 struct FieldInputs {
-    std::array<FieldSlot, 3> slots{};
+    std::array<FieldSlot, 3> regulation{};  // slots 0 Leq, 1 short Leq, 2 peak
     FieldLevels levels;
     bool measuring = false;        // a measurement runs
     int decimals = 0;              // NKS of the regulation: 0, 1 or 2

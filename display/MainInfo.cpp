@@ -64,7 +64,7 @@ double leqStateValue(const FieldInputs& in) {
     if (!leq) {
         return -1.0;
     }
-    const FieldSlot& slot = in.slots[kFieldSlotLeq];
+    const FieldSlot& slot = in.regulation[kFieldSlotLeq];
     // A moving window that is still filling colours the field only once it reaches the warning
     // level: below it, the partial average says little yet.
     if (isMovingWindow(slot.dauer) && l.leqFactor < 1.0 && RoundToDecimals(*leq, in.decimals) < slot.realWarn) {
@@ -80,11 +80,11 @@ std::string levelText(double value, const FieldInputs& in) {
 // The distance of a level to the Leq limit as the user reads both: the stated limit minus the
 // level rounded as its own field would show it.
 std::string restText(double level, const FieldInputs& in) {
-    return levelText(in.slots[kFieldSlotLeq].limit - RoundToDecimals(level, in.decimals), in);
+    return levelText(in.regulation[kFieldSlotLeq].limit - RoundToDecimals(level, in.decimals), in);
 }
 
 std::string percentText(double leq, const FieldInputs& in) {
-    const double percent = 100.0 * std::pow(10.0, (leq - in.slots[kFieldSlotLeq].realLimit) / 10.0);
+    const double percent = 100.0 * std::pow(10.0, (leq - in.regulation[kFieldSlotLeq].realLimit) / 10.0);
     if (percent >= kPercentCeiling) {
         return "> 1000 %";
     }
@@ -200,7 +200,7 @@ void fillValue(TMainInfo& info, int kind, const FieldInputs& in) {
             showRms(info, l.rmsSlowPeakSlot, in);
             return;
         case kKindLeqFull:
-            info.unitText = GetDbUnit(in.slots[kFieldSlotLeq].filter);
+            info.unitText = GetDbUnit(in.regulation[kFieldSlotLeq].filter);
             showLevel(info, l.leqFull, in);
             return;
         case kKindPeak:
@@ -245,7 +245,7 @@ void fillValue(TMainInfo& info, int kind, const FieldInputs& in) {
 }  // namespace
 
 bool HasFixedIntervals(const FieldInputs& in) {
-    return in.slots[kFieldSlotLeq].dauer > 0;
+    return in.regulation[kFieldSlotLeq].dauer > 0;
 }
 
 TMainInfo GetMainInfo(int kind, const FieldInputs& in) {
@@ -258,7 +258,7 @@ TMainInfo GetMainInfo(int kind, const FieldInputs& in) {
     if (info.roughVal >= 0.0) {
         info.roughVal = RoundToDecimals(info.roughVal, in.decimals);
     }
-    const FieldSlot& limits = in.slots[static_cast<std::size_t>(LimitSlotOf(kind))];
+    const FieldSlot& limits = in.regulation[static_cast<std::size_t>(LimitSlotOf(kind))];
     info.brushId = LevelState(info.roughVal, limits.realLimit, limits.realWarn,
                               BlinkRuleFromMode(in.blinkMode, in.decimals));
     return info;

@@ -73,6 +73,9 @@ FieldView ValueFieldModel::Compose(int field, const FieldInputs& in, bool showPr
         view.progressPercent =
             view.progressBar ? static_cast<int>(std::floor(100.0 * std::clamp(in.levels.leqFactor, 0.0, 1.0))) : 0;
         view.previewKind = PreviewIndicatorKind(view.kind, in);
+        if (view.previewKind != 0) {
+            view.previewCaption = GetDisplayLabel(view.previewKind, in);
+        }
     }
 
     FieldRecord& record = m_records[static_cast<std::size_t>(field - 1)];

@@ -28,6 +28,7 @@ struct FieldView {
     bool progressBar = false;
     int progressPercent = 0;   // whole percent of the elapsed Leq window
     int previewKind = 0;       // 4 or 5: the preview indicator names that kind; 0: none
+    std::string previewCaption;  // the caption of previewKind
 
     bool operator==(const FieldView&) const = default;
 };

@@ -26,11 +26,11 @@ FieldInputs ReadFieldInputs(const FieldSources& s) {
     FieldInputs in;
     const TDZPreset regulation = s.engine.regulation();
     const TDaten& record = s.current;
-    in.slots[kFieldSlotLeq] = slotOf(s, regulation, kFieldSlotLeq, record.GetMaxLEQ(), record.GetRealLeqLimit(),
+    in.regulation[kFieldSlotLeq] = slotOf(s, regulation, kFieldSlotLeq, record.GetMaxLEQ(), record.GetRealLeqLimit(),
                                      record.GetRealLeqWarn());
-    in.slots[kFieldSlotLeqShort] = slotOf(s, regulation, kFieldSlotLeqShort, record.GetMaxLeqK(),
+    in.regulation[kFieldSlotLeqShort] = slotOf(s, regulation, kFieldSlotLeqShort, record.GetMaxLeqK(),
                                           record.GetRealLeqKLimit(), record.GetRealLeqKWarn());
-    in.slots[kFieldSlotPeak] = slotOf(s, regulation, kFieldSlotPeak, record.GetMaxPeak(), record.GetRealPeakLimit(),
+    in.regulation[kFieldSlotPeak] = slotOf(s, regulation, kFieldSlotPeak, record.GetMaxPeak(), record.GetRealPeakLimit(),
                                       record.GetRealPeakWarn());
     in.decimals = std::clamp(record.GetNKS(), 0, 2);
     in.decimalSeparator = UserDecimalSeparator();

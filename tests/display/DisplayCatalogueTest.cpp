@@ -136,7 +136,7 @@ TEST(DisplayCatalogue, CaptionsFollowTheFillingWindowsAndTheCalibration) {
     EXPECT_EQ(GetDisplayLabel(1, in), "LAeq10s (4 Sekunden)");
     in.levels.leqFactor = 0.29;  // truncated, not 28 from 0.28999...
     EXPECT_EQ(GetDisplayLabel(2, in), "LAeq30min (Raster), Aktuell: 29%");
-    in.slots[kFieldSlotLeq].dauer = -2;  // whole measurement: no share, and its own maximum caption
+    in.regulation[kFieldSlotLeq].dauer = -2;  // whole measurement: no share, and its own maximum caption
     EXPECT_EQ(GetDisplayLabel(2, in), "LAeq der ganzen Messung");
     EXPECT_EQ(GetDisplayLabel(7, in), "Maximaler LAeq der ganzen Messung: 12.05.2026 21:15:30");
 
@@ -152,7 +152,7 @@ TEST(DisplayCatalogue, CaptionsFollowTheFillingWindowsAndTheCalibration) {
     EXPECT_EQ(GetDisplayLabel(18, in), "Max LCpeak (Messung)");
 
     LanguageGuard english(kLangEnglish);
-    in.slots[kFieldSlotPeak].dauer = 1680;
+    in.regulation[kFieldSlotPeak].dauer = 1680;
     EXPECT_EQ(GetDisplayLabel(18, in), "Max LCimpulse (Measurement)");
     in.levels.leqShortBlocks = 8;
     EXPECT_EQ(GetDisplayLabel(1, in), "LAeq10s (1 Seconds)");
@@ -168,7 +168,7 @@ TEST(DisplayCatalogue, ValuesOutsideTheirRangeShowNoValue) {
     in.levels.rmsFastPeakSlot = 1e-4; // 20 log10(1e-4) + 60 = -20 dB: not above 0
     in.levels.expectedLeq = 0.0;      // expected Leq not defined yet
     in.levels.intervalPeak = 131.0;
-    in.slots[kFieldSlotLeq].dauer = -1800;  // no fixed intervals: no interval peak
+    in.regulation[kFieldSlotLeq].dauer = -1800;  // no fixed intervals: no interval peak
     for (const int kind : {1, 2, 3, 8, 9, 10, 13, 14, 17, 19}) {
         SCOPED_TRACE(kind);
         EXPECT_EQ(GetMainInfo(kind, in).mainText, "---");
@@ -181,7 +181,7 @@ TEST(DisplayCatalogue, ValuesOutsideTheirRangeShowNoValue) {
 TEST(DisplayCatalogue, PercentOfTheLimitEnergy) {
     FieldInputs in = dinLikeInputs();
     in.decimals = 0;
-    in.slots[kFieldSlotLeq].realLimit = 99.5;
+    in.regulation[kFieldSlotLeq].realLimit = 99.5;
     struct Case {
         double leq;
         const char* shown;
@@ -218,12 +218,12 @@ TEST(DisplayCatalogue, NamesInTheSelectionListsAndExplanations) {
               "LAeq30min (Fixed)\r\n\r\nThe LEQ is averaged over fixed intervals aligned to the clock. The "
               "averaging starts again with every new interval.");
     FieldInputs moving = in;
-    moving.slots[kFieldSlotLeq].dauer = -90;
+    moving.regulation[kFieldSlotLeq].dauer = -90;
     EXPECT_EQ(GetDisplayInfo(3, moving),
               "LAeq1min (Moving)\r\n\r\nThe LEQ is a moving average over the last 1,5 minutes. The value is "
               "updated continuously.");
     FieldInputs whole = in;
-    whole.slots[kFieldSlotLeq].dauer = -2;
+    whole.regulation[kFieldSlotLeq].dauer = -2;
     EXPECT_EQ(GetDisplayInfo(2, whole), GetDisplayInfo(15, whole));
     EXPECT_EQ(GetDisplayInfo(5, in),
               "Preview based on the LEQ and the short-term LEQ (LAeq10s)\r\n\r\nIt is assumed that the level until "

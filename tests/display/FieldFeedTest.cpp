@@ -29,12 +29,12 @@ TEST(FieldFeed, ATonePassesTheWholeChainIntoTheDigits) {
     EXPECT_TRUE(in.measuring);
     EXPECT_TRUE(in.calibrated);
     EXPECT_EQ(in.decimals, 1);
-    EXPECT_EQ(in.slots[kFieldSlotLeq].dauer, -60);
-    EXPECT_EQ(in.slots[kFieldSlotPeak].filter, 2);
-    EXPECT_DOUBLE_EQ(in.slots[kFieldSlotLeq].limit, 99.0);
-    EXPECT_NEAR(in.slots[kFieldSlotLeq].realLimit, 99.05, 1e-9);
-    EXPECT_NEAR(in.slots[kFieldSlotLeq].realWarn, 95.05, 1e-9);
-    EXPECT_NEAR(in.slots[kFieldSlotPeak].realLimit, 135.05, 1e-9);
+    EXPECT_EQ(in.regulation[kFieldSlotLeq].dauer, -60);
+    EXPECT_EQ(in.regulation[kFieldSlotPeak].filter, 2);
+    EXPECT_DOUBLE_EQ(in.regulation[kFieldSlotLeq].limit, 99.0);
+    EXPECT_NEAR(in.regulation[kFieldSlotLeq].realLimit, 99.05, 1e-9);
+    EXPECT_NEAR(in.regulation[kFieldSlotLeq].realWarn, 95.05, 1e-9);
+    EXPECT_NEAR(in.regulation[kFieldSlotPeak].realLimit, 135.05, 1e-9);
     EXPECT_DOUBLE_EQ(in.levels.leqFactor, 1.0);
 
     const std::string sep(1, in.decimalSeparator);

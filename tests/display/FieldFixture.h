@@ -26,9 +26,9 @@ inline TDateTime eveningAt(int hour, int minute, int second) {
 // Real limits are the stated levels plus 0.05 dB (one decimal).
 inline FieldInputs dinLikeInputs() {
     FieldInputs in;
-    in.slots[kFieldSlotLeq] = {1, 1800, 2, 99.0, 99.05, 95.05};
-    in.slots[kFieldSlotLeqShort] = {1, 10, 1, 99.0, 99.05, 95.05};
-    in.slots[kFieldSlotPeak] = {2, 2, 2, 135.0, 135.05, 130.05};
+    in.regulation[kFieldSlotLeq] = {1, 1800, 2, 99.0, 99.05, 95.05};
+    in.regulation[kFieldSlotLeqShort] = {1, 10, 1, 99.0, 99.05, 95.05};
+    in.regulation[kFieldSlotPeak] = {2, 2, 2, 135.0, 135.05, 130.05};
     in.measuring = true;
     in.decimals = 1;
     in.decimalSeparator = ',';

@@ -98,7 +98,7 @@ TEST(FieldState, TheStateIsComputedFromTheShownNumber) {
     FieldInputs in = dinLikeInputs();
     in.levels.leq = 95.349;
     // A warning level between the shown 95.3 and the raw 95.349.
-    in.slots[kFieldSlotLeq].realWarn = 95.32;
+    in.regulation[kFieldSlotLeq].realWarn = 95.32;
     const TMainInfo info = GetMainInfo(2, in);
     EXPECT_EQ(info.mainText, "95,3");
     EXPECT_DOUBLE_EQ(info.roughVal, 95.3);
@@ -106,7 +106,7 @@ TEST(FieldState, TheStateIsComputedFromTheShownNumber) {
 
     // No decimals: 99.5 shows 100 and exceeds the corrected limit 99.5; 99.49 shows 99.
     in.decimals = 0;
-    in.slots[kFieldSlotLeq] = {1, 1800, 2, 99.0, 99.5, 95.5};
+    in.regulation[kFieldSlotLeq] = {1, 1800, 2, 99.0, 99.5, 95.5};
     in.levels.leq = 99.5;
     EXPECT_EQ(GetMainInfo(2, in).mainText, "100");
     EXPECT_EQ(GetMainInfo(2, in).brushId, 3);
@@ -118,7 +118,7 @@ TEST(FieldState, TheStateIsComputedFromTheShownNumber) {
 TEST(FieldState, DistanceToTheLimitInTheLimitColour) {
     FieldInputs in = dinLikeInputs();
     in.decimals = 0;
-    in.slots[kFieldSlotLeq] = {1, 1800, 2, 99.0, 99.5, 95.5};
+    in.regulation[kFieldSlotLeq] = {1, 1800, 2, 99.0, 99.5, 95.5};
     in.levels.leq = 101.0;  // 2 dB above the limit
     const TMainInfo info = GetMainInfo(8, in);
     EXPECT_EQ(info.mainText, "-2");
@@ -132,7 +132,7 @@ TEST(FieldState, DistanceToTheLimitInTheLimitColour) {
 
 TEST(FieldState, AMovingWindowBelowTheWarningLevelStaysUncolouredUntilItIsFull) {
     FieldInputs in = dinLikeInputs();
-    in.slots[kFieldSlotLeq].dauer = -900;
+    in.regulation[kFieldSlotLeq].dauer = -900;
     struct Case {
         double leq;
         double factor;
@@ -152,7 +152,7 @@ TEST(FieldState, AMovingWindowBelowTheWarningLevelStaysUncolouredUntilItIsFull) 
         }
     }
     // A fixed grid colours from the start.
-    in.slots[kFieldSlotLeq].dauer = 1800;
+    in.regulation[kFieldSlotLeq].dauer = 1800;
     in.levels.leq = 90.0;
     in.levels.leqFactor = 0.1;
     EXPECT_EQ(GetMainInfo(2, in).brushId, 1);
@@ -206,12 +206,12 @@ TEST(FieldState, ProgressBarAndPreviewIndicator) {
     in.leqColorMode = 3;
     EXPECT_EQ(PreviewIndicatorKind(3, in), 5);
     // A full moving window is coloured by its own value again; a fixed grid always previews.
-    in.slots[kFieldSlotLeq].dauer = -1800;
+    in.regulation[kFieldSlotLeq].dauer = -1800;
     in.levels.leqFactor = 1.0;
     EXPECT_EQ(PreviewIndicatorKind(2, in), 0);
     in.levels.leqFactor = 0.9;
     EXPECT_EQ(PreviewIndicatorKind(2, in), 5);
-    in.slots[kFieldSlotLeq].dauer = 1800;
+    in.regulation[kFieldSlotLeq].dauer = 1800;
     in.levels.leqFactor = 1.0;
     EXPECT_EQ(PreviewIndicatorKind(2, in), 5);
 }

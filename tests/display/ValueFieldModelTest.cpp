@@ -74,6 +74,7 @@ TEST(ValueFieldModel, ComposeWhatAFieldDraws) {
     EXPECT_TRUE(leq.progressBar);
     EXPECT_EQ(leq.progressPercent, 40);
     EXPECT_EQ(leq.previewKind, 4);
+    EXPECT_EQ(leq.previewCaption, "Erwartungswert (LAeq30min)");
 
     const FieldView none = model.Compose(2, in, true);
     EXPECT_TRUE(none.empty);
