@@ -9,6 +9,7 @@
 #include "display/LevelNames.h"
 #include "display/LevelState.h"
 #include "display/ui/DisplayLayout.h"
+#include "display/ui/GlyphCache.h"
 #include "display/ui/UiScale.h"
 #include "display/ui/VectorIcons.h"
 #include "display/ui/WrappedText.h"
@@ -53,29 +54,57 @@ FieldRect toFieldRect(const QRectF& r) {
     return FieldRect{r.x(), r.y(), r.width(), r.height()};
 }
 
-QRectF toQRect(const FieldRect& r) {
-    return QRectF(r.x, r.y, r.width, r.height);
+
+// A strip along the field's right edge from `top` to `bottom`, with the field's rounded corner
+// where it meets the field's top or bottom edge (drawn as a shape rather than clipped: a clip to
+// the rounded field makes every later fill go through a mask).
+QPainterPath rightEdgeStrip(const FieldRect& strip, double top, double bottom, const FieldRect& field, double radius) {
+    const double right = strip.right();
+    const double topRadius = top <= field.y + radius ? radius : 0.0;
+    const double bottomRadius = bottom >= field.bottom() - 0.5 ? radius : 0.0;
+    QPainterPath path;
+    path.moveTo(strip.x, topRadius > 0.0 ? field.y : top);
+    if (topRadius > 0.0) {
+        path.lineTo(right - topRadius, field.y);
+        path.arcTo(QRectF(right - 2.0 * topRadius, field.y, 2.0 * topRadius, 2.0 * topRadius), 90.0, -90.0);
+    } else {
+        path.lineTo(right, top);
+    }
+    if (bottomRadius > 0.0) {
+        path.lineTo(right, bottom - bottomRadius);
+        path.arcTo(QRectF(right - 2.0 * bottomRadius, bottom - 2.0 * bottomRadius, 2.0 * bottomRadius,
+                          2.0 * bottomRadius),
+                   0.0, -90.0);
+    } else {
+        path.lineTo(right, bottom);
+    }
+    path.lineTo(strip.x, bottom);
+    path.closeSubpath();
+    return path;
 }
 
-void paintProgressBar(QPainter& painter, const QPainterPath& field, const FieldRect& rect, int percent,
+// An opaque mix of two colours (share of `over` 0..1).
+QColor mixed(const QColor& under, const QColor& over, double share) {
+    const auto mix = [share](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * share)); };
+    return QColor(mix(under.red(), over.red()), mix(under.green(), over.green()), mix(under.blue(), over.blue()));
+}
+
+void paintProgressBar(QPainter& painter, const FieldRect& rect, const QColor& fieldColour, int percent,
                       const FieldStyle& style) {
-    painter.save();
-    painter.setClipPath(field);
-    const QColor barColour = ToColor(style.colours.progressBar);
-    QColor track = barColour;
-    track.setAlpha(90);
-    painter.fillRect(toQRect(ProgressBarRect(rect)), track);
-    painter.fillRect(toQRect(ProgressFillRect(rect, percent / 100.0)), barColour);
-    // Marks at a quarter, half and three quarters of the window.
+    const double radius = kCornerRadius * style.sf;
     const FieldRect bar = ProgressBarRect(rect);
-    QColor mark = ToColor(style.colours.text);
-    mark.setAlpha(150);
-    painter.setPen(QPen(mark, std::max(1.0, style.sf)));
+    const FieldRect fill = ProgressFillRect(rect, percent / 100.0);
+    const QColor barColour = ToColor(style.colours.progressBar);
+    painter.fillPath(rightEdgeStrip(bar, bar.y, bar.bottom(), rect, radius), mixed(fieldColour, barColour, 0.35));
+    if (fill.height > 0.0) {
+        painter.fillPath(rightEdgeStrip(bar, fill.y, fill.bottom(), rect, radius), barColour);
+    }
+    // Marks at a quarter, half and three quarters of the window.
+    painter.setPen(QPen(mixed(barColour, ToColor(style.colours.text), 0.6), std::max(1.0, style.sf)));
     for (const double share : {0.25, 0.5, 0.75}) {
         const double y = bar.bottom() - share * bar.height;
         painter.drawLine(QPointF(bar.x, y), QPointF(bar.right(), y));
     }
-    painter.restore();
 }
 
 // The preview indicator's line at the top left of the field: where it ends below.
@@ -122,12 +151,9 @@ void paintValue(QPainter& painter, const FieldView& view, const FieldRect& rect,
     const double left = rect.x + (usableWidth - total) / 2.0;
     const double baseline = DigitBaseline(rect, digitMetrics.capHeight());
 
-    painter.setPen(colour);
-    painter.setFont(digitFont);
-    painter.drawText(QPointF(left, baseline), digits);
+    DrawCachedText(painter, QPointF(left, baseline), digits, digitFont, colour);
     if (!unit.isEmpty()) {
-        painter.setFont(unitFont);
-        painter.drawText(QPointF(left + digitsWidth + unitGap(unitFont), baseline), unit);
+        DrawCachedText(painter, QPointF(left + digitsWidth + unitGap(unitFont), baseline), unit, unitFont, colour);
     }
 }
 
@@ -137,8 +163,8 @@ void paintCaption(QPainter& painter, const FieldView& view, const FieldRect& rec
     const QSizeF size = MeasureWrappedText(style.captionFont, caption, width);
     const double usableWidth = rect.width - (view.progressBar ? ProgressBarRect(rect).width : 0.0);
     const QPointF topLeft(rect.x + (usableWidth - width) / 2.0, CaptionBottom(rect, style.sf) - size.height());
-    painter.setPen(ToColor(style.colours.text));
-    DrawWrappedText(painter, topLeft, style.captionFont, caption, width, Qt::AlignHCenter);
+    DrawCachedGlyphRuns(painter, topLeft, WrappedGlyphRuns(style.captionFont, caption, width, Qt::AlignHCenter),
+                        ToColor(style.colours.text));
 }
 
 }  // namespace
@@ -191,11 +217,12 @@ QPixmap PaintValueField(const FieldView& view, QSize size, qreal dpr, const Fiel
     }
     const bool sunny = style.layoutId == kLayoutSunny;
     const QColor stateColor = ToColor(stateColour(view.drawnState, c));
-    painter.fillPath(field, sunny ? stateColor : ToColor(c.neutralField));
+    const QColor fieldColour = sunny ? stateColor : ToColor(c.neutralField);
+    painter.fillPath(field, fieldColour);
     const QColor digitColour = sunny ? ToColor(c.digitsOnState) : stateColor;
 
     if (view.progressBar) {
-        paintProgressBar(painter, field, rect, view.progressPercent, style);
+        paintProgressBar(painter, rect, fieldColour, view.progressPercent, style);
     }
     if (view.previewKind != 0) {
         paintPreviewIndicator(painter, view, rect, ToColor(c.text), style);
