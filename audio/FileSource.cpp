@@ -14,6 +14,9 @@
 namespace dezimo::audio {
 namespace {
 
+// Size of one read from the file: about a megabyte, at least one block.
+constexpr std::size_t kReadBufferBytes = 1 << 20;
+
 // The format in which the file's samples are handed on: the narrowest device format that holds
 // every value of the file's coding without loss.
 TSampleFormat nativeFormatFor(int subtype) {
@@ -82,6 +85,9 @@ Result<std::unique_ptr<FileSource>> FileSource::open(const std::string& path, in
     if (info.channels < 1 || info.samplerate < 1) {
         return Error{"cannot read '" + path + "': the file declares no channels or no sample rate"};
     }
+    if (info.frames == 0) {
+        return Error{"cannot measure '" + path + "': the file holds no audio"};
+    }
     if (channels == 2 && info.channels < 2) {
         return Error{"cannot measure two channels of '" + path + "': the file has only one"};
     }
@@ -89,8 +95,11 @@ Result<std::unique_ptr<FileSource>> FileSource::open(const std::string& path, in
     source->m_fileRate = info.samplerate;
     source->m_channels = channels == 1 ? 1 : channels == 2 ? 2 : std::min(info.channels, 2);
     source->m_nativeFormat = nativeFormatFor(info.format & SF_FORMAT_SUBMASK);
-    source->m_native.resize(static_cast<std::size_t>(kMaxBlockFrames) * info.channels *
-                            bytesPerSample(source->m_nativeFormat));
+    const std::size_t frameBytes =
+        static_cast<std::size_t>(info.channels) * bytesPerSample(source->m_nativeFormat);
+    source->m_nativeCapacity =
+        static_cast<int>(std::max<std::size_t>(kMaxBlockFrames, kReadBufferBytes / frameBytes));
+    source->m_native.resize(source->m_nativeCapacity * frameBytes);
     source->m_totalFrames = info.frames;
 
     std::string rate = std::to_string(info.samplerate) + " Hz";
@@ -105,8 +114,8 @@ Result<std::unique_ptr<FileSource>> FileSource::open(const std::string& path, in
         }
         source->m_resampleIn.resize(static_cast<std::size_t>(kMaxBlockFrames) * source->m_channels);
         source->m_resampleOut.resize(static_cast<std::size_t>(kMaxBlockFrames) * source->m_channels);
-        source->m_totalFrames = static_cast<std::int64_t>(
-            static_cast<double>(info.frames) * kSampleRate / info.samplerate + 0.5);
+        source->m_totalFrames =
+            static_cast<std::int64_t>(static_cast<double>(info.frames) * kSampleRate / info.samplerate + 0.5);
         rate += " converted to 48000 Hz";
     }
     source->m_description = path + ": " + formatName(info.format, true) + ", " +
@@ -125,23 +134,31 @@ FileSource::~FileSource() {
     }
 }
 
-Result<int> FileSource::readNative(int frames) {
-    sf_count_t got = 0;
-    switch (m_nativeFormat) {
-        case TSampleFormat::sfInt16:
-            got = sf_readf_short(m_file, reinterpret_cast<short*>(m_native.data()), frames);
-            break;
-        case TSampleFormat::sfInt32:
-            got = sf_readf_int(m_file, reinterpret_cast<int*>(m_native.data()), frames);
-            break;
-        default:
-            got = sf_readf_double(m_file, reinterpret_cast<double*>(m_native.data()), frames);
-            break;
+Result<SourceBlock> FileSource::nextNative(int maxFrames) {
+    if (m_nativeOffset == m_nativeFrames) {
+        sf_count_t got = 0;
+        switch (m_nativeFormat) {
+            case TSampleFormat::sfInt16:
+                got = sf_readf_short(m_file, reinterpret_cast<short*>(m_native.data()), m_nativeCapacity);
+                break;
+            case TSampleFormat::sfInt32:
+                got = sf_readf_int(m_file, reinterpret_cast<int*>(m_native.data()), m_nativeCapacity);
+                break;
+            default:
+                got = sf_readf_double(m_file, reinterpret_cast<double*>(m_native.data()), m_nativeCapacity);
+                break;
+        }
+        if (got < m_nativeCapacity && sf_error(m_file) != SF_ERR_NO_ERROR) {
+            return Error{"reading '" + m_path + "' failed: " + sf_strerror(m_file)};
+        }
+        m_nativeFrames = static_cast<int>(got);
+        m_nativeOffset = 0;
     }
-    if (got < frames && sf_error(m_file) != SF_ERR_NO_ERROR) {
-        return Error{"reading '" + m_path + "' failed: " + sf_strerror(m_file)};
-    }
-    return static_cast<int>(got);
+    const int n = std::min(maxFrames, m_nativeFrames - m_nativeOffset);
+    const std::size_t frameBytes = static_cast<std::size_t>(m_fileChannels) * bytesPerSample(m_nativeFormat);
+    const SourceBlock block{m_native.data() + m_nativeOffset * frameBytes, m_nativeFormat, m_fileChannels, n};
+    m_nativeOffset += n;
+    return block;
 }
 
 Result<SourceBlock> FileSource::read(int maxFrames) {
@@ -149,32 +166,30 @@ Result<SourceBlock> FileSource::read(int maxFrames) {
     if (m_resampler != nullptr) {
         return readResampled(frames);
     }
-    const Result<int> got = readNative(frames);
-    if (!got) {
-        return Error{got.error()};
-    }
-    return SourceBlock{m_native.data(), m_nativeFormat, m_fileChannels, got.value()};
+    return nextNative(frames);
 }
 
 Result<SourceBlock> FileSource::readResampled(int maxFrames) {
     const int sampleBytes = bytesPerSample(m_nativeFormat);
     while (true) {
         if (m_pendingInFrames == 0 && !m_fileEnded) {
-            const Result<int> got = readNative(kMaxBlockFrames);
+            const Result<SourceBlock> got = nextNative(kMaxBlockFrames);
             if (!got) {
                 return Error{got.error()};
             }
-            m_fileEnded = got.value() == 0;
+            const SourceBlock& in = got.value();
+            m_fileEnded = in.frameCount == 0;
             // The converter works on floats: convert with the device scales, so a file reads
             // the same with and without rate conversion.
-            for (int i = 0; i < got.value(); ++i) {
+            const auto* bytes = static_cast<const std::byte*>(in.frames);
+            for (int i = 0; i < in.frameCount; ++i) {
                 for (int ch = 0; ch < m_channels; ++ch) {
                     const std::size_t at = (static_cast<std::size_t>(i) * m_fileChannels + ch) * sampleBytes;
                     m_resampleIn[static_cast<std::size_t>(i) * m_channels + ch] =
-                        static_cast<float>(readSample(m_nativeFormat, m_native.data() + at));
+                        static_cast<float>(readSample(m_nativeFormat, bytes + at));
                 }
             }
-            m_pendingInFrames = got.value();
+            m_pendingInFrames = in.frameCount;
             m_pendingInOffset = 0;
         }
         if (m_resamplerDrained) {

@@ -28,7 +28,7 @@ class FileSource final : public SampleSource {
 public:
     // `channels`: 1 = the first channel only, 2 = the first two (the file must have two),
     // 0 = two when the file has two or more, else one. Errors: the file is missing, unreadable,
-    // not an audio format libsndfile knows, or empty of channels.
+    // not an audio format libsndfile knows, or holds no channels or no samples.
     static Result<std::unique_ptr<FileSource>> open(const std::string& path, int channels = 0);
     ~FileSource() override;
 
@@ -48,8 +48,10 @@ public:
 
 private:
     FileSource() = default;
-    // Reads up to `frames` frames in the native format into m_native; returns the frames read.
-    Result<int> readNative(int frames);
+    // The next up to `maxFrames` frames in the native format, from the read buffer, which is
+    // refilled from the file in large reads (one system call per read: per-block reads of a
+    // few hundred frames would cost more than measuring them). 0 frames at the end.
+    Result<SourceBlock> nextNative(int maxFrames);
     Result<SourceBlock> readResampled(int maxFrames);
 
     std::string m_path;
@@ -61,7 +63,10 @@ private:
     int m_fileRate = 0;
     int m_channels = 1;
     std::int64_t m_totalFrames = 0;
-    std::vector<std::byte> m_native;  // kMaxBlockFrames frames in m_nativeFormat
+    std::vector<std::byte> m_native;  // read buffer in m_nativeFormat
+    int m_nativeCapacity = 0;         // frames the buffer holds
+    int m_nativeFrames = 0;           // frames read into it
+    int m_nativeOffset = 0;           // frames handed out of it
 
     // Rate conversion: pending input (converted to float, m_channels per frame) and output.
     std::vector<float> m_resampleIn;

@@ -16,8 +16,8 @@ std::vector<std::string_view> splitFields(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t colon = text.find(':', start);
-        fields.push_back(text.substr(start, colon == std::string_view::npos ? std::string_view::npos
-                                                                             : colon - start));
+        fields.push_back(
+            text.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
         if (colon == std::string_view::npos) {
             return fields;
         }
@@ -119,7 +119,8 @@ std::string SignalGenerator::describe() const {
     char text[160];
     switch (m_signal.kind) {
         case SignalKind::Sine:
-            std::snprintf(text, sizeof text, "sine %g Hz at %g dBFS", m_signal.frequencyHz, m_signal.levelDbfs);
+            std::snprintf(text, sizeof text, "sine %g Hz at %g dBFS", m_signal.frequencyHz,
+                          m_signal.levelDbfs);
             break;
         case SignalKind::PinkNoise:
             std::snprintf(text, sizeof text, "pink noise at %g dBFS", m_signal.levelDbfs);
@@ -163,7 +164,8 @@ void SignalGenerator::fillBurst(double* out, int count) {
             fillSine(out + done, n, inCycle);
             done += n;
         } else {
-            const int n = static_cast<int>(std::min<std::int64_t>(count - done, m_burstCycleFrames - inCycle));
+            const int n =
+                static_cast<int>(std::min<std::int64_t>(count - done, m_burstCycleFrames - inCycle));
             std::fill_n(out + done, n, 0.0);
             done += n;
         }

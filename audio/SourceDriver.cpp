@@ -6,11 +6,14 @@ namespace dezimo::audio {
 namespace {
 
 // Milliseconds of audio in `frames` frames, rounded to the nearest millisecond.
-std::int64_t framesToMs(std::int64_t frames) { return (frames * 1000 + kSampleRate / 2) / kSampleRate; }
+std::int64_t framesToMs(std::int64_t frames) {
+    return (frames * 1000 + kSampleRate / 2) / kSampleRate;
+}
 
 }  // namespace
 
-SourceDriver::SourceDriver(SampleSource& source, SampleRings& rings, AudioFlags& flags, std::int64_t frameLimit)
+SourceDriver::SourceDriver(SampleSource& source, SampleRings& rings, AudioFlags& flags,
+                           std::int64_t frameLimit)
     : m_source(source), m_rings(rings), m_flags(flags), m_frameLimit(frameLimit) {}
 
 void SourceDriver::startInput() {
@@ -69,7 +72,8 @@ Result<bool> SourceDriver::atEnd() {
     return false;
 }
 
-Status SourceDriver::runOffline(VirtualClock& clock, TCalcer& calcer, const std::function<bool()>& afterTick) {
+Status SourceDriver::runOffline(VirtualClock& clock, TCalcer& calcer,
+                                const std::function<bool()>& afterTick) {
     startInput();
     const std::int64_t startMs = clock.utcMs();
     calcer.RunPass(startMs);  // the pending reset

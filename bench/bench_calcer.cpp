@@ -28,7 +28,8 @@ std::vector<float> testSignal() {
     std::normal_distribution<float> noise(0.0f, 0.05f);
     std::vector<float> signal(10 * kSampleRate);
     for (std::size_t i = 0; i < signal.size(); ++i) {
-        signal[i] = 0.1f * std::sin(2.0f * 3.14159265f * 1000.0f * static_cast<float>(i) / 48000.0f) + noise(random);
+        signal[i] =
+            0.1f * std::sin(2.0f * 3.14159265f * 1000.0f * static_cast<float>(i) / 48000.0f) + noise(random);
     }
     return signal;
 }
@@ -89,7 +90,8 @@ void BM_LivePassTwoChannels(benchmark::State& state) {
     std::int64_t passes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        StoreFrames(rings, planarLayout(signal.data() + position, signal.data() + (position + 4800) % signal.size()),
+        StoreFrames(rings,
+                    planarLayout(signal.data() + position, signal.data() + (position + 4800) % signal.size()),
                     TSampleFormat::sfFloat32, kPass, false, true);
         position = (position + kPass) % (signal.size() - 4800);
         clock.advanceMs(kCalcerPeriodMs);
@@ -100,8 +102,9 @@ void BM_LivePassTwoChannels(benchmark::State& state) {
         calcer.RunPass(clock.utcMs());
     }
     // Seconds of CPU per second of audio (40 passes times the time per pass): 1.8m = 0.18 %.
-    state.counters["core_share"] = benchmark::Counter(static_cast<double>(state.iterations()) / 40.0,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["core_share"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 40.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LivePassTwoChannels)->Unit(benchmark::kMicrosecond);
 

@@ -26,7 +26,8 @@ class LoopedMinute final : public audio::SampleSource {
 public:
     LoopedMinute() : m_samples(kLoopFrames) {
         audio::PinkNoise pink;
-        for (std::int16_t& s : m_samples) s = static_cast<std::int16_t>(std::lrint(0.1 * pink.next() * 32767.0));
+        for (std::int16_t& s : m_samples)
+            s = static_cast<std::int16_t>(std::lrint(0.1 * pink.next() * 32767.0));
     }
     void rewind() { m_position = 0; }
 
@@ -35,8 +36,8 @@ public:
     std::string describe() const override { return "looped minute"; }
     Result<audio::SourceBlock> read(int maxFrames) override {
         const std::int64_t inLoop = m_position % kLoopFrames;
-        const std::int64_t n = std::min({static_cast<std::int64_t>(maxFrames), kLoopFrames - inLoop,
-                                         kHourFrames - m_position});
+        const std::int64_t n =
+            std::min({static_cast<std::int64_t>(maxFrames), kLoopFrames - inLoop, kHourFrames - m_position});
         m_position += n;
         return audio::SourceBlock{m_samples.data() + inLoop, TSampleFormat::sfInt16, 1, static_cast<int>(n)};
     }

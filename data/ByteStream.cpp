@@ -17,7 +17,9 @@ void ByteWriter::putLe(std::uint64_t v, int byteCount) {
     }
 }
 
-void ByteWriter::putF64(double v) { putLe(std::bit_cast<std::uint64_t>(v), 8); }
+void ByteWriter::putF64(double v) {
+    putLe(std::bit_cast<std::uint64_t>(v), 8);
+}
 
 void ByteWriter::putRaw(const void* data, std::size_t size) {
     const auto* p = static_cast<const std::uint8_t*>(data);
@@ -74,7 +76,9 @@ std::int32_t ByteReader::i32() {
     return v;
 }
 
-std::uint32_t ByteReader::u32() { return static_cast<std::uint32_t>(i32()); }
+std::uint32_t ByteReader::u32() {
+    return static_cast<std::uint32_t>(i32());
+}
 
 std::int64_t ByteReader::i64() {
     if (!take(8, "a number")) {
@@ -85,7 +89,9 @@ std::int64_t ByteReader::i64() {
     return v;
 }
 
-double ByteReader::f64() { return std::bit_cast<double>(i64()); }
+double ByteReader::f64() {
+    return std::bit_cast<double>(i64());
+}
 
 void ByteReader::raw(void* out, std::size_t size) {
     if (!take(size, "a record")) {
@@ -106,9 +112,11 @@ ByteReader ByteReader::sub(std::size_t size, const char* what) {
 }
 
 std::string ByteReader::text(const char* what) {
+    if (ok() && remaining() < 4) {
+        fail(std::string("the file ends before ") + what);
+    }
     const std::int32_t byteCount = i32();
     if (!ok()) {
-        fail(std::string("the file ends before ") + what);
         return {};
     }
     if (byteCount < 0 || byteCount % 2 != 0) {
@@ -143,7 +151,9 @@ std::int64_t ByteReader::i64At(std::size_t offset) {
     return reach(offset, 8) ? static_cast<std::int64_t>(leAt(offset, 8)) : 0;
 }
 
-double ByteReader::f64At(std::size_t offset) { return std::bit_cast<double>(i64At(offset)); }
+double ByteReader::f64At(std::size_t offset) {
+    return std::bit_cast<double>(i64At(offset));
+}
 
 double ByteReader::extendedAt(std::size_t offset) {
     return reach(offset, 10) ? extendedToDouble(m_data + offset) : 0.0;

@@ -42,7 +42,9 @@ Error gcryptError(const char* what, gcry_error_t err) {
 
 template <typename Container>
 void wipe(Container& c) {
-    explicit_bzero(c.data(), c.size() * sizeof(c[0]));
+    if (!c.empty()) {
+        explicit_bzero(c.data(), c.size() * sizeof(c[0]));
+    }
 }
 
 // An AES-192 cipher handle in one mode, closed on scope exit.
@@ -91,7 +93,8 @@ Result<CipherBlock> encryptOneBlock(const FileKey& key, const CipherBlock& in) {
 
 // Both directions share everything but the call on the whole blocks: the tail is always XORed
 // with the encryption of the last ciphertext block (or the initial vector).
-Status runChained(bool encrypt, const FileKey& key, const CipherBlock& iv, std::uint8_t* data, std::size_t size) {
+Status runChained(bool encrypt, const FileKey& key, const CipherBlock& iv, std::uint8_t* data,
+                  std::size_t size) {
     const std::size_t whole = size - size % kBlock;
     CipherBlock chain = iv;
     if (whole > 0) {
@@ -126,7 +129,9 @@ Status runChained(bool encrypt, const FileKey& key, const CipherBlock& iv, std::
     return {};
 }
 
-Result<CipherBlock> initialVector(const FileKey& key) { return encryptOneBlock(key, CipherBlock{}); }
+Result<CipherBlock> initialVector(const FileKey& key) {
+    return encryptOneBlock(key, CipherBlock{});
+}
 
 void putSignature(std::uint8_t* out) {
     const auto sig = static_cast<std::uint32_t>(kEncryptedSignature);
@@ -143,7 +148,9 @@ bool hasSignature(const std::uint8_t* in) {
 
 }  // namespace
 
-bool passwordEncrypts(std::string_view password) { return utf16Length(password) >= kMinPasswordLength; }
+bool passwordEncrypts(std::string_view password) {
+    return utf16Length(password) >= kMinPasswordLength;
+}
 
 Result<TigerDigest> tigerHash(const std::uint8_t* data, std::size_t size) {
     if (!gcryptReady()) {

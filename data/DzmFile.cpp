@@ -17,18 +17,18 @@ namespace dezimo {
 namespace {
 
 // Texts of the loading dialogs.
-constexpr int kTextProductName = 101;          // "Dezimo 2026"
-constexpr int kTextCancel = 403;               // "Abbruch"
+constexpr int kTextProductName = 101;            // "Dezimo 2026"
+constexpr int kTextCancel = 403;                 // "Abbruch"
 constexpr int kTextConvertedSaveQuestion = 783;  // old version converted: save it? (%s = full file name)
-constexpr int kTextInvalidVersion = 784;       // "Ungültige Dateiversion ... Daten zurücksetzen?"
-constexpr int kTextSave = 843;                 // "Speichern"
-constexpr int kTextRepeat = 938;               // "Wiederholen"
-constexpr int kTextFileEncryption = 998;       // "Dateiverschlüsselung"
-constexpr int kTextWrongPassword = 999;        // "Das Passwort für die Datei %s ist leider nicht korrekt."
-constexpr int kTextReset = 1122;               // "Zurücksetzen"
-constexpr int kTextCannotWrite = 917;          // "Das Protokoll kann nicht in die Datei %s geschrieben werden. ..."
-constexpr int kTextSaveProblem = 918;          // "Problem beim Abspeichern!"
-constexpr int kTextUnderstood = 1126;          // "Verstanden"
+constexpr int kTextInvalidVersion = 784;         // "Ungültige Dateiversion ... Daten zurücksetzen?"
+constexpr int kTextSave = 843;                   // "Speichern"
+constexpr int kTextRepeat = 938;                 // "Wiederholen"
+constexpr int kTextFileEncryption = 998;         // "Dateiverschlüsselung"
+constexpr int kTextWrongPassword = 999;          // "Das Passwort für die Datei %s ist leider nicht korrekt."
+constexpr int kTextReset = 1122;                 // "Zurücksetzen"
+constexpr int kTextCannotWrite = 917;  // "Das Protokoll kann nicht in die Datei %s geschrieben werden. ..."
+constexpr int kTextSaveProblem = 918;  // "Problem beim Abspeichern!"
+constexpr int kTextUnderstood = 1126;  // "Verstanden"
 
 // Wrong passwords answered with the retry question; later ones bring the prompt back at once.
 constexpr int kWrongPasswordsWithQuestion = 5;
@@ -41,7 +41,9 @@ std::string fillPlaceholder(std::string text, const std::string& value) {
     return text;
 }
 
-std::string withoutFolder(const std::string& fn) { return std::filesystem::path(fn).filename().string(); }
+std::string withoutFolder(const std::string& fn) {
+    return std::filesystem::path(fn).filename().string();
+}
 
 Result<Bytes> readWholeFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -60,7 +62,8 @@ Result<Bytes> readWholeFile(const std::string& path) {
         return fail("'" + path + "' is not a regular file");
     }
     if (static_cast<std::uint64_t>(st.st_size) > kMaxMeasurementFileSize) {
-        return fail("'" + path + "' is too large for a measurement file (" + std::to_string(st.st_size) + " bytes)");
+        return fail("'" + path + "' is too large for a measurement file (" + std::to_string(st.st_size) +
+                    " bytes)");
     }
     Bytes data(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
@@ -142,10 +145,12 @@ Status SaveToFile(const TDaten& daten, const std::string& fn, const std::string&
         image = std::move(encrypted);
     }
     const Bytes& bytes = image.value();
-    return WriteFileAtomically(fn, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return WriteFileAtomically(fn,
+                               std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-int LoadFromFile(TDaten& daten, const std::string& fn, int loadMode, FileDialogPort& dialogs, std::string* whyFailed) {
+int LoadFromFile(TDaten& daten, const std::string& fn, int loadMode, FileDialogPort& dialogs,
+                 std::string* whyFailed) {
     std::string why;
     const auto finish = [&](int result) {
         if (whyFailed != nullptr) {
@@ -173,8 +178,7 @@ int LoadFromFile(TDaten& daten, const std::string& fn, int loadMode, FileDialogP
     bool encrypted = false;
     std::string password;
     Result<Bytes> image = readWholeFile(fn);
-    if (image && image.value().size() >= 4 &&
-        ByteReader(image.value()).i32At(0) == kEncryptedSignature) {
+    if (image && image.value().size() >= 4 && ByteReader(image.value()).i32At(0) == kEncryptedSignature) {
         encrypted = true;
         if (loadMode == kLoadHeader) {
             image = Error{"the file is encrypted and is read here without a password"};
@@ -191,15 +195,17 @@ int LoadFromFile(TDaten& daten, const std::string& fn, int loadMode, FileDialogP
         }
     }
     const TsaveItHeader13 defaults = resetAndTakeDefaults(daten);
-    Result<ParsedImage> parsed = image ? parseFileImage(image.value(), loadMode, defaults) : Result<ParsedImage>(Error{image.error()});
+    Result<ParsedImage> parsed =
+        image ? parseFileImage(image.value(), loadMode, defaults) : Result<ParsedImage>(Error{image.error()});
 
     bool succeeded = parsed.ok();
     bool saveConverted = false;
     if (succeeded) {
         const bool current = parsed.value().fileVersion == kCurrentRecordVersion;
         if (!current && loadMode == kLoadFull) {
-            saveConverted = dialogs.ShowMyMessage(fillPlaceholder(GetText(kTextConvertedSaveQuestion), fn),
-                                                  kTextProductName, kTextSave, kTextCancel, 0) == kMessageLeft;
+            saveConverted =
+                dialogs.ShowMyMessage(fillPlaceholder(GetText(kTextConvertedSaveQuestion), fn),
+                                      kTextProductName, kTextSave, kTextCancel, 0) == kMessageLeft;
         }
         daten.SetContent(std::move(parsed).value().content,
                          loadMode == kLoadFull ? kStatusComplete : kStatusHeader);
@@ -208,8 +214,8 @@ int LoadFromFile(TDaten& daten, const std::string& fn, int loadMode, FileDialogP
         daten.SetStatus(kStatusEmpty);
         if (loadMode == kLoadFull && !encrypted) {
             // Both answers leave the record reset; the reset button makes the load count as done.
-            succeeded = dialogs.ShowMyMessageCaption(GetText(kTextInvalidVersion), withoutFolder(fn), kTextReset,
-                                                     kTextCancel, 0) == kMessageLeft;
+            succeeded = dialogs.ShowMyMessageCaption(GetText(kTextInvalidVersion), withoutFolder(fn),
+                                                     kTextReset, kTextCancel, 0) == kMessageLeft;
         }
     }
     daten.SetNoData(noData);

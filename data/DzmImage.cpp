@@ -30,18 +30,18 @@ Result<ParsedImage> parseCurrentVersion(ByteReader& r, int loadMode, const Tsave
     readHeaderTexts(r, header);
     if (loadMode == kLoadFull) {
         const TSaveData13& d = header.theData;
-        parsed.content.blocks = readRecordList<TBlockDaten7>(r, d.NumBlock, kBlock7Size, "blocks",
-                                                             [](ByteReader& one, int) {
-                                                                 TBlockDaten7 b;
-                                                                 one.raw(&b, kBlock7Size);
-                                                                 return normalisedBlock(b);
-                                                             });
-        parsed.content.werte = readRecordList<TSaveIT6>(r, d.NumWerte, kWert6Size, "values",
-                                                        [](ByteReader& one, int) {
-                                                            TSaveIT6 w;
-                                                            one.raw(&w, kWert6Size);
-                                                            return w;
-                                                        });
+        parsed.content.blocks =
+            readRecordList<TBlockDaten7>(r, d.NumBlock, kBlock7Size, "blocks", [](ByteReader& one, int) {
+                TBlockDaten7 b;
+                one.raw(&b, kBlock7Size);
+                return normalisedBlock(b);
+            });
+        parsed.content.werte =
+            readRecordList<TSaveIT6>(r, d.NumWerte, kWert6Size, "values", [](ByteReader& one, int) {
+                TSaveIT6 w;
+                one.raw(&w, kWert6Size);
+                return w;
+            });
         parsed.content.sms = readMessages(r, d.NumSMS);
         if (r.ok() && r.i64() != kEndMarker) {
             r.fail("the end marker is missing: the file is incomplete or damaged");
@@ -56,8 +56,8 @@ Result<ParsedImage> parseCurrentVersion(ByteReader& r, int loadMode, const Tsave
 }  // namespace
 
 std::int64_t fileDataSize(std::int64_t numBlock, std::int64_t numWerte) {
-    return numBlock * static_cast<std::int64_t>(kBlock7Size) + numWerte * static_cast<std::int64_t>(kWert6Size) +
-           static_cast<std::int64_t>(kHeader13Size) + 8;
+    return numBlock * static_cast<std::int64_t>(kBlock7Size) +
+           numWerte * static_cast<std::int64_t>(kWert6Size) + static_cast<std::int64_t>(kHeader13Size) + 8;
 }
 
 TBlockDaten7 normalisedBlock(const TBlockDaten7& block) {

@@ -48,6 +48,11 @@ inline constexpr std::int32_t kShowLeqKFlag = 0x200;
 inline constexpr std::int32_t kShowPeakFlag = 0x400;
 inline constexpr std::int32_t kShowAllFlags = kShowLeqFlag | kShowLeqKFlag | kShowPeakFlag;
 
+// The three show flags as bits 0 (Leq), 1 (short Leq) and 2 (peak-type level).
+constexpr int FlagsToByte(bool leq, bool LeqK, bool Peak) {
+    return (leq ? 1 : 0) | (LeqK ? 2 : 0) | (Peak ? 4 : 0);
+}
+
 // `statusInfo` bit 1: value continuation (levels missing in a value are taken from the previous).
 inline constexpr std::int32_t kStatusInfoValueContinuation = 0x2;
 

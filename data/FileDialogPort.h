@@ -16,8 +16,8 @@ namespace dezimo {
 class FileDialogPort : public UserInterfacePort {
 public:
     // The message window with `caption` as its caption; buttons and answers as ShowMyMessage.
-    virtual int ShowMyMessageCaption(const std::string& text, const std::string& caption, int leftId, int rightId,
-                                     int centreId) = 0;
+    virtual int ShowMyMessageCaption(const std::string& text, const std::string& caption, int leftId,
+                                     int rightId, int centreId) = 0;
     // Asks for the password of the encrypted file `fileName` (shown without its folder).
     // Empty when the user cancels.
     virtual std::optional<std::string> AskPassword(const std::string& fileName) = 0;
@@ -40,7 +40,8 @@ public:
     void addAnswer(int answer) { m_answers.push_back(answer); }
     void addPassword(std::optional<std::string> password) { m_passwords.push_back(std::move(password)); }
 
-    int ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId, int centreId) override {
+    int ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId,
+                      int centreId) override {
         m_asked.push_back({text, captionId, {}, leftId, rightId, centreId});
         return nextAnswer();
     }

@@ -44,8 +44,12 @@ std::vector<std::size_t> linesEvery101(std::size_t first, int moreLines) {
     return lines;
 }
 
-#define DZ_FIELD(off, kind, name) NumberField{off, Kind::kind, offsetof(TSaveData13, name)}
+#define DZ_FIELD(off, kind, name)                    \
+    NumberField {                                    \
+        off, Kind::kind, offsetof(TSaveData13, name) \
+    }
 
+// clang-format off
 FixedHeaderLayout version7Layout() {
     using H = TsaveItHeader13;
     return FixedHeaderLayout{
@@ -99,6 +103,7 @@ FixedHeaderLayout version7Layout() {
         1140,
     };
 }
+// clang-format on
 
 // Versions 8 and 9 grew the `Soundkarte` area from 61 to 101 bytes: everything from `Ort` on
 // moved 40 bytes further, and the report flags and the message count were appended.
@@ -281,7 +286,8 @@ void readBlocksAndValues(ByteReader& r, const TSaveData13& d, std::size_t blockS
 
 Result<TDatenContent> parseFixedHeaderVersion(ByteReader& r, int version, int loadMode,
                                               const TsaveItHeader13& defaults) {
-    const FixedHeaderLayout layout = version == 7 ? version7Layout() : version8Layout(version == 8 ? 8012 : 8016);
+    const FixedHeaderLayout layout =
+        version == 7 ? version7Layout() : version8Layout(version == 8 ? 8012 : 8016);
     TDatenContent content;
     content.header = defaults;
     TsaveItHeader13& h = content.header;
@@ -321,9 +327,9 @@ struct ByteRange {
 
 // Version 12 stores `TSaveData13` without `kalRefSpl`, `offVRefSpl` and `offNRefSpl`.
 constexpr ByteRange kVersion12Ranges[] = {
-    {0, 0, offsetof(TSaveData13, kalRefSpl)},                                   // Version .. kalVal
-    {56, offsetof(TSaveData13, offValNach), 8},                                 // offValNach
-    {64, offsetof(TSaveData13, offValVor), 8},                                  // offValVor
+    {0, 0, offsetof(TSaveData13, kalRefSpl)},    // Version .. kalVal
+    {56, offsetof(TSaveData13, offValNach), 8},  // offValNach
+    {64, offsetof(TSaveData13, offValVor), 8},   // offValVor
     {72, offsetof(TSaveData13, KALART), sizeof(TSaveData13) - offsetof(TSaveData13, KALART)},  // KALART ..
 };
 static_assert(offsetof(TSaveData13, kalRefSpl) == 56);
@@ -391,7 +397,8 @@ Result<TDatenContent> parseOldVersion(ByteReader& reader, int version, int loadM
             return Error{"measurement files of version " + std::to_string(version) +
                          " (from the first program generations) cannot be read"};
         default:
-            return Error{"unknown file version " + std::to_string(version) + ": not a readable measurement file"};
+            return Error{"unknown file version " + std::to_string(version) +
+                         ": not a readable measurement file"};
     }
 }
 

@@ -17,9 +17,9 @@
 namespace dezimo {
 
 // Sizes of the old records.
-inline constexpr std::size_t kOldBlockSizeC = 180;  // versions 7 to 10
-inline constexpr std::size_t kOldBlockSizeD = 176;  // version 11
-inline constexpr std::size_t kOldMessageSize = 112; // versions 8 and 9
+inline constexpr std::size_t kOldBlockSizeC = 180;   // versions 7 to 10
+inline constexpr std::size_t kOldBlockSizeD = 176;   // version 11
+inline constexpr std::size_t kOldMessageSize = 112;  // versions 8 and 9
 
 // Parses the image in `reader` (positioned at its start) whose first Integer is `version`.
 // Fields the version does not carry keep their value from `defaults`. With a load mode other

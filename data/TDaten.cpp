@@ -82,7 +82,6 @@ TDaten::TDaten(const Clock& clock) : m_clock(clock) {
 
 TDaten::TDaten(const Clock& clock, const TsaveItHeader13& header) : m_clock(clock) {
     WriteLock lock(DataSync);
-    initValuesLocked();
     DatenLatch = header;
     DatenLatch.theData.NumWerte = 0;
     DatenLatch.theData.NumBlock = 0;
@@ -91,11 +90,12 @@ TDaten::TDaten(const Clock& clock, const TsaveItHeader13& header) : m_clock(cloc
 }
 
 void TDaten::InitValues() {
+    const std::string notDone = GetText(kTextNotDone);  // fetched before the lock is taken
     WriteLock lock(DataSync);
-    initValuesLocked();
+    initValuesLocked(notDone);
 }
 
-void TDaten::initValuesLocked() {
+void TDaten::initValuesLocked(const std::string& notDoneText) {
     TSaveData13& d = DatenLatch.theData;
     d.Version = kCurrentRecordVersion;
     d.start = 0.0;
@@ -149,8 +149,8 @@ void TDaten::initValuesLocked() {
     h.Veranstalter = kNotSet;
     h.Verantwortlicher = kNotSet;
     h.ZEITRAUM = kNotSet;
-    h.KALTEXT = GetText(kTextNotDone);
-    h.KALOFF = GetText(kTextNotDone);
+    h.KALTEXT = notDoneText;
+    h.KALOFF = notDoneText;
     h.textKorrIA.clear();
     h.textKorrIC.clear();
     h.textKorrIF.clear();

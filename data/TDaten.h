@@ -304,7 +304,7 @@ private:
     // Whole units of unitMs between two times (absolute, truncated, from millisecond-rounded
     // times); INT64_MAX when a time is not a plausible date (NaN, infinite, beyond year 9999).
     static std::int64_t wholeUnitsBetween(TDateTime a, TDateTime b, std::int64_t unitMs);
-    void initValuesLocked();
+    void initValuesLocked(const std::string& notDoneText);
     void clearCalLocked();
     int filterLocked(int messId) const;
     int nksLocked() const;

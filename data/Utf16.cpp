@@ -118,7 +118,9 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
     return out;
 }
 
-std::size_t utf16Length(std::string_view utf8) { return utf8ToUtf16(utf8).size(); }
+std::size_t utf16Length(std::string_view utf8) {
+    return utf8ToUtf16(utf8).size();
+}
 
 std::string utf16ToLeBytes(std::u16string_view utf16) {
     std::string out;

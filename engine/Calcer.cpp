@@ -26,7 +26,9 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return q;
 }
 
-std::int64_t floorTo(std::int64_t ms, std::int64_t unit) { return floorDiv(ms, unit) * unit; }
+std::int64_t floorTo(std::int64_t ms, std::int64_t unit) {
+    return floorDiv(ms, unit) * unit;
+}
 
 // Copies samples and replaces values that are not finite by 0: one NaN would otherwise stay in
 // the filter memories and moving sums for good.
@@ -66,7 +68,9 @@ std::int64_t firstSaveTime(std::int64_t t, std::int64_t intervalSec) {
 }
 
 // Threshold of an equivalent level in the energy domain; no level (0 dB) gives 0.
-double energyThreshold(double levelDb) { return levelDb > 0.0 ? meanEnergyOfDb(levelDb) : 0.0; }
+double energyThreshold(double levelDb) {
+    return levelDb > 0.0 ? meanEnergyOfDb(levelDb) : 0.0;
+}
 
 // Threshold of a peak level as a sum of `peakSamples` squared samples; a level at or above the
 // offset (full scale) gives `atFullScale`.
@@ -157,7 +161,9 @@ TCalcer::TCalcer(Clock& clock, SampleRings& rings, WerteVars& werte, TWertCreate
       m_eK(kChunk),
       m_e2(kChunk) {}
 
-TCalcer::~TCalcer() { Terminate(); }
+TCalcer::~TCalcer() {
+    Terminate();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Thread
@@ -222,9 +228,13 @@ void TCalcer::ResetCalculation(std::int64_t timeOffsetMs) {
     resetRequest.store(true);
 }
 
-void TCalcer::NewOffset(std::int64_t timeOffsetMs) { timeOffsetLatch.store(timeOffsetMs); }
+void TCalcer::NewOffset(std::int64_t timeOffsetMs) {
+    timeOffsetLatch.store(timeOffsetMs);
+}
 
-void TCalcer::StopIt() { stopRec.store(true); }
+void TCalcer::StopIt() {
+    stopRec.store(true);
+}
 
 TDateTime TCalcer::GetLeqHighTime() const {
     std::lock_guard lock(m_werte.csWerte);
@@ -463,8 +473,10 @@ void TCalcer::DoReset(std::int64_t utcMs) {
                 peakWarn = 0.8;
             } else {
                 m_werte.OffsetPeak = settings.GetKorr(2);
-                peakLimit = peakThreshold(settings.GetLimitCorrected(2), m_werte.OffsetPeak, m_peakSamples, 0.99);
-                peakWarn = peakThreshold(settings.GetWarnCorrected(2), m_werte.OffsetPeak, m_peakSamples, 0.8);
+                peakLimit =
+                    peakThreshold(settings.GetLimitCorrected(2), m_werte.OffsetPeak, m_peakSamples, 0.99);
+                peakWarn =
+                    peakThreshold(settings.GetWarnCorrected(2), m_werte.OffsetPeak, m_peakSamples, 0.8);
             }
             saveData.clipCount = 0;
             saveData.Peak = saveData.LeqK = saveData.leq = 0.0;
@@ -605,8 +617,8 @@ void TCalcer::processSamples(const PassSources& s, std::int32_t count) {
     std::int32_t i = 0;
     while (i < count) {
         const std::int32_t len =
-            std::min({count - i, leqBuffer - leq125Index, kPeakHistory - peakIndex,
-                      kPeakHistory - peakRemove, kRmsHistory - rmsAdd, kRmsHistory - rmsRemove});
+            std::min({count - i, leqBuffer - leq125Index, kPeakHistory - peakIndex, kPeakHistory - peakRemove,
+                      kRmsHistory - rmsAdd, kRmsHistory - rmsRemove});
 
         const double* s0 = s.s0 + i;
         const double* s2 = s.s2 + i;
@@ -769,7 +781,9 @@ void TCalcer::endOfPass(std::int64_t utcMs) {
         }
 
         // Moving RMS; a sum that is not above 0 (rounding residue after silence) reads 0.
-        const auto rootMean = [](double sum, double length) { return sum > 0.0 ? std::sqrt(sum / length) : 0.0; };
+        const auto rootMean = [](double sum, double length) {
+            return sum > 0.0 ? std::sqrt(sum / length) : 0.0;
+        };
         w.RmsSlow2 = rootMean(rmsSlowV, kRmsHistory);
         w.RmsSlow1 = rootMean(rmsSlow, kRmsHistory);
         w.MaxRmsSlow1 = std::max(w.MaxRmsSlow1, w.RmsSlow1);
@@ -863,11 +877,13 @@ void TCalcer::endOfPass(std::int64_t utcMs) {
             w.BlockShared = Saveblock;
             w.BlockShared.ende = T;
             w.BlockShared.clipCount = 0;
-            const double blockMs = (w.BlockShared.ende - w.BlockShared.start) * static_cast<double>(kMsPerDay);
+            const double blockMs =
+                (w.BlockShared.ende - w.BlockShared.start) * static_cast<double>(kMsPerDay);
             BlockCountSoll = static_cast<std::int32_t>(std::nearbyint(blockMs / kMsPer125));
             w.BlockShared.valDif = BlockCountSoll - leqSamplesAktuell;
             w.BlockShared.id = blockCount;
-            w.BlockShared.remark.assign(blockDeltaRemark(w.BlockShared.valDif, BlockCountSoll, m_decimalSeparator));
+            w.BlockShared.remark.assign(
+                blockDeltaRemark(w.BlockShared.valDif, BlockCountSoll, m_decimalSeparator));
             if (!stopping) {
                 ++Saveblock.currentCount;
                 Saveblock.start = T;

@@ -158,7 +158,7 @@ private:
     std::int32_t maxpeakIndex = kPeakHistory - 1;
     double leqLatch1 = 0.0, leqLatch2 = 0.0, leqKLatch = 0.0;
     double rmsSlow = 0.0, rmsSlowV = 0.0, rmsFast = 0.0, rmsPFast = 0.0, rmsPSlow = 0.0;
-    std::atomic<std::int64_t> timeOffsetLatch{0};  // ms; written by any thread
+    std::atomic<std::int64_t> timeOffsetLatch{0};        // ms; written by any thread
     std::vector<double> rmsDaten, rmsDatenV, rmsDatenP;  // kRmsHistory squared samples each
     std::int32_t maxRMSDatenIndex = kRmsHistory - 1;
     std::int32_t rmsAdd = 0, rmsRemove = kRmsHistory - 6000, rmsOffset = 6000;
@@ -185,8 +185,7 @@ private:
     TBlockDaten7 Saveblock;  // written under csWerte
     std::int32_t blockStepMin = 0;
     std::atomic<bool> stopRec{false};  // set by any thread
-    double leqLimit = 0.0, peakLimit = 0.0, peakWarn = 0.0, leqWarn = 0.0, leqKWarn = 0.0,
-           leqKLimit = 0.0;
+    double leqLimit = 0.0, peakLimit = 0.0, peakWarn = 0.0, leqWarn = 0.0, leqKWarn = 0.0, leqKLimit = 0.0;
     std::int64_t stopZeit = 0;  // ms, UTC plus network offset; 0 = none
     double oldPeakVal = 0.0, peakFaktorImpulse = 0.0;
     std::int32_t blockCount = 0, BlockCountSoll = 0;
@@ -200,16 +199,16 @@ private:
     std::int32_t leqBuffer = kLeqBlockSamples;
 
     // --- derived per-reset values and pass bookkeeping ---
-    std::int64_t m_blockStepMs = 0;        // fixed block length in ms
-    std::int64_t m_nextBlockUtcMs = 0;     // NextBlockUTC in ms, UTC plus network offset
-    double m_energyFactorLeq = 0.0;        // 2^(OffsetLeq/3) / leqBuffer
-    double m_energyFactorLeqK = 0.0;       // 2^(OffsetLeqK/3) / leqBuffer
+    std::int64_t m_blockStepMs = 0;     // fixed block length in ms
+    std::int64_t m_nextBlockUtcMs = 0;  // NextBlockUTC in ms, UTC plus network offset
+    double m_energyFactorLeq = 0.0;     // 2^(OffsetLeq/3) / leqBuffer
+    double m_energyFactorLeqK = 0.0;    // 2^(OffsetLeqK/3) / leqBuffer
     std::int32_t m_peakSamples = 0;
-    bool m_peakHoldDecays = false;         // peak or impulse window
+    bool m_peakHoldDecays = false;          // peak or impulse window
     int m_previousState[3] = {-1, -1, -1};  // Leq, short Leq, peak
     bool m_blockCompletedInPass = false;
 
-    char m_decimalSeparator = '.';           // of the block remark
+    char m_decimalSeparator = '.';  // of the block remark
 
     // Scratch buffers of one chunk (kChunk samples each), allocated once.
     std::vector<double> m_z1, m_a1, m_c1, m_z2, m_a2, m_c2, m_e0, m_eK, m_e2;

@@ -16,7 +16,9 @@ inline double dbOfMeanEnergy(double meanEnergy) {
 }
 
 // Mean energy of a level in dB (the inverse of dbOfMeanEnergy for positive energies).
-inline double meanEnergyOfDb(double levelDb) { return std::pow(10.0, levelDb / ExchangeFactor); }
+inline double meanEnergyOfDb(double levelDb) {
+    return std::pow(10.0, levelDb / ExchangeFactor);
+}
 
 // Level of a sum of `peakSamples` squared samples: 20*log10(sqrt(sum / peakSamples)) + offset
 // dB, or 0 when the sum or the window is not above 0.

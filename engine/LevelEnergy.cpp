@@ -29,8 +29,7 @@ inline double powA(double y) {
     const bool subnormal = y < DBL_MIN;
     const double scaled = subnormal ? y * 0x1p54 : y;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(scaled);
-    const double biasedExponent =
-        std::bit_cast<double>((bits >> 52) | kTwoPow52Bits) - (0x1p52 + 1023.0);
+    const double biasedExponent = std::bit_cast<double>((bits >> 52) | kTwoPow52Bits) - (0x1p52 + 1023.0);
     const double mantissa = std::bit_cast<double>((bits & kMantissaMask) | kExponentOne);
     const bool upper = mantissa > kSqrt2;
     const double m = upper ? mantissa * 0.5 : mantissa;
@@ -70,9 +69,13 @@ inline double powA(double y) {
 
 }  // namespace
 
-double levelEnergyExponent() { return 1.0 + kEps; }
+double levelEnergyExponent() {
+    return 1.0 + kEps;
+}
 
-double levelEnergyScale(double offsetDb) { return std::exp2(offsetDb / 3.0); }
+double levelEnergyScale(double offsetDb) {
+    return std::exp2(offsetDb / 3.0);
+}
 
 double levelEnergyDirect(double x, double offsetDb) {
     if (x == 0.0) {
@@ -91,8 +94,8 @@ void levelEnergies(const double* x, std::int32_t count, double factor, double* o
 }
 
 DEZIMO_VECTOR_CLONES
-void levelEnergiesTwice(const double* x, std::int32_t count, double factor1, double* out1,
-                        double factor2, double* out2) {
+void levelEnergiesTwice(const double* x, std::int32_t count, double factor1, double* out1, double factor2,
+                        double* out2) {
     for (std::int32_t i = 0; i < count; ++i) {
         const double y = x[i] * x[i];
         const double power = powA(y > 0.0 ? y : 1.0);

@@ -31,7 +31,7 @@ double levelEnergyDirect(double x, double offsetDb);
 void levelEnergies(const double* x, std::int32_t count, double factor, double* out);
 
 // The same for two factors sharing the power: slots with the same source and different offsets.
-void levelEnergiesTwice(const double* x, std::int32_t count, double factor1, double* out1,
-                        double factor2, double* out2);
+void levelEnergiesTwice(const double* x, std::int32_t count, double factor1, double* out1, double factor2,
+                        double* out2);
 
 }  // namespace dezimo

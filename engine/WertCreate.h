@@ -71,8 +71,8 @@ public:
     // The last closed fixed block with dBCMax, leq and leqK in dB.
     TBlockDaten7 GetBlockData() const;
     TDateTime GetBlockStart() const;
-    double GetCurrentBlockPeak() const;          // dB
-    TDateTime GetCurrentBlockPeakTime() const;   // -1.0 = none
+    double GetCurrentBlockPeak() const;         // dB
+    TDateTime GetCurrentBlockPeakTime() const;  // -1.0 = none
     TDateTime GetNextBlockTimeUTC() const;
     TDateTime GetNextBlockTimeLocal() const;
 

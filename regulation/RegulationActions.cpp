@@ -40,12 +40,15 @@ Result<EngineSlotSettings> engineSlotSettings(const TDZPreset& p) {
     s.leqDauer = slot(p, kSlotLeq).Dauer;
     s.leqKDauer = std::abs(slot(p, kSlotLeqK).Dauer);
     s.peakTimeWeighting = slot(p, kSlotPeak).Dauer;
-    // A day is far beyond every regulation (the longest offered window is 2 h).
-    constexpr int kMaxSeconds = 86'400;
-    if (s.leqDauer == 0 || std::abs(s.leqDauer) > kMaxSeconds) {
+    // The engine keeps sliding windows of up to two hours (the longest any regulation uses);
+    // fixed blocks may be as long as a day.
+    constexpr int kMaxSlidingSeconds = 7200;
+    constexpr int kMaxFixedSeconds = 86'400;
+    const bool whole = s.leqDauer == kDauerWholeMeasurement;
+    if (!whole && (s.leqDauer == 0 || s.leqDauer < -kMaxSlidingSeconds || s.leqDauer > kMaxFixedSeconds)) {
         return Error{"the LEQ duration " + std::to_string(s.leqDauer) + " s cannot be measured"};
     }
-    if (s.leqKDauer == 0 || s.leqKDauer > kMaxSeconds) {
+    if (s.leqKDauer == 0 || s.leqKDauer > kMaxSlidingSeconds) {
         return Error{"the short LEQ duration " + std::to_string(s.leqKDauer) + " s cannot be measured"};
     }
     const int tw = s.peakTimeWeighting;

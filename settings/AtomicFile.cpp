@@ -41,7 +41,13 @@ void syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-Status writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+Status writeFileAtomically(const std::filesystem::path& link, std::string_view bytes) {
+    // A symbolic link (settings kept with the user's other dotfiles) keeps pointing at the new
+    // content: the file it names is replaced, not the link.
+    std::error_code linkError;
+    const std::filesystem::path target = std::filesystem::is_symlink(link, linkError)
+                                             ? std::filesystem::weakly_canonical(link, linkError)
+                                             : link;
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

@@ -11,8 +11,8 @@
 
 namespace dezimo {
 
-// Creates the folder when needed. On failure the target is unchanged and no temporary file is
-// left behind.
+// Creates the folder when needed. When the target is a symbolic link, the file it names is
+// replaced. On failure the target is unchanged and no temporary file is left behind.
 Status writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace dezimo

@@ -1,7 +1,16 @@
 #include "settings/DezimoSettings.h"
 
+#include "display/TextTable.h"
+
 namespace dezimo {
 namespace {
+
+constexpr int kTextNoSoundCard = 3;
+constexpr int kTextResetAll = 852;
+constexpr int kTextResetExplained = 853;
+constexpr int kTextReallyDoIt = 854;
+constexpr int kTextReset = 1122;
+constexpr int kTextCancel = 403;
 
 constexpr auto kRW = SettingAccess::ReadWrite;
 constexpr auto kRO = SettingAccess::ReadOnly;
@@ -241,8 +250,9 @@ void storeSettings(const DezimoSettings& settings, SettingsStore& store) {
     visitSettings(copy, writer);
 }
 
-void resetAllSettings(DezimoSettings& s, const std::string& noDeviceName) {
+void resetAllSettings(DezimoSettings& s) {
     const DezimoSettings defaults;
+    const std::string noDeviceName = GetText(kTextNoSoundCard);
     s.run.lastProt.clear();
     s.graph = defaults.graph;
     s.report.colourLeq = defaults.report.colourLeq;
@@ -285,6 +295,15 @@ void resetAllSettings(DezimoSettings& s, const std::string& noDeviceName) {
     s.display.blinkMode = 0;
     s.display.showProgress = true;
     s.regulation.lastPresetId = defaults.regulation.lastPresetId;
+}
+
+bool askAndResetAllSettings(UserInterfacePort& ui, DezimoSettings& settings) {
+    const std::string question = GetText(kTextResetExplained) + "\r\n\r\n" + GetText(kTextReallyDoIt);
+    if (ui.ShowMyMessage(question, kTextResetAll, kTextReset, kTextCancel, 0) != kMessageLeft) {
+        return false;
+    }
+    resetAllSettings(settings);
+    return true;
 }
 
 }  // namespace dezimo

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/DateTime.h"
+#include "common/UserInterfacePort.h"
 #include "settings/SettingsStore.h"
 
 namespace dezimo {
@@ -249,12 +250,16 @@ DezimoSettings loadSettings(const SettingsStore& store, const std::filesystem::p
 // Puts every value of the model into the store (read-only values excepted).
 void storeSettings(const DezimoSettings& settings, SettingsStore& store);
 
-// The menu's "reset all settings": last report name, graph, devices (named noDeviceName),
-// basic settings, meter assignment, automatic start, explanation on click, calibration device,
-// direct correction entry, bold values, bringing to front, blinking, progress bar, the print
-// colours and the selected regulation ("LastPresetId") go back to their defaults. The rest (event data, correction locations) belongs to
-// their owners.
-void resetAllSettings(DezimoSettings& settings, const std::string& noDeviceName);
+// The menu's "reset all settings": last report name, graph, devices (named by text 3, "no sound
+// card selected"), basic settings, meter assignment, automatic start, explanation on click,
+// calibration device, direct correction entry, bold values, bringing to front, blinking, progress
+// bar, the print colours and the selected regulation ("LastPresetId") go back to their defaults.
+// The rest (event data, correction locations) belongs to their owners.
+void resetAllSettings(DezimoSettings& settings);
+// The same after asking the user (texts 853 and 854, caption 852, "Zurücksetzen" left, "Abbruch"
+// right). True when the settings were reset; the caller then resets the event data and the
+// correction locations.
+bool askAndResetAllSettings(UserInterfacePort& ui, DezimoSettings& settings);
 
 // One entry per stored value, in the order of the file; for load, save and the tests.
 enum class SettingAccess { ReadWrite, ReadOnly };

@@ -7,6 +7,14 @@ namespace {
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+std::string lowerAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        c = lowerAscii(c);
+    }
+    return out;
+}
+
 std::string_view trimBlanks(std::string_view s) {
     const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
     while (!s.empty() && isBlank(s.front())) {
@@ -74,7 +82,8 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 
 IniDocument IniDocument::parse(std::string_view text, std::vector<std::string>* problems) {
     IniDocument doc;
-    std::string currentSection{kNoSection};
+    Section* current = nullptr;  // the keyless section is created on its first key
+    std::string currentName{kNoSection};
     const auto report = [&](std::size_t lineNo, const char* what) {
         if (problems != nullptr) {
             problems->push_back("line " + std::to_string(lineNo) + ": " + what);
@@ -107,10 +116,8 @@ IniDocument IniDocument::parse(std::string_view text, std::vector<std::string>* 
                 report(lineNo, "section header without closing bracket, line skipped");
                 continue;
             }
-            currentSection = std::string(trimBlanks(line.substr(1, line.size() - 2)));
-            if (doc.findSection(currentSection) == nullptr) {
-                doc.m_sections.push_back({currentSection, {}});
-            }
+            currentName = std::string(trimBlanks(line.substr(1, line.size() - 2)));
+            current = &doc.sectionFor(currentName);
             continue;
         }
         const std::size_t eq = line.find('=');
@@ -119,59 +126,83 @@ IniDocument IniDocument::parse(std::string_view text, std::vector<std::string>* 
             report(lineNo, "not a key=value line, line skipped");
             continue;
         }
-        if (!doc.value(currentSection, key).has_value()) {
-            doc.setValue(currentSection, key, trimBlanks(line.substr(eq + 1)));
+        if (current == nullptr) {
+            current = &doc.sectionFor(currentName);
+        }
+        // The first occurrence of a key counts.
+        if (current->index.emplace(lowerAscii(key), current->entries.size()).second) {
+            current->entries.push_back({std::string(key), std::string(trimBlanks(line.substr(eq + 1)))});
         }
     }
     return doc;
 }
 
 IniDocument::Section* IniDocument::findSection(std::string_view name) {
-    for (Section& s : m_sections) {
-        if (equalsIgnoringCase(s.name, name)) {
-            return &s;
-        }
-    }
-    return nullptr;
+    const auto it = m_sectionIndex.find(lowerAscii(name));
+    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
 }
 
 const IniDocument::Section* IniDocument::findSection(std::string_view name) const {
-    return const_cast<IniDocument*>(this)->findSection(name);
+    const auto it = m_sectionIndex.find(lowerAscii(name));
+    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
+}
+
+IniDocument::Section& IniDocument::sectionFor(std::string_view name) {
+    if (Section* s = findSection(name)) {
+        return *s;
+    }
+    if (name.empty()) {
+        // The keyless section always stays first so that it needs no header when written.
+        m_sections.insert(m_sections.begin(), Section{std::string(name), {}, {}});
+        rebuildSectionIndex();
+        return m_sections.front();
+    }
+    m_sectionIndex.emplace(lowerAscii(name), m_sections.size());
+    m_sections.push_back(Section{std::string(name), {}, {}});
+    return m_sections.back();
+}
+
+void IniDocument::rebuildSectionIndex() {
+    m_sectionIndex.clear();
+    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+        m_sectionIndex.emplace(lowerAscii(m_sections[i].name), i);
+    }
 }
 
 bool IniDocument::hasSection(std::string_view section) const { return findSection(section) != nullptr; }
 
 std::optional<std::string> IniDocument::value(std::string_view section, std::string_view key) const {
     if (const Section* s = findSection(section)) {
-        for (const Entry& e : s->entries) {
-            if (equalsIgnoringCase(e.key, key)) {
-                return e.value;
-            }
+        if (const auto it = s->index.find(lowerAscii(key)); it != s->index.end()) {
+            return s->entries[it->second].value;
         }
     }
     return std::nullopt;
 }
 
 void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
-    Section* s = findSection(section);
-    if (s == nullptr) {
-        // The keyless section always stays first so that it needs no header when written.
-        const bool keyless = section.empty();
-        auto where = keyless ? m_sections.begin() : m_sections.end();
-        s = &*m_sections.insert(where, Section{std::string(section), {}});
+    Section& s = sectionFor(section);
+    const auto [it, added] = s.index.emplace(lowerAscii(key), s.entries.size());
+    if (added) {
+        s.entries.push_back({std::string(key), std::string(value)});
+    } else {
+        s.entries[it->second].value = std::string(value);
     }
-    for (Entry& e : s->entries) {
-        if (equalsIgnoringCase(e.key, key)) {
-            e.value = std::string(value);
-            return;
-        }
-    }
-    s->entries.push_back({std::string(key), std::string(value)});
 }
 
 void IniDocument::removeValue(std::string_view section, std::string_view key) {
-    if (Section* s = findSection(section)) {
-        std::erase_if(s->entries, [&](const Entry& e) { return equalsIgnoringCase(e.key, key); });
+    Section* s = findSection(section);
+    if (s == nullptr) {
+        return;
+    }
+    const auto it = s->index.find(lowerAscii(key));
+    if (it == s->index.end()) {
+        return;
+    }
+    s->entries.erase(s->entries.begin() + static_cast<std::ptrdiff_t>(it->second));
+    s->index.clear();
+    for (std::size_t i = 0; i < s->entries.size(); ++i) {
+        s->index.emplace(lowerAscii(s->entries[i].key), i);
     }
 }
 

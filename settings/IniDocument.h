@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace dezimo {
@@ -46,15 +47,21 @@ private:
         std::string key;
         std::string value;
     };
+    // Lookups go through indexes by lower-case name, so that reading even a large damaged file
+    // stays linear in its size.
     struct Section {
         std::string name;
         std::vector<Entry> entries;
+        std::unordered_map<std::string, std::size_t> index;  // lower-case key -> entries position
     };
 
     Section* findSection(std::string_view name);
     const Section* findSection(std::string_view name) const;
+    Section& sectionFor(std::string_view name);
+    void rebuildSectionIndex();
 
     std::vector<Section> m_sections;
+    std::unordered_map<std::string, std::size_t> m_sectionIndex;  // lower-case name -> position
 };
 
 }  // namespace dezimo

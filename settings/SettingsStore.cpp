@@ -13,7 +13,7 @@ namespace dezimo {
 namespace {
 
 constexpr std::string_view kSection = IniDocument::kNoSection;
-constexpr std::uintmax_t kMaxFileBytes = 4u << 20;  // a settings file is a few KB; more is damage
+constexpr std::uintmax_t kMaxFileBytes = 1u << 20;  // a settings file is about 15 KB; more is damage
 constexpr std::size_t kMaxWarningsPerLoad = 20;
 
 constexpr const char* kFileHeader =

@@ -38,7 +38,8 @@ class RememberingDialogs final : public FileDialogPort {
 public:
     explicit RememberingDialogs(FileDialogPort& inner) : m_inner(inner) {}
 
-    int ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId, int centreId) override {
+    int ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId,
+                      int centreId) override {
         return m_inner.ShowMyMessage(text, captionId, leftId, rightId, centreId);
     }
     int ShowMyMessageCaption(const std::string& text, const std::string& caption, int leftId, int rightId,
@@ -159,8 +160,8 @@ int runConvert(const std::vector<std::string>& args) {
     return kExitOk;
 }
 
-const CliCommandRegistrar kRegistrar{{"convert", "write a measurement file of an older version as version 13",
-                                      &runConvert}};
+const CliCommandRegistrar kRegistrar{
+    {"convert", "write a measurement file of an older version as version 13", &runConvert}};
 
 }  // namespace
 }  // namespace dezimo::cli

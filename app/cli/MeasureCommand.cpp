@@ -4,6 +4,8 @@
 // second. Ctrl+C ends the measurement cleanly: the current block is closed and the last
 // records are written. That is the normal end of a live measurement (exit code 0); an offline
 // measurement stopped that way did not read its whole input (exit code 1).
+// `--preset NAME|ID` takes the slots (weightings, durations, peak window) and the limits from a
+// regulation, as `dezimo-cli presets` lists them.
 
 #include <unistd.h>
 
@@ -21,7 +23,12 @@
 #include "app/measure/RecordCsv.h"
 #include "audio/FileSource.h"
 #include "audio/SignalGenerator.h"
+#include "common/Clock.h"
 #include "engine/SampleRings.h"
+#include "regulation/PresetFolders.h"
+#include "regulation/RegulationActions.h"
+#include "settings/DezimoSettings.h"
+#include "settings/SettingsLocation.h"
 
 namespace dezimo::cli {
 namespace {
@@ -30,7 +37,9 @@ using measure::MeasureOptions;
 
 std::atomic<bool> g_stopRequested{false};
 
-extern "C" void onStopSignal(int) { g_stopRequested.store(true); }
+extern "C" void onStopSignal(int) {
+    g_stopRequested.store(true);
+}
 
 void installStopHandler() {
     struct sigaction action {};
@@ -51,7 +60,8 @@ std::string clockText(std::int64_t frames) {
 // A progress line on stderr, redrawn at most five times a second, only on a terminal.
 class ProgressLine {
 public:
-    explicit ProgressLine(std::int64_t totalFrames) : m_total(totalFrames), m_enabled(::isatty(STDERR_FILENO)) {}
+    explicit ProgressLine(std::int64_t totalFrames)
+        : m_total(totalFrames), m_enabled(::isatty(STDERR_FILENO)) {}
     ~ProgressLine() {
         if (m_shown) {
             std::fprintf(stderr, "\r\033[K");
@@ -69,8 +79,8 @@ public:
         m_last = now;
         m_shown = true;
         if (m_total > 0) {
-            std::fprintf(stderr, "\rmeasuring: %3.0f%%  %s of %s", 100.0 * frames / m_total, clockText(frames).c_str(),
-                         clockText(m_total).c_str());
+            std::fprintf(stderr, "\rmeasuring: %3.0f%%  %s of %s", 100.0 * frames / m_total,
+                         clockText(frames).c_str(), clockText(m_total).c_str());
         } else {
             std::fprintf(stderr, "\rmeasuring: %s", clockText(frames).c_str());
         }
@@ -90,23 +100,118 @@ Result<std::unique_ptr<audio::SampleSource>> openSource(const MeasureOptions& op
         return std::unique_ptr<audio::SampleSource>(
             std::make_unique<audio::SignalGenerator>(*options.generator, options.channels == 2 ? 2 : 1));
     }
-    Result<std::unique_ptr<audio::FileSource>> file = audio::FileSource::open(options.inputPath, options.channels);
+    Result<std::unique_ptr<audio::FileSource>> file =
+        audio::FileSource::open(options.inputPath, options.channels);
     if (!file) {
         return Error{file.error()};
     }
     return std::unique_ptr<audio::SampleSource>(std::move(file).value());
 }
 
-int runMeasure(const std::vector<std::string>& args) {
-    const Result<MeasureOptions> parsed = measure::parseMeasureOptions(args);
-    if (!parsed) {
-        std::fprintf(stderr, "dezimo-cli measure: %s\n(see 'dezimo-cli measure --help')\n", parsed.error().c_str());
+constexpr const char* kPresetUsage = R"(
+Regulation:
+  --preset NAME|ID           take weightings, durations, peak window and limits from a regulation:
+                             its id or name as 'dezimo-cli presets' lists them, or the file name of
+                             a preset without extension; not together with the quantity options
+)";
+
+// Takes "--preset VALUE" or "--preset=VALUE" out of the arguments.
+Result<std::optional<std::string>> extractPreset(std::vector<std::string>& args) {
+    std::optional<std::string> preset;
+    for (std::size_t i = 0; i < args.size();) {
+        const std::string& arg = args[i];
+        std::optional<std::string> value;
+        std::size_t taken = 1;
+        if (arg == "--preset") {
+            if (i + 1 >= args.size()) {
+                return Error{"--preset needs a value"};
+            }
+            value = args[i + 1];
+            taken = 2;
+        } else if (arg.rfind("--preset=", 0) == 0) {
+            value = arg.substr(9);
+        }
+        if (!value) {
+            ++i;
+            continue;
+        }
+        if (preset) {
+            return Error{"--preset given twice"};
+        }
+        preset = *value;
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + taken));
+    }
+    return preset;
+}
+
+bool namesQuantityOption(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        for (const char* option : {"--leq-weighting", "--leq-time", "--short-weighting", "--short-seconds",
+                                   "--peak-weighting", "--peak-window"}) {
+            if (arg == option || arg.rfind(std::string(option) + "=", 0) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The slots and limits of a regulation found in the preset folders or the settings (the user
+// preset), as the measurement record would hand them to the engine.
+Status applyPreset(const std::string& nameOrId, EngineSettingsValues& engine) {
+    SettingsStore store(settingsFile(settingsFolder()));
+    if (const Status loaded = store.load(); !loaded) {
+        std::fprintf(stderr, "dezimo-cli measure: %s (settings ignored)\n", loaded.error().c_str());
+    }
+    const DezimoSettings settings = loadSettings(store, userFolder());
+    TDZPresetHandler handler(standardPresetFolder(), userPresetFolder(), settings.regulation.presetPassPhrase);
+    handler.GetPresetIntern(store, SystemClock().nowLocal());
+    const Result<TDZPreset> preset = findRegulation(handler, nameOrId);
+    if (!preset) {
+        return Error{"--preset: " + preset.error() + " (see 'dezimo-cli presets')"};
+    }
+    const Result<EngineSlotSettings> slots = engineSlotSettings(preset.value());
+    if (!slots) {
+        return Error{"--preset '" + nameOrId + "': " + slots.error()};
+    }
+    engine.filter = slots.value().filters;
+    engine.leqSamples = GetLeqSamples(preset.value());
+    engine.samplesLeqKurz = slots.value().leqKDauer * 8;
+    engine.peakSamples = slots.value().peakTimeWeighting;
+    // Real limits: whole dB plus half of the last shown decimal.
+    const RecordRegulation r = recordRegulation(preset.value());
+    const double tolerance = r.naKoS == 2 ? 0.005 : r.naKoS == 1 ? 0.05 : 0.5;
+    engine.limitCorrected = {r.maxLeq + tolerance, r.maxLeqK + tolerance, r.maxPeak + tolerance};
+    engine.warnCorrected = {r.warnLeq + tolerance, r.warnLeqK + tolerance, r.warnPeak + tolerance};
+    return {};
+}
+
+int runMeasure(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args = arguments;
+    const Result<std::optional<std::string>> preset = extractPreset(args);
+    if (!preset || (preset.value() && namesQuantityOption(args))) {
+        std::fprintf(stderr, "dezimo-cli measure: %s\n(see 'dezimo-cli measure --help')\n",
+                     preset ? "--preset sets the quantities; give it without the quantity options"
+                            : preset.error().c_str());
         return kExitUsage;
     }
-    const MeasureOptions& options = parsed.value();
+    Result<MeasureOptions> parsed = measure::parseMeasureOptions(args);
+    if (!parsed) {
+        std::fprintf(stderr, "dezimo-cli measure: %s\n(see 'dezimo-cli measure --help')\n",
+                     parsed.error().c_str());
+        return kExitUsage;
+    }
+    MeasureOptions& options = parsed.value();
     if (options.showHelp) {
         std::fputs(measure::measureUsage().c_str(), stdout);
+        std::fputs(kPresetUsage, stdout);
         return kExitOk;
+    }
+    if (preset.value()) {
+        if (const Status applied = applyPreset(*preset.value(), options.engine); !applied) {
+            std::fprintf(stderr, "dezimo-cli measure: %s\n", applied.error().c_str());
+            return kExitUsage;
+        }
     }
     Result<std::unique_ptr<audio::SampleSource>> source = openSource(options);
     if (!source) {
@@ -127,8 +232,8 @@ int runMeasure(const std::vector<std::string>& args) {
     measure::MeasureSession session(options, *source.value(), records);
     if (::isatty(STDERR_FILENO)) {
         const measure::QuantityNames names = measure::quantityNames(session.settings());
-        std::fprintf(stderr, "%s\nquantities: %s, %s, %s\n", source.value()->describe().c_str(), names.leq.c_str(),
-                     names.shortLeq.c_str(), names.peak.c_str());
+        std::fprintf(stderr, "%s\nquantities: %s, %s, %s\n", source.value()->describe().c_str(),
+                     names.leq.c_str(), names.shortLeq.c_str(), names.peak.c_str());
     }
     installStopHandler();
     Status status;
@@ -162,7 +267,9 @@ int runMeasure(const std::vector<std::string>& args) {
         return kExitFailure;
     }
     if (!options.realtime && g_stopRequested.load()) {
-        std::fprintf(stderr, "dezimo-cli measure: stopped before the end of the input; the records up to there are complete\n");
+        std::fprintf(stderr,
+                     "dezimo-cli measure: stopped before the end of the input; the records up to there are "
+                     "complete\n");
         return kExitFailure;
     }
     if (!written) {
@@ -172,7 +279,8 @@ int runMeasure(const std::vector<std::string>& args) {
     return kExitOk;
 }
 
-const CliCommandRegistrar kRegistrar{{"measure", "measure an audio file or the generator, records as CSV", &runMeasure}};
+const CliCommandRegistrar kRegistrar{
+    {"measure", "measure an audio file or the generator, records as CSV", &runMeasure}};
 
 }  // namespace
 }  // namespace dezimo::cli

@@ -34,9 +34,12 @@ Result<int> parseInt(const std::string& text, const std::string& option, int min
 }
 
 Result<int> parseWeighting(const std::string& text, const std::string& option) {
-    if (text == "A" || text == "a") return 1;
-    if (text == "C" || text == "c") return 2;
-    if (text == "Z" || text == "z") return 4;
+    if (text == "A" || text == "a")
+        return 1;
+    if (text == "C" || text == "c")
+        return 2;
+    if (text == "Z" || text == "z")
+        return 4;
     return Error{option + ": '" + text + "' is not a weighting (A, C or Z)"};
 }
 
@@ -50,12 +53,14 @@ Result<int> parseLeqTime(const std::string& text, const std::string& option) {
     const std::string seconds = colon == std::string::npos ? "" : text.substr(colon + 1);
     if (mode == "sliding") {
         const Result<int> s = parseInt(seconds, option + " sliding", 1, kMaxWindowSeconds);
-        if (!s) return Error{s.error()};
+        if (!s)
+            return Error{s.error()};
         return -8 * s.value();
     }
     if (mode == "fixed") {
         const Result<int> s = parseInt(seconds, option + " fixed", 1, 86400);
-        if (!s) return Error{s.error()};
+        if (!s)
+            return Error{s.error()};
         if (s.value() >= 60 && s.value() % 60 != 0) {
             return Error{option + " fixed: blocks of a minute or more must be whole minutes, not " + seconds +
                          " s"};
@@ -66,10 +71,14 @@ Result<int> parseLeqTime(const std::string& text, const std::string& option) {
 }
 
 Result<int> parsePeakWindow(const std::string& text, const std::string& option) {
-    if (text == "peak" || text == "2") return 2;
-    if (text == "impulse" || text == "1680") return 1680;
-    if (text == "fast" || text == "6000") return 6000;
-    if (text == "slow" || text == "48000") return 48000;
+    if (text == "peak" || text == "2")
+        return 2;
+    if (text == "impulse" || text == "1680")
+        return 1680;
+    if (text == "fast" || text == "6000")
+        return 6000;
+    if (text == "slow" || text == "48000")
+        return 48000;
     return Error{option + ": '" + text + "' is not peak, impulse, fast or slow"};
 }
 
@@ -94,7 +103,8 @@ const std::vector<OptionRow>& optionTable() {
         {"--generate", true,
          [](MeasureOptions& o, const std::string& v, const std::string& n) {
              const Result<audio::GeneratorSignal> s = audio::parseGeneratorSignal(v);
-             if (!s) return Status(Error{n + ": " + s.error()});
+             if (!s)
+                 return Status(Error{n + ": " + s.error()});
              o.generator = s.value();
              return Status();
          }},
@@ -116,7 +126,8 @@ const std::vector<OptionRow>& optionTable() {
          }},
         {"--short-seconds", true,
          [](MeasureOptions& o, const std::string& v, const std::string& n) {
-             return store(parseInt(v, n, 1, kMaxWindowSeconds), [&](int s) { o.engine.samplesLeqKurz = 8 * s; });
+             return store(parseInt(v, n, 1, kMaxWindowSeconds),
+                          [&](int s) { o.engine.samplesLeqKurz = 8 * s; });
          }},
         {"--peak-weighting", true,
          [](MeasureOptions& o, const std::string& v, const std::string& n) {
@@ -137,19 +148,22 @@ const std::vector<OptionRow>& optionTable() {
         {"--start", true,
          [](MeasureOptions& o, const std::string& v, const std::string& n) {
              const Result<std::int64_t> ms = parseStartDateTime(v);
-             if (!ms) return Status(Error{n + ": " + ms.error()});
+             if (!ms)
+                 return Status(Error{n + ": " + ms.error()});
              o.startLocalMs = ms.value();
              return Status();
          }},
         {"--seconds", true,
          [](MeasureOptions& o, const std::string& v, const std::string& n) {
              const Result<double> s = parseDouble(v, n);
-             if (s && s.value() <= 0.0) return Status(Error{n + ": the length must be above 0 s"});
+             if (s && s.value() <= 0.0)
+                 return Status(Error{n + ": the length must be above 0 s"});
              return store(s, [&](double seconds) { o.seconds = seconds; });
          }},
         {"--csv", true,
          [](MeasureOptions& o, const std::string& v, const std::string& n) {
-             if (v.empty()) return Status(Error{n + ": the file name is empty"});
+             if (v.empty())
+                 return Status(Error{n + ": the file name is empty"});
              o.csvPath = v;
              return Status();
          }},
@@ -176,7 +190,8 @@ Status checkCombination(const MeasureOptions& o) {
         return Error{"a generated signal has no end: give --seconds N (or --realtime)"};
     }
     if (o.realtime && o.startLocalMs) {
-        return Error{"--start sets the virtual clock of an offline measurement; --realtime runs on the system clock"};
+        return Error{
+            "--start sets the virtual clock of an offline measurement; --realtime runs on the system clock"};
     }
     return {};
 }
@@ -251,8 +266,7 @@ Result<std::int64_t> parseStartDateTime(const std::string& text) {
         }
         rest.remove_prefix(secondsConsumed);
         if (!rest.empty()) {
-            if (rest.size() != 4 || rest[0] != '.' ||
-                std::sscanf(rest.data(), ".%3d", &p.millisecond) != 1) {
+            if (rest.size() != 4 || rest[0] != '.' || std::sscanf(rest.data(), ".%3d", &p.millisecond) != 1) {
                 return error;
             }
         }

@@ -24,7 +24,7 @@ namespace dezimo::measure {
 inline constexpr int kMaxWindowSeconds = 7200;
 
 struct MeasureOptions {
-    std::string inputPath;                           // the file to measure, or empty
+    std::string inputPath;                            // the file to measure, or empty
     std::optional<audio::GeneratorSignal> generator;  // or the generated signal
     // Channels to measure: 0 = automatic (two when the file has two or more), 1 or 2.
     int channels = 0;

@@ -23,7 +23,9 @@ constexpr std::int64_t kLiveLineMs = 1000;
 // How long the end of a real-time measurement waits for the calculator's last tick.
 constexpr int kStopWaitMs = 2500;
 
-std::string weightingPrefix(int filter) { return filter == 1 ? "LA" : filter == 2 ? "LC" : "L"; }
+std::string weightingPrefix(int filter) {
+    return filter == 1 ? "LA" : filter == 2 ? "LC" : "L";
+}
 
 std::string formatSeconds(int seconds) {
     if (seconds % 60 == 0) {
@@ -54,17 +56,22 @@ QuantityNames quantityNames(const EngineSettings& settings) {
     } else if (leqSamples < 0) {
         names.leq += "," + formatSeconds(-leqSamples / 8) + " sliding";
     }
-    names.shortLeq = weightingPrefix(settings.GetFilter(1)) + "eq," + formatSeconds(settings.GetSamplesLeqKurz() / 8);
+    names.shortLeq =
+        weightingPrefix(settings.GetFilter(1)) + "eq," + formatSeconds(settings.GetSamplesLeqKurz() / 8);
     const int window = settings.GetPeakSamples();
-    names.peak = weightingPrefix(settings.GetFilter(2)) +
-                 (window == 2 ? "peak" : window == 1680 ? "impulse" : window == 6000 ? "fast" : "slow");
+    names.peak = weightingPrefix(settings.GetFilter(2)) + (window == 2      ? "peak"
+                                                           : window == 1680 ? "impulse"
+                                                           : window == 6000 ? "fast"
+                                                                            : "slow");
     return names;
 }
 
 // The engine of one measurement, on the clock of its mode.
 struct MeasureSession::Engine {
     Engine(Clock& clock, const EngineSettings& settings)
-        : clock(clock), wertCreate(werte, clock), calcer(clock, rings, werte, &wertCreate, &settings, &queue) {}
+        : clock(clock),
+          wertCreate(werte, clock),
+          calcer(clock, rings, werte, &wertCreate, &settings, &queue) {}
 
     Clock& clock;
     SampleRings rings;
@@ -76,14 +83,17 @@ struct MeasureSession::Engine {
     std::unique_ptr<TVuThread> meter;  // real time only
 };
 
-MeasureSession::MeasureSession(const MeasureOptions& options, audio::SampleSource& source, RecordSink& records)
+MeasureSession::MeasureSession(const MeasureOptions& options, audio::SampleSource& source,
+                               RecordSink& records)
     : m_options(options), m_settings(options.engine), m_source(source), m_records(records) {
     m_settings.inputAssign = source.channelCount() == 2 ? 3 : 1;
 }
 
 MeasureSession::~MeasureSession() = default;
 
-const EngineSettings& MeasureSession::settings() const { return m_settings; }
+const EngineSettings& MeasureSession::settings() const {
+    return m_settings;
+}
 
 void MeasureSession::deliverRecords() {
     for (const Command& command : m_engine->queue.drain()) {
@@ -146,16 +156,18 @@ std::string MeasureSession::liveLine() {
     const double peakDb = peak1 > 0.0 ? 20.0 * std::log10(peak1) + m_settings.GetKorr(2) : 0.0;
     double inPeak1 = 0.0, inPeak2 = 0.0, inRms1 = 0.0, inRms2 = 0.0;
     m_engine->meter->getLevels(inPeak1, inPeak2, inRms1, inRms2);
-    const auto dbfs = [](double linear) { return linear > 0.0 ? levelText(20.0 * std::log10(linear)) : "---"; };
+    const auto dbfs = [](double linear) {
+        return linear > 0.0 ? levelText(20.0 * std::log10(linear)) : "---";
+    };
 
     const QuantityNames names = quantityNames(m_settings);
     const DateTimeParts now = decodeDateTime(m_engine->clock.nowLocal());
     char line[320];
     std::snprintf(line, sizeof line,
                   "%02d:%02d:%02d  %s %s dB (%.0f%%)  %s %s dB  %s %s dB  input peak %s dBFS, rms %s dBFS",
-                  now.hour, now.minute, now.second, names.leq.c_str(), levelText(leq).c_str(), progress * 100.0,
-                  names.shortLeq.c_str(), levelText(leqk).c_str(), names.peak.c_str(), levelText(peakDb).c_str(),
-                  dbfs(inPeak1).c_str(), dbfs(inRms1).c_str());
+                  now.hour, now.minute, now.second, names.leq.c_str(), levelText(leq).c_str(),
+                  progress * 100.0, names.shortLeq.c_str(), levelText(leqk).c_str(), names.peak.c_str(),
+                  levelText(peakDb).c_str(), dbfs(inPeak1).c_str(), dbfs(inRms1).c_str());
     std::string text = line;
     if (m_source.channelCount() == 2) {
         text += "  | ch. 2 peak " + dbfs(inPeak2) + " dBFS, rms " + dbfs(inRms2) + " dBFS";

@@ -23,7 +23,8 @@ std::string csvField(std::string_view text) {
     std::string quoted = "\"";
     for (char c : text) {
         quoted += c;
-        if (c == '"') quoted += '"';
+        if (c == '"')
+            quoted += '"';
     }
     return quoted + "\"";
 }
@@ -36,8 +37,8 @@ std::string formatDateTime(TDateTime t) {
     }
     const DateTimeParts p = decodeDateTime(t);
     char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", p.year, p.month, p.day, p.hour, p.minute,
-                  p.second, p.millisecond);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", p.year, p.month, p.day, p.hour,
+                  p.minute, p.second, p.millisecond);
     return text;
 }
 

@@ -58,7 +58,8 @@ std::vector<std::vector<std::string>> csvRows(const std::string& text) {
         std::istringstream cells(line);
         std::string cell;
         while (std::getline(cells, cell, ',')) fields.push_back(cell);
-        if (!line.empty() && line.back() == ',') fields.emplace_back();
+        if (!line.empty() && line.back() == ',')
+            fields.emplace_back();
         rows.push_back(fields);
     }
     return rows;
@@ -67,8 +68,8 @@ std::vector<std::vector<std::string>> csvRows(const std::string& text) {
 // Columns of the CSV.
 enum Column { kRecord, kId, kTime, kBlockStart, kLeq, kLeqK, kPeak };
 
-const std::vector<std::string> kLevelOptions = {"--offset", "100", "--leq-time", "sliding:10", "--start",
-                                                "2025-06-01 12:00:07.500"};
+const std::vector<std::string> kLevelOptions = {"--offset",   "100",     "--leq-time",
+                                                "sliding:10", "--start", "2025-06-01 12:00:07.500"};
 
 std::vector<std::string> withLevelOptions(std::vector<std::string> args) {
     args.insert(args.end(), kLevelOptions.begin(), kLevelOptions.end());
@@ -111,8 +112,8 @@ TEST(CliMeasure, FileAtAnyRateGivesTimedValueRecordsWithItsLevels) {
 
 TEST(CliMeasure, FullScaleGeneratedSineReadsOffsetMinus3Point006AndPeakJustBelowTheOffset) {
     ScratchDir dir;
-    const CliRun run = runCli(dir, {"--generate", "sine:1000:0", "--seconds", "20", "--offset", "100", "--leq-time",
-                                    "sliding:10", "--start", "2025-06-01 12:00:00"});
+    const CliRun run = runCli(dir, {"--generate", "sine:1000:0", "--seconds", "20", "--offset", "100",
+                                    "--leq-time", "sliding:10", "--start", "2025-06-01 12:00:00"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto rows = csvRows(run.out);
     ASSERT_GE(rows.size(), 3u);
@@ -124,10 +125,12 @@ TEST(CliMeasure, FullScaleGeneratedSineReadsOffsetMinus3Point006AndPeakJustBelow
 
 TEST(CliMeasure, ClockAlignedBlocksAreReproducibleAndGoToTheCsvFile) {
     ScratchDir dir;
-    ASSERT_TRUE(writeAudioFile(dir.file("pink.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 48000, 1, 150 * 48000,
-                               [](std::int64_t n, int) { return 0.1 * std::sin(n * 0.37) * std::sin(n * 0.0011); }));
-    const std::vector<std::string> args = {dir.file("pink.flac"), "--leq-time", "fixed:60", "--start",
-                                           "2025-06-01 10:29:30", "--csv", dir.file("records.csv")};
+    ASSERT_TRUE(
+        writeAudioFile(dir.file("pink.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 48000, 1, 150 * 48000,
+                       [](std::int64_t n, int) { return 0.1 * std::sin(n * 0.37) * std::sin(n * 0.0011); }));
+    const std::vector<std::string> args = {
+        dir.file("pink.flac"),  "--leq-time", "fixed:60", "--start", "2025-06-01 10:29:30", "--csv",
+        dir.file("records.csv")};
     const CliRun first = runCli(dir, args);
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.out, "");
@@ -138,7 +141,8 @@ TEST(CliMeasure, ClockAlignedBlocksAreReproducibleAndGoToTheCsvFile) {
 
     std::vector<std::vector<std::string>> blocks;
     for (const auto& row : csvRows(records)) {
-        if (row[kRecord] == "block") blocks.push_back(row);
+        if (row[kRecord] == "block")
+            blocks.push_back(row);
     }
     // 10:29:30 to 10:32:00: blocks end at 10:30, 10:31 and 10:32 (the last one at the stop).
     ASSERT_EQ(blocks.size(), 3u);
@@ -193,7 +197,8 @@ TEST(CliMeasure, HelpDescribesTheOptions) {
 
 TEST(CliMeasure, RealtimeGeneratorPrintsLevelsEverySecondAndStopsAfterItsLength) {
     ScratchDir dir;
-    const CliRun run = runCli(dir, {"--generate", "sine:1000:-20", "--realtime", "--seconds", "2.5", "--offset", "100"});
+    const CliRun run =
+        runCli(dir, {"--generate", "sine:1000:-20", "--realtime", "--seconds", "2.5", "--offset", "100"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     int liveLines = 0;
     std::istringstream lines(run.out);

@@ -7,7 +7,9 @@
 namespace dezimo::measure {
 namespace {
 
-std::vector<std::string> words(std::initializer_list<const char*> list) { return {list.begin(), list.end()}; }
+std::vector<std::string> words(std::initializer_list<const char*> list) {
+    return {list.begin(), list.end()};
+}
 
 TEST(MeasureOptions, DefaultsAreTheDinSlots) {
     const Result<MeasureOptions> o = parseMeasureOptions(words({"concert.wav"}));
@@ -40,17 +42,22 @@ TEST(MeasureOptions, EachOptionReachesItsSetting) {
         {words({"--peak-weighting", "A", "f.wav"}), [](auto& m) { EXPECT_EQ(m.engine.filter[2], 1); }},
         {words({"--leq-time", "fixed:300", "f.wav"}), [](auto& m) { EXPECT_EQ(m.engine.leqSamples, 2400); }},
         {words({"--leq-time", "fixed:15", "f.wav"}), [](auto& m) { EXPECT_EQ(m.engine.leqSamples, 120); }},
-        {words({"--leq-time", "sliding:7200", "f.wav"}), [](auto& m) { EXPECT_EQ(m.engine.leqSamples, -57600); }},
+        {words({"--leq-time", "sliding:7200", "f.wav"}),
+         [](auto& m) { EXPECT_EQ(m.engine.leqSamples, -57600); }},
         {words({"--leq-time", "sliding:1", "f.wav"}), [](auto& m) { EXPECT_EQ(m.engine.leqSamples, -8); }},
         {words({"--leq-time", "whole", "f.wav"}), [](auto& m) { EXPECT_EQ(m.engine.leqSamples, -2); }},
         {words({"--short-seconds", "5", "f.wav"}), [](auto& m) { EXPECT_EQ(m.engine.samplesLeqKurz, 40); }},
-        {words({"--peak-window", "impulse", "f.wav"}), [](auto& m) { EXPECT_EQ(m.engine.peakSamples, 1680); }},
+        {words({"--peak-window", "impulse", "f.wav"}),
+         [](auto& m) { EXPECT_EQ(m.engine.peakSamples, 1680); }},
         {words({"--peak-window", "fast", "f.wav"}), [](auto& m) { EXPECT_EQ(m.engine.peakSamples, 6000); }},
         {words({"--peak-window", "slow", "f.wav"}), [](auto& m) { EXPECT_EQ(m.engine.peakSamples, 48000); }},
         {words({"--offset", "-3.5", "f.wav"}),
-         [](auto& m) { EXPECT_EQ(m.engine.korr, (std::array<double, 3>{-3.5, -3.5, -3.5})); }},
+         [](auto& m) {
+             EXPECT_EQ(m.engine.korr, (std::array<double, 3>{-3.5, -3.5, -3.5}));
+         }},
         {words({"--offset=121.25", "f.wav"}), [](auto& m) { EXPECT_EQ(m.engine.korr[2], 121.25); }},
-        {words({"--save-interval", "300", "f.wav"}), [](auto& m) { EXPECT_EQ(m.engine.saveIntervalSec, 300); }},
+        {words({"--save-interval", "300", "f.wav"}),
+         [](auto& m) { EXPECT_EQ(m.engine.saveIntervalSec, 300); }},
         {words({"--channels", "2", "f.wav"}), [](auto& m) { EXPECT_EQ(m.channels, 2); }},
         {words({"f.wav", "--seconds", "90.5"}), [](auto& m) { EXPECT_EQ(m.seconds, 90.5); }},
         {words({"f.wav", "--csv", "out.csv"}), [](auto& m) { EXPECT_EQ(m.csvPath, "out.csv"); }},

@@ -24,7 +24,8 @@ std::string writeRecords(const std::function<void(CsvRecordWriter&)>& write) {
 }
 
 TDateTime at(int h, int m, int s, int ms = 0) {
-    return encodeDateTime({.year = 2025, .month = 6, .day = 1, .hour = h, .minute = m, .second = s, .millisecond = ms});
+    return encodeDateTime(
+        {.year = 2025, .month = 6, .day = 1, .hour = h, .minute = m, .second = s, .millisecond = ms});
 }
 
 TEST(CsvRecordWriter, WritesValueAndBlockLinesUnderOneHeader) {

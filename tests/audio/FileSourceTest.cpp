@@ -142,7 +142,8 @@ TEST(FileSource, ConvertsOtherRatesTo48kHzKeepingLevelAndFrequency) {
 TEST(FileSource, TakesTheFirstTwoChannelsAsMeasuringAndReference) {
     ScratchDir dir;
     const auto channelSignal = [](std::int64_t n, int ch) { return (ch + 1) * 0.1 + n * 1e-6; };
-    ASSERT_TRUE(writeAudioFile(dir.file("four.wav"), SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 48000, 4, 1000, channelSignal));
+    ASSERT_TRUE(writeAudioFile(dir.file("four.wav"), SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 48000, 4, 1000,
+                               channelSignal));
 
     auto automatic = FileSource::open(dir.file("four.wav"));
     ASSERT_TRUE(automatic.ok());
@@ -167,6 +168,8 @@ TEST(FileSource, RefusesWhatItCannotReadWithTheReason) {
     std::ofstream(dir.file("empty.wav"));
     ASSERT_TRUE(writeAudioFile(dir.file("mono.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 1, 100,
                                sineSignal(1000, -20, 48000)));
+    ASSERT_TRUE(writeAudioFile(dir.file("nothing.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 0,
+                               sineSignal(1000, -20, 44100)));
     {
         // A WAV header whose data stops after a few bytes of the format chunk.
         std::ifstream whole(dir.file("mono.wav"), std::ios::binary);
@@ -185,6 +188,7 @@ TEST(FileSource, RefusesWhatItCannotReadWithTheReason) {
         {dir.file("empty.wav"), 0, "not an audio format Dezimo can read"},
         {dir.file("cut.wav"), 0, "not an audio format Dezimo can read"},
         {dir.file("mono.wav"), 2, "the file has only one"},
+        {dir.file("nothing.wav"), 0, "the file holds no audio"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -122,7 +122,8 @@ TEST(SignalGenerator, BurstsSwitchOnAtPhaseZeroForTheirLength) {
     const double amplitude = std::pow(10.0, -10.0 / 20.0);
     for (std::size_t n = 0; n < x.size(); ++n) {
         const std::size_t inCycle = n % 480;  // 2.5 ms on + 7.5 ms off
-        const double expected = inCycle < 120 ? amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * inCycle / 48000.0) : 0.0;
+        const double expected =
+            inCycle < 120 ? amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * inCycle / 48000.0) : 0.0;
         ASSERT_NEAR(x[n], expected, 1e-12) << "sample " << n;
     }
 }
@@ -159,7 +160,8 @@ void fft(std::vector<std::complex<double>>& a) {
         std::size_t bit = n >> 1;
         for (; j & bit; bit >>= 1) j ^= bit;
         j ^= bit;
-        if (i < j) std::swap(a[i], a[j]);
+        if (i < j)
+            std::swap(a[i], a[j]);
     }
     for (std::size_t len = 2; len <= n; len <<= 1) {
         const std::complex<double> w = std::polar(1.0, -2.0 * std::numbers::pi / len);
@@ -194,7 +196,8 @@ TEST(PinkNoise, CarriesEqualEnergyPerOctaveThatIsMinusThreeDbPerOctaveDensity) {
     std::vector<double> octaveDb;
     for (double f = 31.25; f < 16000.0; f *= 2.0) {
         double e = 0.0;
-        for (std::size_t k = static_cast<std::size_t>(std::ceil(f / binHz)); k * binHz < 2.0 * f; ++k) e += power[k];
+        for (std::size_t k = static_cast<std::size_t>(std::ceil(f / binHz)); k * binHz < 2.0 * f; ++k)
+            e += power[k];
         octaveDb.push_back(10.0 * std::log10(e));
     }
     const double mean = std::accumulate(octaveDb.begin(), octaveDb.end(), 0.0) / octaveDb.size();

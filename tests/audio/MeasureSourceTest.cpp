@@ -84,7 +84,8 @@ EngineSettingsValues tenSecondWindows(int leqFilter = 1) {
 class EnergyMean {
 public:
     void add(double x) {
-        if (x != 0.0) m_sum += std::pow(10.0, (10.0 * std::log10(x * x) + kOffset) / kQ);
+        if (x != 0.0)
+            m_sum += std::pow(10.0, (10.0 * std::log10(x * x) + kOffset) / kQ);
         ++m_count;
     }
     double db() const { return kQ * std::log10(m_sum / m_count); }
@@ -131,7 +132,8 @@ TEST(MeasureSource, SineFilesReadTheirEnergyMeanAtEveryRate) {
     double level48 = 0.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(writeAudioFile(dir.file(c.name), c.format, c.rate, 1, 30 * c.rate, sineSignal(1000.0, -20.0, c.rate)));
+        ASSERT_TRUE(writeAudioFile(dir.file(c.name), c.format, c.rate, 1, 30 * c.rate,
+                                   sineSignal(1000.0, -20.0, c.rate)));
         auto source = FileSource::open(dir.file(c.name));
         ASSERT_TRUE(source.ok()) << source.error();
         const Measured m = measure(*source.value(), tenSecondWindows());
@@ -153,8 +155,9 @@ TEST(MeasureSource, SineFilesReadTheirEnergyMeanAtEveryRate) {
 
 TEST(MeasureSource, TwoChannelFileMeasuresTheReferenceChannelSeparately) {
     ScratchDir dir;
-    ASSERT_TRUE(writeAudioFile(dir.file("two.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_24, 48000, 2, 15 * 48000,
-                               [](std::int64_t n, int ch) { return sineSignal(1000.0, ch == 0 ? -20.0 : -30.0, 48000)(n, 0); }));
+    ASSERT_TRUE(writeAudioFile(
+        dir.file("two.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_24, 48000, 2, 15 * 48000,
+        [](std::int64_t n, int ch) { return sineSignal(1000.0, ch == 0 ? -20.0 : -30.0, 48000)(n, 0); }));
     auto source = FileSource::open(dir.file("two.wav"));
     ASSERT_TRUE(source.ok());
     ASSERT_EQ(source.value()->channelCount(), 2);
@@ -167,8 +170,8 @@ TEST(MeasureSource, TwoChannelFileMeasuresTheReferenceChannelSeparately) {
 
 TEST(MeasureSource, SilentFileHasNoLevels) {
     ScratchDir dir;
-    ASSERT_TRUE(writeAudioFile(dir.file("quiet.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 48000, 1, 25 * 48000,
-                               [](std::int64_t, int) { return 0.0; }));
+    ASSERT_TRUE(writeAudioFile(dir.file("quiet.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 48000, 1,
+                               25 * 48000, [](std::int64_t, int) { return 0.0; }));
     auto source = FileSource::open(dir.file("quiet.flac"));
     ASSERT_TRUE(source.ok());
     const Measured m = measure(*source.value(), tenSecondWindows());
@@ -186,7 +189,7 @@ TEST(MeasureSource, PinkNoiseUnweightedEqualsItsEnergyMeanOverTheWholeMeasuremen
     SignalGenerator generator(parseGeneratorSignal("pink:-20").value(), 1,
                               static_cast<std::int64_t>(seconds * 48000));
     EngineSettingsValues settings = tenSecondWindows(4);  // Z
-    settings.leqSamples = -2;                              // whole measurement
+    settings.leqSamples = -2;                             // whole measurement
     const Measured m = measure(generator, settings);
 
     EnergyMean mean;

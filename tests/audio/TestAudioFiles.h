@@ -36,7 +36,9 @@ using SignalFunction = std::function<double(std::int64_t frame, int channel)>;
 
 inline SignalFunction sineSignal(double frequencyHz, double dbfs, int rate) {
     const double amplitude = std::pow(10.0, dbfs / 20.0);
-    return [=](std::int64_t n, int) { return amplitude * std::sin(2.0 * std::numbers::pi * frequencyHz * n / rate); };
+    return [=](std::int64_t n, int) {
+        return amplitude * std::sin(2.0 * std::numbers::pi * frequencyHz * n / rate);
+    };
 }
 
 // Writes `frames` frames with libsndfile. Integer codings get round(x * full scale) of their
@@ -72,7 +74,8 @@ inline bool writeAudioFile(const std::string& path, int format, int rate, int ch
         sf_count_t written = 0;
         if (subtype == SF_FORMAT_PCM_16) {
             shorts.resize(count);
-            for (std::size_t i = 0; i < count; ++i) shorts[i] = static_cast<short>(integer(doubles[i], 32767.0));
+            for (std::size_t i = 0; i < count; ++i)
+                shorts[i] = static_cast<short>(integer(doubles[i], 32767.0));
             written = sf_writef_short(file, shorts.data(), n);
         } else if (subtype == SF_FORMAT_PCM_24 || subtype == SF_FORMAT_PCM_32) {
             ints.resize(count);

@@ -23,7 +23,8 @@ struct CliRun {
 
 // Runs dezimo-cli through the shell (for redirections such as 3<file) without a terminal.
 CliRun cli(const std::string& arguments) {
-    const std::string command = std::string("setsid -w '") + DEZIMO_CLI + "' " + arguments + " 2>&1 </dev/null";
+    const std::string command =
+        std::string("setsid -w '") + DEZIMO_CLI + "' " + arguments + " 2>&1 </dev/null";
     CliRun run{-1, {}};
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -39,7 +40,9 @@ CliRun cli(const std::string& arguments) {
     return run;
 }
 
-std::string q(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string q(const std::filesystem::path& p) {
+    return "'" + p.string() + "'";
+}
 
 class ConvertCommandTest : public ::testing::Test {
 protected:
@@ -76,8 +79,8 @@ TEST_F(ConvertCommandTest, EncryptedFileKeepsItsPasswordOrGetsANewOne) {
     writeFileBytes(folder / "pw", ByteVector{'g', 'e', 'h', 'e', 'i', 'm', '\n'});
     writeFileBytes(folder / "neu-pw", ByteVector{'a', 'n', 'd', 'e', 'r', 's', '\n'});
 
-    CliRun run = cli("convert " + q(folder / "alt.dzm") + " " + q(folder / "gleich.dzm") + " --password-fd 3 3<" +
-                  q(folder / "pw"));
+    CliRun run = cli("convert " + q(folder / "alt.dzm") + " " + q(folder / "gleich.dzm") +
+                     " --password-fd 3 3<" + q(folder / "pw"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("encrypted"), std::string::npos) << run.output;
     EXPECT_EQ(load(folder / "gleich.dzm", "geheim"), kLoadSucceeded);
@@ -110,7 +113,8 @@ TEST_F(ConvertCommandTest, RefusalsNameTheirReason) {
         {"convert " + q(folder / "alt.dzm") + " " + q(folder / "da.dzm"), 1, "--force"},
         {"convert " + q(folder / "fehlt.dzm") + " " + q(folder / "x.dzm"), 1, "does not exist"},
         {"convert " + q(folder / "v6.dzm") + " " + q(folder / "x.dzm"), 1, "version 6"},
-        {"convert " + q(folder / "enc.dzm") + " " + q(folder / "x.dzm") + " --password-file " + q(folder / "falsch"),
+        {"convert " + q(folder / "enc.dzm") + " " + q(folder / "x.dzm") + " --password-file " +
+             q(folder / "falsch"),
          1, "no valid password"},
         {"convert " + q(folder / "alt.dzm") + " " + q(folder / "x.dzm") + " --password-fd drei", 2,
          "not a file descriptor"},

@@ -33,7 +33,9 @@ Bytes currentFile() {
     return buildFileImage(c).value();
 }
 
-bool parses(const Bytes& image, int mode) { return parseFileImage(image, mode, TsaveItHeader13{}).ok(); }
+bool parses(const Bytes& image, int mode) {
+    return parseFileImage(image, mode, TsaveItHeader13{}).ok();
+}
 
 TEST(DamagedFile, EveryTruncationIsRefusedUntilTheFileIsComplete) {
     const struct {
@@ -55,7 +57,8 @@ TEST(DamagedFile, EveryTruncationIsRefusedUntilTheFileIsComplete) {
             // Readable prefixes form one tail: once a prefix reads, every longer one does too.
             std::size_t shortestReadable = f.file.size();
             for (std::size_t n = 0; n < f.file.size(); ++n) {
-                const bool ok = parses(Bytes(f.file.begin(), f.file.begin() + static_cast<std::ptrdiff_t>(n)), mode);
+                const bool ok =
+                    parses(Bytes(f.file.begin(), f.file.begin() + static_cast<std::ptrdiff_t>(n)), mode);
                 if (ok && shortestReadable == f.file.size()) {
                     shortestReadable = n;
                 }

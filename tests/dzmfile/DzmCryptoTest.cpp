@@ -51,7 +51,8 @@ TEST(TigerHash, PublishedVectorsOfTheFirstDefinition) {
         {"The quick brown fox jumps over the lazy dog", "6d12a41e72e644f017b6f0e2f7b44c6285f06dd5d2c5b075"},
     };
     for (const auto& c : cases) {
-        Result<TigerDigest> d = tigerHash(reinterpret_cast<const std::uint8_t*>(c.message.data()), c.message.size());
+        Result<TigerDigest> d =
+            tigerHash(reinterpret_cast<const std::uint8_t*>(c.message.data()), c.message.size());
         ASSERT_TRUE(d.ok()) << d.error();
         EXPECT_EQ(toHex(d.value()), c.digest) << '"' << c.message << '"';
     }
@@ -121,14 +122,17 @@ TEST(EncryptedFile, MatchesAnIndependentlyComputedImage) {
     const Bytes plain(text.begin(), text.end());
     Result<Bytes> file = encryptFileImage(plain, "geheim");
     ASSERT_TRUE(file.ok()) << file.error();
-    EXPECT_EQ(toHex(file.value()), "9f97850962419381ada78b257cc0b6e62c39ca7e431479c931fced8638d8ff5f113a1f323962");
+    EXPECT_EQ(toHex(file.value()),
+              "9f97850962419381ada78b257cc0b6e62c39ca7e431479c931fced8638d8ff5f113a1f323962");
 
-    Result<std::optional<Bytes>> back = decryptFileImage(file.value().data() + 4, file.value().size() - 4, "geheim");
+    Result<std::optional<Bytes>> back =
+        decryptFileImage(file.value().data() + 4, file.value().size() - 4, "geheim");
     ASSERT_TRUE(back.ok());
     ASSERT_TRUE(back.value().has_value());
     EXPECT_EQ(back.value().value(), plain);
 
-    Result<std::optional<Bytes>> wrong = decryptFileImage(file.value().data() + 4, file.value().size() - 4, "Geheim");
+    Result<std::optional<Bytes>> wrong =
+        decryptFileImage(file.value().data() + 4, file.value().size() - 4, "Geheim");
     ASSERT_TRUE(wrong.ok());
     EXPECT_FALSE(wrong.value().has_value());
 }

@@ -46,7 +46,9 @@ protected:
             b.remark.assign("---");
             r.AddBlock(b);
         }
-        r.AddSms("Grenzwert \xC3\xBC" "berschritten");
+        r.AddSms(
+            "Grenzwert \xC3\xBC"
+            "berschritten");
         clock.advanceMs(5000);
         r.AddSms("Messung beendet");
         r.CheckValues();  // as every load does: the checks "not done" (-1) read back as 0
@@ -74,7 +76,9 @@ TEST_F(DzmFileTest, PlainRoundTripKeepsEverything) {
     EXPECT_EQ(loaded.GetNumBlocks(), 2);
     EXPECT_EQ(loaded.GetSmsCount(), 2);
     EXPECT_EQ(loaded.GetHinweisText(), "Erste Zeile\r\nZweite Zeile");
-    EXPECT_EQ(loaded.GetSms(0).meldung, "Grenzwert \xC3\xBC" "berschritten");
+    EXPECT_EQ(loaded.GetSms(0).meldung,
+              "Grenzwert \xC3\xBC"
+              "berschritten");
     EXPECT_TRUE(dialogs.asked().empty());
     EXPECT_TRUE(dialogs.passwordPrompts().empty());
 }
@@ -289,13 +293,17 @@ TEST_F(DzmFileTest, TextsOfAnyLengthSurviveAndLoseOuterBlanks) {
     saved.SetHinweisText(long3000);
     saved.SetPAText(long1250);
     saved.SetORT("  \r\n Leipzig \t\r\n");
-    saved.SetVeranstaltung("\xE2\x80\x83" "Fest");  // an em space is no blank of code <= 32
+    saved.SetVeranstaltung(
+        "\xE2\x80\x83"
+        "Fest");  // an em space is no blank of code <= 32
     ASSERT_TRUE(SaveToFile(saved, path("lang.dzm"), "").ok());
     ASSERT_EQ(LoadFromFile(loaded, path("lang.dzm"), kLoadFull, dialogs), kLoadSucceeded);
     EXPECT_EQ(loaded.GetHinweisText(), long3000);
     EXPECT_EQ(loaded.GetPAText(), long1250);
     EXPECT_EQ(loaded.GetORT(), "Leipzig");
-    EXPECT_EQ(loaded.GetVeranstaltung(), "\xE2\x80\x83" "Fest");
+    EXPECT_EQ(loaded.GetVeranstaltung(),
+              "\xE2\x80\x83"
+              "Fest");
     EXPECT_EQ(loaded.GetSoundCard(), saved.GetSoundCard()) << "texts after the long ones are read in place";
 }
 

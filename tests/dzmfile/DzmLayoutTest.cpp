@@ -84,7 +84,9 @@ TDatenContent sampleContent() {
     c.header.Verordnung = "DIN 15905-5";
     c.header.KALTEXT = "Kalibrator \xE2\x82\xAC";
     c.header.HINWEIS = "\xF0\x9F\x8E\xB5 Konzert";
-    c.header.KALOFF = "Pr\xC3\xBC" "fger\xC3\xA4t";
+    c.header.KALOFF =
+        "Pr\xC3\xBC"
+        "fger\xC3\xA4t";
 
     for (int k = 1; k <= 2; ++k) {
         TBlockDaten7 b{};
@@ -116,7 +118,9 @@ TDatenContent sampleContent() {
         w.leq = 93.125 + k;
         c.werte.push_back(w);
     }
-    c.sms.push_back(TSMS{46154.85, "Grenzwert \xC3\xBC" "berschritten"});
+    c.sms.push_back(TSMS{46154.85,
+                         "Grenzwert \xC3\xBC"
+                         "berschritten"});
     return c;
 }
 
@@ -148,7 +152,9 @@ ByteVector expectedImage() {
     for (int k = 0; k < 7; ++k) {
         h.text(u"");  // PA .. COPYDATAFROM
     }
-    h.text(u"Pr\u00FC" u"fger\u00E4t");
+    h.text(
+        u"Pr\u00FC"
+        u"fger\u00E4t");
 
     for (int k = 1; k <= 2; ++k) {
         HandImage b(192);
@@ -164,7 +170,9 @@ ByteVector expectedImage() {
         v.f64At(28, 95.25 + k).f64At(36, 93.125 + k);
         h.append(v);
     }
-    h.f64(46154.85).text(u"Grenzwert \u00FC" u"berschritten");
+    h.f64(46154.85).text(
+        u"Grenzwert \u00FC"
+        u"berschritten");
     h.append(ByteVector{0xFF, 0, 0, 0, 0, 0, 0, 0});
     return h.bytes();
 }

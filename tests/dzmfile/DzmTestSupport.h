@@ -23,9 +23,15 @@ class HandImage {
 public:
     explicit HandImage(std::size_t size = 0) : m_bytes(size, 0) {}
 
-    HandImage& i32At(std::size_t offset, std::int32_t v) { return leAt(offset, static_cast<std::uint32_t>(v), 4); }
-    HandImage& i64At(std::size_t offset, std::int64_t v) { return leAt(offset, static_cast<std::uint64_t>(v), 8); }
-    HandImage& f64At(std::size_t offset, double v) { return leAt(offset, std::bit_cast<std::uint64_t>(v), 8); }
+    HandImage& i32At(std::size_t offset, std::int32_t v) {
+        return leAt(offset, static_cast<std::uint32_t>(v), 4);
+    }
+    HandImage& i64At(std::size_t offset, std::int64_t v) {
+        return leAt(offset, static_cast<std::uint64_t>(v), 8);
+    }
+    HandImage& f64At(std::size_t offset, double v) {
+        return leAt(offset, std::bit_cast<std::uint64_t>(v), 8);
+    }
     // 80-bit x87 extended of a value that a double holds exactly (normal numbers only).
     HandImage& extendedAt(std::size_t offset, double v) {
         const auto bits = std::bit_cast<std::uint64_t>(v);
@@ -87,8 +93,8 @@ private:
 inline std::string firstDifference(const ByteVector& actual, const ByteVector& expected) {
     for (std::size_t k = 0; k < std::min(actual.size(), expected.size()); ++k) {
         if (actual[k] != expected[k]) {
-            return "first difference at byte " + std::to_string(k) + ": " + std::to_string(actual[k]) + " instead of " +
-                   std::to_string(expected[k]);
+            return "first difference at byte " + std::to_string(k) + ": " + std::to_string(actual[k]) +
+                   " instead of " + std::to_string(expected[k]);
         }
     }
     return "sizes " + std::to_string(actual.size()) + " and " + std::to_string(expected.size());

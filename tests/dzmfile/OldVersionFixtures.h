@@ -17,16 +17,17 @@ inline constexpr int kOldNumValues = 3;
 struct FixedHeaderOffsets {
     std::size_t headerSize;
     std::size_t locationText, locationText2, soundkarte, ort, plz, adresse, veranstaltung, veranstalter,
-        verantwortlicher, zeitraum, verordnung, kaltext, kaltext2, textKorrIA, korre, korre2, korrcalc, limitText,
-        pafirma, unterschreib, pakontakt, hinweis, pa, kormaxPos, kormessPos, myOwnName, copyKalFrom, copyKorFrom,
-        copyDataFrom;
-    std::size_t start, limitLeq, limitPeak, stop, kalTime, kalVal, korrTime, korrC, korrA, korrTyp, maxVal, warnPeak,
-        warnLeq, interval, modusId, leqMaxVal, peakMaxVal, leqKMaxVal, grange, gtop, dauerLeq, dauerLeqKurz,
-        peakWerte, numBlock, numWerte, copyState, dzVersion, calTimeVMic, calValVMic, nachKomma, messDauerFree,
-        leqFull;
+        verantwortlicher, zeitraum, verordnung, kaltext, kaltext2, textKorrIA, korre, korre2, korrcalc,
+        limitText, pafirma, unterschreib, pakontakt, hinweis, pa, kormaxPos, kormessPos, myOwnName,
+        copyKalFrom, copyKorFrom, copyDataFrom;
+    std::size_t start, limitLeq, limitPeak, stop, kalTime, kalVal, korrTime, korrC, korrA, korrTyp, maxVal,
+        warnPeak, warnLeq, interval, modusId, leqMaxVal, peakMaxVal, leqKMaxVal, grange, gtop, dauerLeq,
+        dauerLeqKurz, peakWerte, numBlock, numWerte, copyState, dzVersion, calTimeVMic, calValVMic, nachKomma,
+        messDauerFree, leqFull;
     std::size_t protokollStatus, numSms;  // 0: not in this version
 };
 
+// clang-format off
 inline constexpr FixedHeaderOffsets kVersion7Offsets{
     7968, 12,   253,  124,  185,  246,  354,  455,  556,  657,  758,  859,  996,  1057, 1168, 1492, 1573, 1816,
     2140, 2332, 2433, 2534, 2635, 5160, 5968, 6372, 6792, 7124, 7380, 7636,
@@ -40,10 +41,12 @@ inline constexpr FixedHeaderOffsets kVersion8Offsets{
     116,  1004, 1008, 1012, 1020, 1160, 1180, 1188, 1196, 1204, 2364, 6816, 6820, 6824, 6828, 7088, 7104, 7120,
     7136, 7140, 7144, 7148, 7152, 7156, 7160, 7932, 7936, 7944, 7952, 7968, 7972, 7976,
     8000, 8004};
+// clang-format on
 
 // A long file name (over 100 characters): the file-name fields hold up to 255.
 inline const std::string kOldLongName =
-    "C:\\Users\\Messtechnik\\Documents\\Dezimo\\Messungen\\2019\\Sommer\\Open Air Stadtpark\\Hauptbuehne_Samstag_"
+    "C:\\Users\\Messtechnik\\Documents\\Dezimo\\Messungen\\2019\\Sommer\\Open Air "
+    "Stadtpark\\Hauptbuehne_Samstag_"
     "Abend.dzm";
 
 // Version 7, 8 or 9 with 2 blocks (layout C), 3 values and, for 8 and 9, 2 messages (layout M).
@@ -52,7 +55,9 @@ inline HandImage fixedHeaderFile(int version) {
     HandImage h(version == 9 ? 8016 : o.headerSize);
     h.i32At(0, version);
     h.shortStringAt(o.locationText, "Club Ost").shortStringAt(o.locationText2, "B\xFChne links");
-    h.shortStringAt(o.soundkarte, "USB Audio CODEC").shortStringAt(o.ort, "M\xFCnchen").shortStringAt(o.plz, "80331");
+    h.shortStringAt(o.soundkarte, "USB Audio CODEC")
+        .shortStringAt(o.ort, "M\xFCnchen")
+        .shortStringAt(o.plz, "80331");
     h.shortStringAt(o.adresse, "Hauptstr. 1").shortStringAt(o.veranstaltung, "Open Air");
     h.shortStringAt(o.veranstalter, "Stadt").shortStringAt(o.verantwortlicher, "Messbuero");
     h.shortStringAt(o.zeitraum, "20-23 Uhr").shortStringAt(o.verordnung, "DIN 15905-5");
@@ -61,19 +66,30 @@ inline HandImage fixedHeaderFile(int version) {
     h.shortStringAt(o.korre, "").shortStringAt(o.korre2, "hinter leerer erster Zeile");
     h.shortStringAt(o.korrcalc, "Rechnung").shortStringAt(o.limitText, "Grenze");
     h.shortStringAt(o.pafirma, "PA GmbH").shortStringAt(o.unterschreib, "M. Muster");
-    h.shortStringAt(o.pakontakt, "0123").shortStringAt(o.hinweis, "Zeile 1").shortStringAt(o.hinweis + 101, "Zeile 2");
+    h.shortStringAt(o.pakontakt, "0123")
+        .shortStringAt(o.hinweis, "Zeile 1")
+        .shortStringAt(o.hinweis + 101, "Zeile 2");
     h.shortStringAt(o.hinweis + 303, "nach einer Leerzeile");
-    h.shortStringAt(o.pa, "Line Array \x80 5000").shortStringAt(o.kormaxPos, "vorne").shortStringAt(o.kormessPos, "FOH");
+    h.shortStringAt(o.pa, "Line Array \x80 5000")
+        .shortStringAt(o.kormaxPos, "vorne")
+        .shortStringAt(o.kormessPos, "FOH");
     h.shortStringAt(o.myOwnName, kOldLongName).shortStringAt(o.copyKorFrom, "korr.dzm");
 
     h.f64At(o.start, 45000.75).i32At(o.limitLeq, 99).i32At(o.limitPeak, 135).f64At(o.stop, 45000.9);
     h.f64At(o.kalTime, 44990.5).f64At(o.kalVal, 102.5).f64At(o.korrTime, 44995.25).f64At(o.korrC, -1.5);
-    h.f64At(o.korrA, -2.5).i32At(o.korrTyp, 1).f64At(o.maxVal, 127.0).i32At(o.warnPeak, 130).i32At(o.warnLeq, 96);
+    h.f64At(o.korrA, -2.5)
+        .i32At(o.korrTyp, 1)
+        .f64At(o.maxVal, 127.0)
+        .i32At(o.warnPeak, 130)
+        .i32At(o.warnLeq, 96);
     h.i32At(o.interval, 60).i32At(o.modusId, 0).f64At(o.leqMaxVal, 98.5).f64At(o.peakMaxVal, 133.25);
     h.f64At(o.leqKMaxVal, 101.0).i32At(o.grange, 0x750).i32At(o.gtop, 130).i32At(o.dauerLeq, 1800);
     h.i32At(o.dauerLeqKurz, 10).i32At(o.peakWerte, 1680).i32At(o.numBlock, kOldNumBlocks);
     h.i32At(o.numWerte, kOldNumValues).i32At(o.copyState, 4).i64At(o.dzVersion, 0x0007000100000003);
-    h.f64At(o.calTimeVMic, 44990.75).f64At(o.calValVMic, 98.0).i32At(o.nachKomma, 1).i32At(o.messDauerFree, 99);
+    h.f64At(o.calTimeVMic, 44990.75)
+        .f64At(o.calValVMic, 98.0)
+        .i32At(o.nachKomma, 1)
+        .i32At(o.messDauerFree, 99);
     h.f64At(o.leqFull, 97.5);
     if (o.protokollStatus != 0) {
         h.i32At(o.protokollStatus, 0x11).i32At(o.numSms, 2);
@@ -95,7 +111,10 @@ inline HandImage fixedHeaderFile(int version) {
     if (version != 7) {
         for (int k = 1; k <= 2; ++k) {  // layout M
             HandImage m(112);
-            m.f64At(0, 45000.8 + k).shortStringAt(8, k == 1 ? "Grenzwert \xFC" "berschritten" : std::string(103, 'm'));
+            m.f64At(0, 45000.8 + k)
+                .shortStringAt(8, k == 1 ? "Grenzwert \xFC"
+                                           "berschritten"
+                                         : std::string(103, 'm'));
             h.append(m);
         }
     }
@@ -108,14 +127,16 @@ inline void appendOldTexts(HandImage& h) {
     for (int k = 3; k < 28; ++k) {
         h.text(k == 5 ? u"  Stadtfest \r\n" : u"");
     }
-    h.text(u"Pr\u00FC" u"fger\u00E4t");  // KALOFF
+    h.text(
+        u"Pr\u00FC"
+        u"fger\u00E4t");  // KALOFF
 }
 
 // Header fields common to the 344-byte headers, at the offsets of the current layout (versions 10
 // and 11); version 12 passes its own offsets.
 struct ShortHeaderOffsets {
-    std::size_t gewichtung, limitLeq, kalVal, kalart, warnLeq, leq120, numBlock, numWerte, limitLeqK, numSms, options,
-        leqKWarn;
+    std::size_t gewichtung, limitLeq, kalVal, kalart, warnLeq, leq120, numBlock, numWerte, limitLeqK, numSms,
+        options, leqKWarn;
 };
 inline constexpr ShortHeaderOffsets kVersion10Offsets{20, 24, 48, 96, 188, 308, 272, 276, 332, 0, 0, 0};
 inline constexpr ShortHeaderOffsets kVersion12Offsets{20, 24, 48, 72, 164, 284, 248, 252, 308, 320, 336, 340};

@@ -303,7 +303,8 @@ TEST(CalcerLevelsTest, PeakIsClearedByARead) {
     CalcerRig rig;
     rig.settings.inputAssign = 3;
     rig.reset();
-    rig.run(4, [](std::int64_t) { return 0.5; }, [](std::int64_t) { return 0.25; });
+    rig.run(
+        4, [](std::int64_t) { return 0.5; }, [](std::int64_t) { return 0.25; });
     double p1 = 0.0, p2 = 0.0;
     rig.wert.GetPeak(p1, p2);
     EXPECT_GT(p1, 0.0);

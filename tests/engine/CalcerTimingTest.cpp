@@ -79,7 +79,7 @@ TEST(CalcerTimingTest, DeltaRemarkForMissingBlocks) {
     };
     const Case cases[] = {
         {0, 0, "---"},
-        {20, 4, "---"},           // 1.4 %
+        {20, 4, "---"},            // 1.4 %
         {120, 24, "Delta: 8.1%"},  // 8.1 %
     };
     for (const Case& c : cases) {

@@ -12,7 +12,9 @@ namespace dezimo {
 namespace {
 
 // Mean energy of a level, from the definition L = q * log10(E) with q = 3 / log10(2).
-double energyOf(double levelDb) { return std::pow(10.0, levelDb * std::log10(2.0) / 3.0); }
+double energyOf(double levelDb) {
+    return std::pow(10.0, levelDb * std::log10(2.0) / 3.0);
+}
 
 class WertCreateTest : public ::testing::Test {
 protected:
@@ -126,12 +128,9 @@ TEST_F(WertCreateTest, RingKeepsTheLastTwentyRecordsByNumber) {
         double leq;
     };
     const Case cases[] = {
-        {1, -1, -1.0},     // overwritten by record 21
-        {2, 2, 82.0},
-        {20, 20, 100.0},
-        {21, 21, 101.0},
-        {-1, 21, 101.0},   // the newest
-        {22, -1, -1.0},    // never emitted
+        {1, -1, -1.0},                                                      // overwritten by record 21
+        {2, 2, 82.0},   {20, 20, 100.0}, {21, 21, 101.0}, {-1, 21, 101.0},  // the newest
+        {22, -1, -1.0},                                                     // never emitted
     };
     for (const Case& c : cases) {
         TSaveIT6 record;

@@ -39,7 +39,6 @@ std::string quoted(const fs::path& p) {
 class CliRecordCommandsTest : public RecordTest {
 protected:
     void SetUp() override {
-        RecordTest::SetUp();
         fillExportRecord(record);
         record.SetVeranstaltung("Sommerfest");
         record.AddSms("Grenzwert überschritten");

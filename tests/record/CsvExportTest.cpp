@@ -13,7 +13,6 @@ namespace fs = std::filesystem;
 class CsvExportTest : public RecordTest {
 protected:
     void SetUp() override {
-        RecordTest::SetUp();
         fillExportRecord(record);
     }
 

@@ -47,6 +47,13 @@ inline TBlockDaten7 block(int id, double leq) {
     return b;
 }
 
+// The value of a field of a packed record. Binding a reference to such a field (as EXPECT_EQ
+// does) would point at a misaligned double; passing it by value does not.
+template <typename T>
+T packed(T fieldValue) {
+    return fieldValue;
+}
+
 inline std::string readFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -98,8 +105,8 @@ inline constexpr char kExpectedExportFile[] = "tests/record/export_semicolon_com
 
 class RecordTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetCurrentLang(kLangGerman); }
-
+    // German before the record is built: its defaults take texts of the current language.
+    const bool germanTexts = SetCurrentLang(kLangGerman);
     VirtualClock clock{utcMsOfLocal(localTime(2026, 5, 12, 20, 15, 0)), kTwoHoursMs};
     TDaten record{clock};
 };

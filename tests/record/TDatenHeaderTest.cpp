@@ -26,13 +26,15 @@ TEST_F(HeaderTest, NewRecordHasTheDefaults) {
     EXPECT_EQ(d.LIMITPEAK, 134);
     EXPECT_EQ(d.WARNLEQ, 94);
     EXPECT_EQ(d.WARNPEAK, 128);
-    EXPECT_EQ(d.KALTIME, -1.0);
-    EXPECT_EQ(d.kalRefSpl, -1.0);
-    EXPECT_EQ(d.offTimeVor, -1.0);
-    EXPECT_EQ(d.offTimeNach, -1.0);
-    EXPECT_EQ(d.CalTimeVMic, -1.0);
+    EXPECT_EQ(record.GetCalTime(), -1.0);
+    EXPECT_EQ(record.GetSplRef(1), -1.0);
+    EXPECT_EQ(record.GetSplRef(3), -1.0);
+    EXPECT_EQ(record.GetSplRef(4), -1.0);
+    EXPECT_EQ(record.GetOffTimeVor(), -1.0);
+    EXPECT_EQ(record.GetOffTimeNach(), -1.0);
+    EXPECT_EQ(record.GetVMicCalDate(), -1.0);
     EXPECT_EQ(d.KORRTYP, -1);
-    EXPECT_EQ(d.MAXVAL, 100.0);
+    EXPECT_EQ(record.GetRechMax(), 100.0);
     EXPECT_EQ(d.INTERVAL, 60);
     EXPECT_EQ(d.MODUSID, 1);
     EXPECT_EQ(d.PRECISION, 2);
@@ -42,7 +44,7 @@ TEST_F(HeaderTest, NewRecordHasTheDefaults) {
     EXPECT_EQ(d.DAUERLEQKURZ, 10);
     EXPECT_EQ(d.PEAKWERTE, 1680);
     EXPECT_EQ(d.minSPLKorr, -60);
-    EXPECT_EQ(d.DZVERSION, ProgramVersionId());
+    EXPECT_EQ(record.GetDZVersion(), ProgramVersionId());
     EXPECT_EQ(h.Soundkarte, "---");
     EXPECT_EQ(h.Ort, "---");
     EXPECT_EQ(h.Plz, "");
@@ -207,6 +209,7 @@ TEST_F(HeaderTest, ShowFlags) {
     EXPECT_EQ(record.GetHeader().theData.GRANGE, 100 | 0x700);
 
     record.SetGraRange(0x150);  // only the low byte counts and replaces the range
+    EXPECT_EQ(FlagsToByte(true, false, true), 5);
     EXPECT_EQ(record.GetHeader().theData.GRANGE, 80 | 0x700);
 }
 
@@ -255,7 +258,7 @@ TEST_F(HeaderTest, AccessorsWithIdsAndClamps) {
     EXPECT_FALSE(record.SetNKS(9));
 
     record.SetMaxLeqK(97);
-    EXPECT_EQ(record.GetHeader().theData.LimitLeqK, 97.0);
+    EXPECT_EQ(packed(record.GetHeader().theData.LimitLeqK), 97.0);
     EXPECT_EQ(record.GetMaxLeqK(), 97);
 
     EXPECT_EQ(record.GetVMicCalVal(), 130.0);  // never calibrated

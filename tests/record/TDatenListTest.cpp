@@ -23,7 +23,7 @@ TEST_F(ListTest, ValuesWithNegativeIdAreRefused) {
     EXPECT_EQ(record.GetNumBlocks(), 0);
     EXPECT_FALSE(record.GetBlock(0, untouched));
     EXPECT_EQ(untouched.id, 99);
-    EXPECT_EQ(untouched.leq, 42.0);
+    EXPECT_EQ(packed(untouched.leq), 42.0);
 
     EXPECT_EQ(record.AddBlock(block(1, 96.5)), 0);
     EXPECT_TRUE(record.GetBlock(0, untouched));
@@ -37,12 +37,12 @@ TEST_F(ListTest, OutOfRangeValueIsTheInvalidValue) {
     for (const int id : {-1, 1, 1000}) {
         const TSaveIT6 w = record.GetWert(id);
         EXPECT_EQ(w.id, -1) << id;
-        EXPECT_EQ(w.TimeStamp, -1.0) << id;
+        EXPECT_EQ(packed(w.TimeStamp), -1.0) << id;
         EXPECT_EQ(w.valDif, 0);
         EXPECT_EQ(w.clipCount, 0);
-        EXPECT_EQ(w.Peak, 0.0);
-        EXPECT_EQ(w.LeqK, 0.0);
-        EXPECT_EQ(w.leq, 0.0);
+        EXPECT_EQ(packed(w.Peak), 0.0);
+        EXPECT_EQ(packed(w.LeqK), 0.0);
+        EXPECT_EQ(packed(w.leq), 0.0);
     }
     EXPECT_EQ(record.GetWert(0).clipCount, 2);
 }
@@ -69,16 +69,16 @@ TEST_F(ListTest, ValueContinuationFillsEachMissingLevelFromThePreviousValue) {
         r.AddWert(c.first);
         r.AddWert(c.second);
         const TSaveIT6 stored = r.GetWert(1);
-        EXPECT_EQ(stored.Peak, c.peak);
-        EXPECT_EQ(stored.LeqK, c.leqK);
-        EXPECT_EQ(stored.leq, c.leq);
+        EXPECT_EQ(packed(stored.Peak), c.peak);
+        EXPECT_EQ(packed(stored.LeqK), c.leqK);
+        EXPECT_EQ(packed(stored.leq), c.leq);
     }
 
     // The first value of a list has nothing to continue from.
     TDaten r(clock);
     r.SetIsValCont(true);
     r.AddWert(value(0, 1, 0.0, 0.0, 0.0));
-    EXPECT_EQ(r.GetWert(0).leq, 0.0);
+    EXPECT_EQ(packed(r.GetWert(0).leq), 0.0);
     EXPECT_TRUE(r.GetIsValCont());
 }
 
@@ -144,7 +144,7 @@ TEST_F(ListTest, CopyToTakesHeaderValuesAndBlocksButKeepsTheTargetsMessages) {
     EXPECT_EQ(target.GetVeranstaltung(), "Sommerfest");
     EXPECT_EQ(target.GetMaxLEQ(), 100);
     ASSERT_EQ(target.GetWerteAnzahl(), 2);
-    EXPECT_EQ(target.GetWert(1).leq, 96.0);
+    EXPECT_EQ(packed(target.GetWert(1).leq), 96.0);
     EXPECT_EQ(target.GetNumBlocks(), 1);
     // Messages are not copied, and the count keeps describing the target's own list.
     ASSERT_EQ(target.GetSmsCount(), 2);

@@ -89,8 +89,9 @@ TEST(RegulationActions, EngineSlotSettingsRefuseWindowsNoEngineCanRun) {
     const struct {
         int slot, dauer;
         bool ok;
-    } cases[] = {{0, 0, false}, {0, -1, true}, {0, -2, true}, {0, 90000, false}, {1, 0, false},
-                 {1, -30, true}, {2, 6000, true}, {2, 100, false}, {2, 48000, true}};
+    } cases[] = {{0, 0, false},    {0, -1, true},     {0, -2, true},    {0, -7200, true}, {0, -7201, false},
+                 {0, 86400, true}, {0, 90000, false}, {1, 0, false},    {1, -30, true},   {1, 7201, false},
+                 {2, 6000, true},  {2, 100, false},   {2, 48000, true}};
     for (const auto& c : cases) {
         TDZPreset p = dinPreset();
         p.messungen[static_cast<std::size_t>(c.slot)].Dauer = c.dauer;

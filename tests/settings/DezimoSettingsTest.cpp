@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "display/TextTable.h"
 #include "settings/DezimoSettings.h"
 #include "settings/SettingsLocation.h"
 #include "settings/TemporaryHome.h"
@@ -174,7 +175,18 @@ TEST_F(DezimoSettingsTest, ResetAllSettingsResetsItsListAndKeepsTheRest) {
     Scrambler scramble;
     visitSettings(s, scramble);
     const DezimoSettings before = s;
-    resetAllSettings(s, "No device");
+    SetCurrentLang(kLangEnglish);
+    ScriptedUserInterface ui({kMessageRight, kMessageClosed, kMessageLeft});
+    EXPECT_FALSE(askAndResetAllSettings(ui, s));  // "Abbruch"
+    EXPECT_FALSE(askAndResetAllSettings(ui, s));  // closed otherwise
+    EXPECT_EQ(dump(s), dump(before));
+    EXPECT_TRUE(askAndResetAllSettings(ui, s));
+    ASSERT_EQ(ui.asked().size(), 3u);
+    EXPECT_EQ(ui.asked()[0].text, "This resets all settings to their default values.\r\n\r\nDo you really want to do this?");
+    EXPECT_EQ(ui.asked()[0].captionId, 852);
+    EXPECT_EQ(ui.asked()[0].leftId, 1122);
+    EXPECT_EQ(ui.asked()[0].rightId, 403);
+    const std::string noDevice = "No sound card selected. Please select one in the Settings menu.";
 
     const DezimoSettings d = defaultSettings(m_userFolder);
     EXPECT_EQ(s.run.lastProt, "");
@@ -184,8 +196,8 @@ TEST_F(DezimoSettingsTest, ResetAllSettingsResetsItsListAndKeepsTheRest) {
     EXPECT_EQ(dump(graphOnly), dump(DezimoSettings{}));
     EXPECT_EQ(s.audio.waveId, -1);
     EXPECT_EQ(s.audio.waveOutId, -1);
-    EXPECT_EQ(s.audio.waveInName, "No device");
-    EXPECT_EQ(s.audio.asioDeviceName, "No device");
+    EXPECT_EQ(s.audio.waveInName, noDevice);
+    EXPECT_EQ(s.audio.asioDeviceName, noDevice);
     EXPECT_EQ(s.audio.asioGuid, "");
     EXPECT_EQ(s.audio.asioInputId, 0);
     EXPECT_EQ(s.audio.ioMode, 0);

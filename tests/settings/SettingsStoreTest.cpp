@@ -131,6 +131,20 @@ TEST_F(SettingsStoreTest, DamagedFileIsReadAsFarAsItIsSound) {
     EXPECT_FALSE(store.warnings().empty());
 }
 
+// Far beyond any real settings file (a few KB): read up to the limit, in time linear in the size.
+TEST_F(SettingsStoreTest, OversizedFileIsReadUpToItsLimit) {
+    std::string text;
+    for (int i = 0; text.size() < (3u << 19); ++i) {
+        text += "key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    }
+    writeFile(file(), text);
+    const SettingsStore store = reloaded();
+    EXPECT_EQ(store.readInteger("KEY0", -1), 0);
+    EXPECT_EQ(store.readInteger("key70000", -1), 70000);
+    EXPECT_EQ(store.readInteger("key90000", -1), -1);
+    EXPECT_FALSE(store.warnings().empty());
+}
+
 TEST_F(SettingsStoreTest, RandomBytesNeverCrashTheReader) {
     std::mt19937 random(1234);
     for (int round = 0; round < 50; ++round) {
@@ -179,6 +193,20 @@ TEST_F(SettingsStoreTest, FailedSaveLeavesTheOldFileIntact) {
     EXPECT_EQ(readFile(file()), before);
     EXPECT_EQ(folderEntries(), std::vector<std::filesystem::path>{"Dezimo2026.conf"});
     EXPECT_EQ(reloaded().readInteger("IpPort", 80), 81);
+}
+
+TEST_F(SettingsStoreTest, SaveThroughASymbolicLinkReplacesTheFileItNames) {
+    const std::filesystem::path real = m_home.root() / "dotfiles/Dezimo2026.conf";
+    writeFile(real, "IpPort=80\n");
+    std::filesystem::create_directories(settingsFolder());
+    std::filesystem::create_symlink(real, file());
+    SettingsStore store(file());
+    ASSERT_TRUE(store.load().ok());
+    store.writeInteger("IpPort", 8080);
+    ASSERT_TRUE(store.save().ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(file()));
+    EXPECT_EQ(reloaded().readInteger("IpPort", 0), 8080);
+    EXPECT_NE(readFile(real).find("IpPort=8080\n"), std::string::npos);
 }
 
 TEST_F(SettingsStoreTest, SaveToAnImpossibleFolderFailsWithAMessage) {
