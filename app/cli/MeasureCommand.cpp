@@ -9,20 +9,17 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "app/cli/CliCommand.h"
+#include "app/cli/CliStopSignal.h"
 #include "app/measure/MeasureOptions.h"
 #include "app/measure/MeasureSession.h"
 #include "app/measure/RecordCsv.h"
-#include "audio/FileSource.h"
-#include "audio/SignalGenerator.h"
 #include "common/Clock.h"
 #include "engine/SampleRings.h"
 #include "regulation/PresetFolders.h"
@@ -34,20 +31,6 @@ namespace dezimo::cli {
 namespace {
 
 using measure::MeasureOptions;
-
-std::atomic<bool> g_stopRequested{false};
-
-extern "C" void onStopSignal(int) {
-    g_stopRequested.store(true);
-}
-
-void installStopHandler() {
-    struct sigaction action {};
-    action.sa_handler = &onStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 std::string clockText(std::int64_t frames) {
     const std::int64_t s = frames / kSampleRate;
@@ -94,19 +77,6 @@ private:
     std::int64_t m_calls = 0;
     std::chrono::steady_clock::time_point m_last{};
 };
-
-Result<std::unique_ptr<audio::SampleSource>> openSource(const MeasureOptions& options) {
-    if (options.generator) {
-        return std::unique_ptr<audio::SampleSource>(
-            std::make_unique<audio::SignalGenerator>(*options.generator, options.channels == 2 ? 2 : 1));
-    }
-    Result<std::unique_ptr<audio::FileSource>> file =
-        audio::FileSource::open(options.inputPath, options.channels);
-    if (!file) {
-        return Error{file.error()};
-    }
-    return std::unique_ptr<audio::SampleSource>(std::move(file).value());
-}
 
 constexpr const char* kPresetUsage = R"(
 Regulation:
@@ -213,7 +183,7 @@ int runMeasure(const std::vector<std::string>& arguments) {
             return kExitUsage;
         }
     }
-    Result<std::unique_ptr<audio::SampleSource>> source = openSource(options);
+    Result<std::unique_ptr<audio::SampleSource>> source = measure::openSource(options);
     if (!source) {
         std::fprintf(stderr, "dezimo-cli measure: %s\n", source.error().c_str());
         return kExitFailure;
@@ -235,7 +205,7 @@ int runMeasure(const std::vector<std::string>& arguments) {
         std::fprintf(stderr, "%s\nquantities: %s, %s, %s\n", source.value()->describe().c_str(),
                      names.leq.c_str(), names.shortLeq.c_str(), names.peak.c_str());
     }
-    installStopHandler();
+    InstallStopSignalHandler();
     Status status;
     if (options.realtime) {
         status = session.runRealtime(
@@ -243,7 +213,7 @@ int runMeasure(const std::vector<std::string>& arguments) {
                 std::printf("%s\n", line.c_str());
                 std::fflush(stdout);
             },
-            [] { return !g_stopRequested.load(); });
+            [] { return !StopRequested(); });
     } else {
         std::int64_t total = source.value()->totalFrames();
         if (options.seconds) {
@@ -253,7 +223,7 @@ int runMeasure(const std::vector<std::string>& arguments) {
         ProgressLine progress(total);
         status = session.runOffline([&](std::int64_t frames) {
             progress.update(frames);
-            return !g_stopRequested.load();
+            return !StopRequested();
         });
     }
     const Status written = records.finish();
@@ -266,7 +236,7 @@ int runMeasure(const std::vector<std::string>& arguments) {
         std::fprintf(stderr, "dezimo-cli measure: %s\n", status.error().c_str());
         return kExitFailure;
     }
-    if (!options.realtime && g_stopRequested.load()) {
+    if (!options.realtime && StopRequested()) {
         std::fprintf(stderr,
                      "dezimo-cli measure: stopped before the end of the input; the records up to there are "
                      "complete\n");

@@ -2,7 +2,8 @@
 
 namespace dezimo {
 
-bool ApproachAlarm::update(bool measuring, double approachDistanceDb, const std::array<ApproachInput, 3>& slots) {
+bool ApproachAlarm::update(bool measuring, double approachDistanceDb,
+                           const std::array<ApproachInput, 3>& slots) {
     bool raise = false;
     for (int slot = 0; slot < 3; ++slot) {
         const ApproachInput& s = slots[slot];

@@ -3,6 +3,7 @@
 namespace dezimo {
 
 bool ThreadedCalculator::StopAndWait(int timeoutMs) {
+    (void)m_calcer.EvCalcerStopped.wait(0);  // a confirmation left over from an earlier stop
     m_calcer.StopIt();
     return m_calcer.EvCalcerStopped.wait(timeoutMs);
 }
@@ -14,6 +15,9 @@ void ThreadedCalculator::Restart(std::int64_t timeOffsetMs) {
 }
 
 bool SteppedCalculator::StopAndWait(int) {
+    if (m_calcer.EvCalcerStopped.wait(0)) {
+        return true;  // the caller's last pass closed the measurement already (its input ended)
+    }
     m_calcer.StopIt();
     m_calcer.RunPass(m_clock.utcMs());
     return m_calcer.EvCalcerStopped.wait(0);

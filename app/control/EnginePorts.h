@@ -5,7 +5,9 @@
 //   ThreadedCalculator  the calculator runs on its own thread (the program, live dezimo-cli):
 //                       the stop waits for the calculator's stop event.
 //   SteppedCalculator   the caller drives the calculator pass by pass on a virtual clock
-//                       (offline dezimo-cli, tests): the stop runs the closing pass at once.
+//                       (offline dezimo-cli, tests): the stop runs the closing pass at once,
+//                       unless the caller's last pass stopped the calculator already (the input
+//                       ended) and nobody has taken that confirmation yet.
 //   MeterPort           the input meter `TVuThread`.
 //
 // Thread affinity: the user-interface thread (the calculator's own thread only through TCalcer).
@@ -59,7 +61,7 @@ class SteppedCalculator final : public CalculatorControl {
 public:
     SteppedCalculator(TCalcer& calcer, const Clock& clock) : m_calcer(calcer), m_clock(clock) {}
     void ResetCalculation(std::int64_t timeOffsetMs) override { m_calcer.ResetCalculation(timeOffsetMs); }
-    // Runs the closing pass at the clock's current time; never waits.
+    // Runs the closing pass at the clock's current time (see above); never waits.
     bool StopAndWait(int timeoutMs) override;
     TDateTime GetLeqHighTime() const override { return m_calcer.GetLeqHighTime(); }
     void Restart(std::int64_t timeOffsetMs) override { m_calcer.ResetCalculation(timeOffsetMs); }

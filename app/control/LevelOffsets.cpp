@@ -9,7 +9,9 @@ namespace {
 
 constexpr int kTextImmissionPlace = 725;
 
-bool usable(double value, double lo, double hi) { return std::isfinite(value) && value >= lo && value <= hi; }
+bool usable(double value, double lo, double hi) {
+    return std::isfinite(value) && value >= lo && value <= hi;
+}
 
 }  // namespace
 

@@ -41,7 +41,8 @@ struct OffsetSourceRepairs {
 
     // The result bits of ApplyLevelOffsets (valid = not reset).
     int resultBits() const {
-        return (calibrationReset ? 0 : kOffsetsCalibrationValid) | (correctionReset ? 0 : kOffsetsCorrectionValid);
+        return (calibrationReset ? 0 : kOffsetsCalibrationValid) |
+               (correctionReset ? 0 : kOffsetsCorrectionValid);
     }
 };
 

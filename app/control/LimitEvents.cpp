@@ -20,10 +20,14 @@ LimitTransition LimitStates::update(int slot, int newState) {
 
 int SlotOfLimitStateCommand(int code) {
     switch (code) {
-        case kCmdPeakState: return kSlotPeak;
-        case kCmdLeqKState: return kSlotLeqK;
-        case kCmdLeqState: return kSlotLeq;
-        default: return -1;
+        case kCmdPeakState:
+            return kSlotPeak;
+        case kCmdLeqKState:
+            return kSlotLeqK;
+        case kCmdLeqState:
+            return kSlotLeq;
+        default:
+            return -1;
     }
 }
 

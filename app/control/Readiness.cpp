@@ -12,27 +12,39 @@ constexpr int kTextAudioInputStopped = 6;
 constexpr int kTextCorrectionMissing = 195;
 constexpr int kTextCorrectionDetermined = 198;
 
-std::string channelFlag(bool flag) { return flag ? "1" : "0"; }
+std::string channelFlag(bool flag) {
+    return flag ? "1" : "0";
+}
 
-bool isReady(int status) { return status == kStatusReady || status == kStatusReadyTwoMicProblem; }
+bool isReady(int status) {
+    return status == kStatusReady || status == kStatusReadyTwoMicProblem;
+}
 
 }  // namespace
 
 InputIdentity CalibrationInputIdentity(const CalibrationSettings& c) {
     switch (c.kalIoMode) {
-        case kIoModeAlsa: return {c.kalIoMode, std::to_string(c.kalIoId), channelFlag(c.kalC1), kVolumeUnknown};
-        case kIoModeJack: return {c.kalIoMode, c.kalAsioGuid, c.kalAsioIn, kVolumeUnknown};
-        case kIoModePulse: return {c.kalIoMode, c.kalWasIn, channelFlag(c.kalC1), c.kalWasVol};
-        default: return {c.kalIoMode, {}, {}, kVolumeUnknown};
+        case kIoModeAlsa:
+            return {c.kalIoMode, std::to_string(c.kalIoId), channelFlag(c.kalC1), kVolumeUnknown};
+        case kIoModeJack:
+            return {c.kalIoMode, c.kalAsioGuid, c.kalAsioIn, kVolumeUnknown};
+        case kIoModePulse:
+            return {c.kalIoMode, c.kalWasIn, channelFlag(c.kalC1), c.kalWasVol};
+        default:
+            return {c.kalIoMode, {}, {}, kVolumeUnknown};
     }
 }
 
 InputIdentity ConfiguredInputIdentity(const AudioSettings& a) {
     switch (a.ioMode) {
-        case kIoModeAlsa: return {a.ioMode, std::to_string(a.waveId), channelFlag(a.kanal), kVolumeUnknown};
-        case kIoModeJack: return {a.ioMode, a.asioGuid, std::to_string(a.asioInputId), kVolumeUnknown};
-        case kIoModePulse: return {a.ioMode, a.wasIn, channelFlag(a.wasKanal), a.korrWasVol};
-        default: return {a.ioMode, {}, {}, kVolumeUnknown};
+        case kIoModeAlsa:
+            return {a.ioMode, std::to_string(a.waveId), channelFlag(a.kanal), kVolumeUnknown};
+        case kIoModeJack:
+            return {a.ioMode, a.asioGuid, std::to_string(a.asioInputId), kVolumeUnknown};
+        case kIoModePulse:
+            return {a.ioMode, a.wasIn, channelFlag(a.wasKanal), a.korrWasVol};
+        default:
+            return {a.ioMode, {}, {}, kVolumeUnknown};
     }
 }
 
@@ -41,9 +53,12 @@ int CalibrationInputMismatch(const InputIdentity& calibration, const InputIdenti
         return kNoCalOtherDeviceKind;
     }
     int reasons = 0;
-    if (calibration.device != current.device) reasons |= kNoCalOtherDevice;
-    if (calibration.channel != current.channel) reasons |= kNoCalOtherChannel;
-    if (current.ioMode == kIoModePulse && calibration.volume != current.volume) reasons |= kNoCalOtherVolume;
+    if (calibration.device != current.device)
+        reasons |= kNoCalOtherDevice;
+    if (calibration.channel != current.channel)
+        reasons |= kNoCalOtherChannel;
+    if (current.ioMode == kIoModePulse && calibration.volume != current.volume)
+        reasons |= kNoCalOtherVolume;
     return reasons;
 }
 
@@ -70,7 +85,8 @@ Readiness UpdateReadiness(const ReadinessInput& input, const TDaten& record) {
             r.StatusID = kStatusReadyTwoMicProblem;
         }
     }
-    if (const int mismatch = CalibrationInputMismatch(input.calibrationInput, input.currentInput); mismatch != 0) {
+    if (const int mismatch = CalibrationInputMismatch(input.calibrationInput, input.currentInput);
+        mismatch != 0) {
         r.StatusID = kStatusCalibrationMissing;
         r.noCalReason |= mismatch;
     }

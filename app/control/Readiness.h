@@ -76,12 +76,12 @@ struct Readiness {
     int StatusID = kStatusNoAudioInput;
     int noCalReason = 0;
     std::string StatusHint;
-    bool calibrationEnabled = false;        // the calibration action
-    bool searchMeasuringEnabled = false;    // loudest-place search with the measuring microphone
-    bool searchReferenceEnabled = false;    // ... with the reference microphone
-    bool correctionEnabled = false;         // the correction action
-    bool freeStartEnabled = true;           // `aFreeStart`
-    bool startEnabled = false;              // `aMessungStarten`
+    bool calibrationEnabled = false;      // the calibration action
+    bool searchMeasuringEnabled = false;  // loudest-place search with the measuring microphone
+    bool searchReferenceEnabled = false;  // ... with the reference microphone
+    bool correctionEnabled = false;       // the correction action
+    bool freeStartEnabled = true;         // `aFreeStart`
+    bool startEnabled = false;            // `aMessungStarten`
 };
 
 // Days after which the reference microphone's calibration counts as too old.

@@ -39,7 +39,8 @@ int CheckRecordFile(const std::string& fileName) {
         return kFileCheckCannotCreate;
     }
     struct statvfs fs {};
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const std::filesystem::path folder =
+        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     if (::statvfs(folder.c_str(), &fs) == 0 &&
         static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize < kMinFreeBytesForRecord) {
         return kFileCheckLowSpace;

@@ -25,8 +25,7 @@ constexpr const char* kLineBreak = "\r\n";
 
 }  // namespace
 
-RunController::RunController(const RunEnvironment& env)
-    : m_env(env), m_markers(env.settings, env.store) {
+RunController::RunController(const RunEnvironment& env) : m_env(env), m_markers(env.settings, env.store) {
     m_inputAssign = env.settings.audio.inputAssign == 3 ? 3 : 1;
     m_inputAssignLatch = m_inputAssign;
     m_env.engine.setInputAssign(m_inputAssign);
@@ -49,8 +48,9 @@ int RunController::ApplyLevelOffsets() {
                                kTextProgramCaption, kTextUnderstood, 0, 0);
     }
     if (repairs.correctionReset) {
-        m_env.ui.ShowMyMessage(GetText(kTextCorrectionReset) + kLineBreak + GetText(kTextDetermineCorrectionAgain),
-                               kTextProgramCaption, kTextUnderstood, 0, 0);
+        m_env.ui.ShowMyMessage(
+            GetText(kTextCorrectionReset) + kLineBreak + GetText(kTextDetermineCorrectionAgain),
+            kTextProgramCaption, kTextUnderstood, 0, 0);
     }
     m_env.calculator.ResetCalculation(m_env.clock.networkOffsetMs());
     return repairs.resultBits();
@@ -104,9 +104,12 @@ bool RunController::AllowsTwoInputs() const {
     const AudioSettings& audio = m_env.settings.audio;
     switch (audio.ioMode) {
         case kIoModeAlsa:
-        case kIoModePulse: return true;
-        case kIoModeJack: return audio.asioInputIdV >= 0 && audio.asioInputIdV != audio.asioInputId;
-        default: return false;
+        case kIoModePulse:
+            return true;
+        case kIoModeJack:
+            return audio.asioInputIdV >= 0 && audio.asioInputIdV != audio.asioInputId;
+        default:
+            return false;
     }
 }
 
@@ -121,23 +124,35 @@ void RunController::SetInputAssign(int mode) {
     m_env.steps.RestartAudioInput(mode);
 }
 
-void RunController::restoreInputAssign() { SetInputAssign(m_inputAssignLatch); }
+void RunController::restoreInputAssign() {
+    SetInputAssign(m_inputAssignLatch);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Notifications
 
 void RunController::HandleCommand(int code, std::int64_t arg) {
     switch (code) {
-        case kCmdRedrawGraph: m_env.display.RedrawGraph(); break;
+        case kCmdRedrawGraph:
+            m_env.display.RedrawGraph();
+            break;
         case kCmdApproachAlarm:
             if (GetMessungLaeuft() && m_env.settings.display.aeMode != 0) {
                 m_env.display.ApproachAlarm(m_env.settings.display.aeMode);
             }
             break;
-        case kCmdInputAssign: SetInputAssign(static_cast<int>(arg)); break;
-        case kCmdRefreshMaxima: m_env.display.RefreshMaxima(); break;
-        case kCmdReadiness: UpdateReadiness(); break;
-        case kCmdDefaultRecordMissing: defaultRecordMissing(); break;
+        case kCmdInputAssign:
+            SetInputAssign(static_cast<int>(arg));
+            break;
+        case kCmdRefreshMaxima:
+            m_env.display.RefreshMaxima();
+            break;
+        case kCmdReadiness:
+            UpdateReadiness();
+            break;
+        case kCmdDefaultRecordMissing:
+            defaultRecordMissing();
+            break;
         case kCmdNewLevels:
             if (arg == kNewLevelsWithValues) {
                 readNewLevels();
@@ -146,20 +161,28 @@ void RunController::HandleCommand(int code, std::int64_t arg) {
             break;
         case kCmdNewMaxPeak:
             if (GetMessungLaeuft()) {
+                const double maxPeak = m_env.levels.GetMaxPeak();
+                const TDateTime maxPeakTime = m_env.levels.GetMaxPeakTime();
                 std::lock_guard lock(m_csMain);
-                m_main.maxPeak = m_env.levels.GetMaxPeak();
-                m_main.maxPeakTime = m_env.levels.GetMaxPeakTime();
+                m_main.maxPeak = maxPeak;
+                m_main.maxPeakTime = maxPeakTime;
             }
             break;
-        case kCmdValueRecords: storeNewValues(static_cast<std::int32_t>(arg)); break;
+        case kCmdValueRecords:
+            storeNewValues(static_cast<std::int32_t>(arg));
+            break;
         case kCmdNewMaxLeq:
             if (GetMessungLaeuft()) {
+                const double maxLeq = m_env.levels.GetMaxLeq();
+                const TDateTime maxLeqTime = m_env.levels.GetMaxLeqTime();
+                const double maxLeqK = m_env.levels.GetMaxLeqK();
+                const TDateTime maxLeqKTime = m_env.levels.GetMaxLeqKTime();
                 {
                     std::lock_guard lock(m_csMain);
-                    m_main.maxLeq = m_env.levels.GetMaxLeq();
-                    m_main.maxLeqTime = m_env.levels.GetMaxLeqTime();
-                    m_main.maxLeqK = m_env.levels.GetMaxLeqK();
-                    m_main.maxLeqKTime = m_env.levels.GetMaxLeqKTime();
+                    m_main.maxLeq = maxLeq;
+                    m_main.maxLeqTime = maxLeqTime;
+                    m_main.maxLeqK = maxLeqK;
+                    m_main.maxLeqKTime = maxLeqKTime;
                 }
                 m_env.commands.PostCommand(kCmdRefreshMaxima, 0);
             }
@@ -175,13 +198,22 @@ void RunController::HandleCommand(int code, std::int64_t arg) {
                 StopMessung(static_cast<int>(arg));
             }
             break;
-        case kCmdLeqOverLimitInBlock: leqOverLimitInBlock(); break;
+        case kCmdLeqOverLimitInBlock:
+            leqOverLimitInBlock();
+            break;
         case kCmdPeakState:
         case kCmdLeqKState:
-        case kCmdLeqState: limitEvent(SlotOfLimitStateCommand(code), static_cast<int>(arg)); break;
-        case kCmdEngineError: engineError(arg); break;
-        case kCmdSecureSave: secureSave(); break;
-        default: break;
+        case kCmdLeqState:
+            limitEvent(SlotOfLimitStateCommand(code), static_cast<int>(arg));
+            break;
+        case kCmdEngineError:
+            engineError(arg);
+            break;
+        case kCmdSecureSave:
+            secureSave();
+            break;
+        default:
+            break;
     }
 }
 
@@ -191,15 +223,23 @@ MainValues RunController::GetMainValues() const {
 }
 
 void RunController::readNewLevels() {
+    // Read from the engine first, then published under csMain: the two locks are not nested.
     MainValues v;
+    m_env.levels.GetLeq(v.leq, v.leqFactor);
+    m_env.levels.GetLeqk(v.leqK, v.leqKCount);
+    v.leq120 = m_env.levels.GetLeq120();
+    v.leqFull = m_env.levels.GetLeqFull();
+    m_env.levels.GetPeak(v.peak1, v.peak2);
     {
         std::lock_guard lock(m_csMain);
-        m_env.levels.GetLeq(m_main.leq, m_main.leqFactor);
-        m_env.levels.GetLeqk(m_main.leqK, m_main.leqKCount);
-        m_main.leq120 = m_env.levels.GetLeq120();
-        m_main.leqFull = m_env.levels.GetLeqFull();
-        m_env.levels.GetPeak(m_main.peak1, m_main.peak2);
-        v = m_main;
+        m_main.leq = v.leq;
+        m_main.leqFactor = v.leqFactor;
+        m_main.leqK = v.leqK;
+        m_main.leqKCount = v.leqKCount;
+        m_main.leq120 = v.leq120;
+        m_main.leqFull = v.leqFull;
+        m_main.peak1 = v.peak1;
+        m_main.peak2 = v.peak2;
     }
     const TDZPreset regulation = m_env.engine.regulation();
     const double peakDb =
@@ -207,8 +247,8 @@ void RunController::readNewLevels() {
     const std::array<double, 3> levels{v.leq, v.leqK, peakDb};
     std::array<ApproachInput, 3> slots;
     for (int slot = 0; slot < 3; ++slot) {
-        slots[slot] = {regulation.messungen[slot].Status == kStatusMonitored, m_env.engine.GetLimitCorrected(slot),
-                       levels[slot]};
+        slots[slot] = {regulation.messungen[slot].Status == kStatusMonitored,
+                       m_env.engine.GetLimitCorrected(slot), levels[slot]};
     }
     if (m_approach.update(GetMessungLaeuft(), m_env.settings.display.aeLimit, slots)) {
         m_env.commands.PostCommand(kCmdApproachAlarm, 0);
@@ -313,8 +353,7 @@ void RunController::limitEvent(int slot, int newState) {
     if (change == LimitTransition::None) {
         return;
     }
-    const bool reported =
-        m_env.current.InsProtokoll(slot) && (slot == kSlotPeak || GetMessungLaeuft());
+    const bool reported = m_env.current.InsProtokoll(slot) && (slot == kSlotPeak || GetMessungLaeuft());
     if (change == LimitTransition::Begins) {
         if (reported) {
             SpecialEvent(GetText(kTextExceedance) + " " + slotLabel(slot), true, false);
@@ -334,8 +373,9 @@ void RunController::limitEvent(int slot, int newState) {
 
 void RunController::leqOverLimitInBlock() {
     if (GetMessungLaeuft() && fixedBlocks()) {
-        addMemoLine(m_env.running.GetLEQLabel(CurrentLang()) + " > " + std::to_string(m_env.running.GetMaxLEQ()) +
-                    " dB " + GetText(kTextFrom) + " " + FormatTimeOfDay(m_env.calculator.GetLeqHighTime()));
+        addMemoLine(m_env.running.GetLEQLabel(CurrentLang()) + " > " +
+                    std::to_string(m_env.running.GetMaxLEQ()) + " dB " + GetText(kTextFrom) + " " +
+                    FormatTimeOfDay(m_env.calculator.GetLeqHighTime()));
     } else {
         m_env.commands.PostCommand(kCmdRefreshMaxima, 0);
     }
@@ -348,8 +388,12 @@ void RunController::engineError(std::int64_t reason) {
             m_env.calculator.Restart(m_env.clock.networkOffsetMs());
             SpecialEvent("Calcer Global Restart", true, true);
             break;
-        case 1: SpecialEvent("Record Data Problem", true, true); break;
-        case 2: SpecialEvent("Record First Assign Crash", true, true); break;
+        case 1:
+            SpecialEvent("Record Data Problem", true, true);
+            break;
+        case 2:
+            SpecialEvent("Record First Assign Crash", true, true);
+            break;
         default:
             SpecialEvent(std::to_string(reason - m_previousErrorValue), false, false);
             m_previousErrorValue = reason;
@@ -387,7 +431,9 @@ std::string RunController::slotLabel(int slot) const {
     return TDZPresetHandler::GetInfo(m_env.engine.regulation(), slot);
 }
 
-bool RunController::fixedBlocks() const { return m_env.engine.GetLeqSamples() > 0; }
+bool RunController::fixedBlocks() const {
+    return m_env.engine.GetLeqSamples() > 0;
+}
 
 void RunController::addMemoLine(const std::string& line) {
     m_memo.push_back(line);

@@ -70,9 +70,9 @@ struct RunEnvironment {
 };
 
 // `StopMessung` modes.
-inline constexpr int kStopAsk = 1;        // requested by the user: asks first
-inline constexpr int kStopNoAsk = 2;      // without asking (session end): finishes with an emergency copy
-inline constexpr int kStopTimed = 3;      // the timed end from the calculator
+inline constexpr int kStopAsk = 1;    // requested by the user: asks first
+inline constexpr int kStopNoAsk = 2;  // without asking (session end): finishes with an emergency copy
+inline constexpr int kStopTimed = 3;  // the timed end from the calculator
 
 // `statusMessung` values the run control sets.
 inline constexpr int kStatusMessungIdle = 0;
@@ -84,19 +84,19 @@ enum class RunPhase { Idle, Running, Stopped };
 
 // The current values the displays and remote outputs read (under `csMain`).
 struct MainValues {
-    double leq = 0.0;         // dB
-    double leqFactor = 0.0;   // elapsed part of the Leq window, 0..1
-    double leqK = 0.0;        // dB
+    double leq = 0.0;        // dB
+    double leqFactor = 0.0;  // elapsed part of the Leq window, 0..1
+    double leqK = 0.0;       // dB
     std::int32_t leqKCount = 0;
     double leq120 = 0.0;
     double leqFull = 0.0;
-    double peak1 = 0.0;       // linear, full scale 1.0 (dB = 20 log10(peak) + LevelOffset[2])
+    double peak1 = 0.0;  // linear, full scale 1.0 (dB = 20 log10(peak) + LevelOffset[2])
     double peak2 = 0.0;
     double maxLeq = 0.0;
     TDateTime maxLeqTime = 0.0;
     double maxLeqK = 0.0;
     TDateTime maxLeqKTime = 0.0;
-    double maxPeak = 0.0;     // `maxPeak`, `maxPeakTime` of the measurement
+    double maxPeak = 0.0;  // `maxPeak`, `maxPeakTime` of the measurement
     TDateTime maxPeakTime = 0.0;
 };
 
@@ -214,7 +214,9 @@ private:
     std::int64_t m_previousErrorValue = 0;
     Status m_lastSave;
 
-    mutable std::mutex m_csMain;  // guards m_main
+    // `csMain`: guards m_main; also held while a block is fetched and stored and while the stop
+    // step runs (the engine lock csWerte may be taken inside it, never the other way round).
+    mutable std::mutex m_csMain;
     MainValues m_main;
 
     std::deque<std::string> m_eventList;

@@ -35,8 +35,8 @@ bool RunController::IsLevelHighEnough() {
     if (rms > 0.0 && 20.0 * std::log10(rms) > kMinInputLevelDbfs) {
         return true;
     }
-    return m_env.ui.ShowMyMessage(GetText(kTextInputTooLow), kTextStartMeasurement, kTextMeasureAnyway, kTextCancel,
-                                  0) == kMessageLeft;
+    return m_env.ui.ShowMyMessage(GetText(kTextInputTooLow), kTextStartMeasurement, kTextMeasureAnyway,
+                                  kTextCancel, 0) == kMessageLeft;
 }
 
 Status RunController::aMessungStarten() {
@@ -46,8 +46,8 @@ Status RunController::aMessungStarten() {
     UpdateReadiness();
     if (!m_readiness.startEnabled) {
         if (m_readiness.StatusID == kStatusCalibrationMissing) {
-            return Error{GetText(kTextNoValidCalibration) + " (noCalReason " + std::to_string(m_readiness.noCalReason) +
-                         ")"};
+            return Error{GetText(kTextNoValidCalibration) + " (noCalReason " +
+                         std::to_string(m_readiness.noCalReason) + ")"};
         }
         return Error{m_readiness.StatusHint};
     }
@@ -57,7 +57,9 @@ Status RunController::aMessungStarten() {
     return StartMeasurement(false);
 }
 
-Status RunController::aFreeStart() { return StartMeasurement(false); }
+Status RunController::aFreeStart() {
+    return StartMeasurement(false);
+}
 
 Status RunController::mmMDIN(TDZPresetHandler& handler) {
     if (m_phase != RunPhase::Idle) {
@@ -134,7 +136,8 @@ void RunController::copyRegulationIntoRecord(bool autoStart) {
     const MeasurementStartRegulation start = measurementStartRegulation(regulation, autoStart);
     TDaten& record = m_env.current;
     record.SetVorschrift(start.vorschrift);
-    record.SetProtStatus(start.protStatus[kSlotLeq], start.protStatus[kSlotLeqK], start.protStatus[kSlotPeak]);
+    record.SetProtStatus(start.protStatus[kSlotLeq], start.protStatus[kSlotLeqK],
+                         start.protStatus[kSlotPeak]);
     record.SetLEQDauer(start.durations[kSlotLeq]);
     record.SetLEQKurzDauer(start.durations[kSlotLeqK]);
     record.SetPeakWerte(start.durations[kSlotPeak]);
@@ -182,11 +185,19 @@ Status RunController::prepareRecordFile(bool autoStart) {
     info.maxLevelDb = m_env.engine.levelOffsets()[kSlotPeak];
     info.realPeakLimitDb = m_env.current.GetRealPeakLimit();
     switch (m_env.steps.PreStartCheck(info)) {
-        case kPreStartGo: return {};
-        case kPreStartCalibrate: m_env.steps.RunCalibration(); break;
-        case kPreStartEditRegulation: m_env.steps.EditUserRegulation(); break;
-        case kPreStartEditEventData: m_env.steps.EditEventData(); break;
-        default: break;
+        case kPreStartGo:
+            return {};
+        case kPreStartCalibrate:
+            m_env.steps.RunCalibration();
+            break;
+        case kPreStartEditRegulation:
+            m_env.steps.EditUserRegulation();
+            break;
+        case kPreStartEditEventData:
+            m_env.steps.EditEventData();
+            break;
+        default:
+            break;
     }
     return Error{"the start was cancelled in the pre-start check"};
 }
@@ -243,7 +254,9 @@ void RunController::beginRun() {
     // 12. A fresh calculation from now on.
     m_env.calculator.ResetCalculation(m_env.clock.networkOffsetMs());
     m_lastStoredValue = -1;
-    m_lastStoredValueTime = 0.0;
+    // Records stamped up to the start belong to the calculation before it (a notification still
+    // queued, or a pass that ran while the reset was requested).
+    m_lastStoredValueTime = start;
     m_blockStored = false;
 
     // 13. Log the start and switch on the recording.

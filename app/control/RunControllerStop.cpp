@@ -27,8 +27,8 @@ void RunController::StopMessung(int stopMode) {
         return;
     }
     if (stopMode == kStopAsk &&
-        m_env.ui.ShowMyMessage(GetText(kTextReallyStop), kTextStopCaption, kTextContinueMeasurement, kTextExit, 0) !=
-            kMessageRight) {
+        m_env.ui.ShowMyMessage(GetText(kTextReallyStop), kTextStopCaption, kTextContinueMeasurement,
+                               kTextExit, 0) != kMessageRight) {
         return;
     }
     m_env.current.SetOffTimeNach(0.0);
@@ -45,7 +45,8 @@ void RunController::StopMessung(int stopMode) {
     m_phase = RunPhase::Stopped;
 
     const TDZPreset regulation = m_env.engine.regulation();
-    const bool endDialogNeeded = regulation.offCheck || !regulation.endDirect || m_env.settings.files.pwLength > 0;
+    const bool endDialogNeeded =
+        regulation.offCheck || !regulation.endDirect || m_env.settings.files.pwLength > 0;
     if (stopMode == kStopNoAsk) {
         (void)FinishMeasurement(kStopNoAsk, "");
     } else if (!endDialogNeeded) {
@@ -54,7 +55,6 @@ void RunController::StopMessung(int stopMode) {
         (void)FinishMeasurement(stopMode, *password);
     }
 
-    m_env.display.RedrawGraph();
     m_env.commands.PostCommand(kCmdRedrawGraph, 0);
     m_env.steps.BlockShutdown(false, kTextMeasurementRunning);
     m_statusMessung = m_env.settings.display.logoOnStop ? kStatusMessungLogo : kStatusMessungIdle;
@@ -123,8 +123,8 @@ Status RunController::FinishMeasurement(int mode, const std::string& password) {
     m_env.steps.KeepAwake(false);
     m_env.commands.PostCommand(kCmdInputAssign, m_inputAssignLatch);
     if (!m_lastSave) {
-        m_env.ui.ShowMyMessage(FillPlaceholder(GetText(kTextCannotWrite), running.GetSaveName()), kTextSaveProblem,
-                               kTextUnderstood, 0, 0);
+        m_env.ui.ShowMyMessage(FillPlaceholder(GetText(kTextCannotWrite), running.GetSaveName()),
+                               kTextSaveProblem, kTextUnderstood, 0, 0);
     }
     return m_lastSave;
 }

@@ -4,7 +4,8 @@
 
 namespace dezimo {
 
-RunEngineSettings::RunEngineSettings(const TDaten& current, const TDZPreset& regulation, int inputAssign, double rlz)
+RunEngineSettings::RunEngineSettings(const TDaten& current, const TDZPreset& regulation, int inputAssign,
+                                     double rlz)
     : m_current(current), m_regulation(regulation), m_inputAssign(inputAssign), m_rlz(rlz) {}
 
 void RunEngineSettings::setRegulation(const TDZPreset& regulation) {
@@ -19,7 +20,8 @@ TDZPreset RunEngineSettings::regulation() const {
 
 std::array<int, 3> RunEngineSettings::slotFilters() const {
     std::lock_guard lock(m_mutex);
-    return {dezimo::GetFilter(m_regulation, 0), dezimo::GetFilter(m_regulation, 1), dezimo::GetFilter(m_regulation, 2)};
+    return {dezimo::GetFilter(m_regulation, 0), dezimo::GetFilter(m_regulation, 1),
+            dezimo::GetFilter(m_regulation, 2)};
 }
 
 void RunEngineSettings::setLevelOffsets(const std::array<double, 3>& offsets) {
@@ -72,29 +74,43 @@ int RunEngineSettings::GetPeakSamples() const {
 
 // Channel 2 as the only measured channel serves the calibration of the reference microphone,
 // which is not part of a measurement run.
-bool RunEngineSettings::UseSecondIn() const { return false; }
+bool RunEngineSettings::UseSecondIn() const {
+    return false;
+}
 
 double RunEngineSettings::GetLimitCorrected(int slot) const {
     switch (slot) {
-        case kSlotLeq: return m_current.GetRealLeqLimit();
-        case kSlotLeqK: return m_current.GetRealLeqKLimit();
-        case kSlotPeak: return m_current.GetRealPeakLimit();
-        default: return 0.0;
+        case kSlotLeq:
+            return m_current.GetRealLeqLimit();
+        case kSlotLeqK:
+            return m_current.GetRealLeqKLimit();
+        case kSlotPeak:
+            return m_current.GetRealPeakLimit();
+        default:
+            return 0.0;
     }
 }
 
 double RunEngineSettings::GetWarnCorrected(int slot) const {
     switch (slot) {
-        case kSlotLeq: return m_current.GetRealLeqWarn();
-        case kSlotLeqK: return m_current.GetRealLeqKWarn();
-        case kSlotPeak: return m_current.GetRealPeakWarn();
-        default: return 0.0;
+        case kSlotLeq:
+            return m_current.GetRealLeqWarn();
+        case kSlotLeqK:
+            return m_current.GetRealLeqKWarn();
+        case kSlotPeak:
+            return m_current.GetRealPeakWarn();
+        default:
+            return 0.0;
     }
 }
 
-int RunEngineSettings::GetSaveIntervalSec() const { return m_current.GetDrawInterval(); }
+int RunEngineSettings::GetSaveIntervalSec() const {
+    return m_current.GetDrawInterval();
+}
 
-int RunEngineSettings::GetMessDauerMin() const { return m_current.GetMessDauer(); }
+int RunEngineSettings::GetMessDauerMin() const {
+    return m_current.GetMessDauer();
+}
 
 int RunEngineSettings::InputAssign() const {
     std::lock_guard lock(m_mutex);

@@ -41,7 +41,8 @@ bool fileExists(const std::filesystem::path& p) {
 
 }  // namespace
 
-RunSteps::RunSteps(const Clock& clock, UserInterfacePort& ui, const DezimoSettings& settings, RunFolders folders)
+RunSteps::RunSteps(const Clock& clock, UserInterfacePort& ui, const DezimoSettings& settings,
+                   RunFolders folders)
     : m_clock(clock), m_ui(ui), m_settings(settings), m_folders(std::move(folders)) {}
 
 std::filesystem::path AutomaticRecordFileName(const std::filesystem::path& folder, TDateTime now) {
@@ -63,8 +64,10 @@ int RunSteps::ChooseRecordFileName(TDaten& current) {
             return kFileNameChosen;
         }
         const std::string question = GetText(kTextTheFile) + kLineBreak + fixed + kLineBreak +
-                                     GetText(kTextAlreadyExists) + kLineBreak + kLineBreak + GetText(kTextOverwrite);
-        if (m_ui.ShowMyMessage(question, kTextOverwriteCaption, kTextCancel, kTextReplace, 0) == kMessageRight) {
+                                     GetText(kTextAlreadyExists) + kLineBreak + kLineBreak +
+                                     GetText(kTextOverwrite);
+        if (m_ui.ShowMyMessage(question, kTextOverwriteCaption, kTextCancel, kTextReplace, 0) ==
+            kMessageRight) {
             current.SetSaveName(fixed);
             return kFileNameChosen;
         }
@@ -110,10 +113,11 @@ int RunSteps::PreStartCheck(const PreStartInfo& info) {
     }
     const TPresetMessung& peak = info.regulation.messungen[kSlotPeak];
     if (info.regulation.checkH && peak.Status == kStatusMonitored && info.realPeakLimitDb > info.maxLevelDb) {
-        const std::string text =
-            GetText(kTextMaxLevelIs) + std::to_string(static_cast<long long>(std::lround(info.maxLevelDb))) + "dB." +
-            kLineBreak +
-            GetText(info.maxLevelDb < kLeqMonitorableDb ? kTextCannotMonitorLeqAndPeak : kTextCannotMonitorPeak);
+        const std::string text = GetText(kTextMaxLevelIs) +
+                                 std::to_string(static_cast<long long>(std::lround(info.maxLevelDb))) +
+                                 "dB." + kLineBreak +
+                                 GetText(info.maxLevelDb < kLeqMonitorableDb ? kTextCannotMonitorLeqAndPeak
+                                                                             : kTextCannotMonitorPeak);
         if (m_ui.ShowMyMessage(text, kTextHeadroomCaption, kTextCancelMeasurement, kTextMeasureAnyway, 0) !=
             kMessageRight) {
             return kPreStartCancel;
@@ -129,7 +133,8 @@ Status RunSteps::SaveRunningRecord(TDaten& running) {
         return saved;
     }
     const Status copy = EmergencySave(running, false);
-    m_ui.ShowMyMessage(FillPlaceholder(GetText(kTextCannotWrite), name), kTextSaveProblem, kTextUnderstood, 0, 0);
+    m_ui.ShowMyMessage(FillPlaceholder(GetText(kTextCannotWrite), name), kTextSaveProblem, kTextUnderstood, 0,
+                       0);
     return Error{"the measurement could not be saved to '" + name + "': " + saved.error() +
                  (copy ? "" : "; the emergency copy failed too: " + copy.error())};
 }
@@ -158,7 +163,8 @@ Status RunSteps::EndMessung(TDaten& running, const std::string& password, bool l
     if (saved && lockFile) {
         std::error_code ec;
         std::filesystem::permissions(name,
-                                     std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                     std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_write |
                                          std::filesystem::perms::others_write,
                                      std::filesystem::perm_options::remove, ec);
         if (ec) {
@@ -168,6 +174,8 @@ Status RunSteps::EndMessung(TDaten& running, const std::string& password, bool l
     return saved;
 }
 
-InputIdentity RunSteps::CurrentInputIdentity() const { return ConfiguredInputIdentity(m_settings.audio); }
+InputIdentity RunSteps::CurrentInputIdentity() const {
+    return ConfiguredInputIdentity(m_settings.audio);
+}
 
 }  // namespace dezimo

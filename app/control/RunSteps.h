@@ -47,12 +47,12 @@ inline constexpr int kPreStartEditEventData = 5;
 
 // What the pre-start check shows and decides on.
 struct PreStartInfo {
-    int fileCheck = 0;           // CheckRecordFile of the chosen name
+    int fileCheck = 0;  // CheckRecordFile of the chosen name
     std::string fileName;
     TDateTime calibrationTime = 0.0;
-    TDateTime now = 0.0;         // corrected local time
-    TDZPreset regulation;        // the active regulation
-    double maxLevelDb = 0.0;     // level of a full-scale signal in the peak slot (LevelOffset[2])
+    TDateTime now = 0.0;      // corrected local time
+    TDZPreset regulation;     // the active regulation
+    double maxLevelDb = 0.0;  // level of a full-scale signal in the peak slot (LevelOffset[2])
     double realPeakLimitDb = 0.0;
 };
 

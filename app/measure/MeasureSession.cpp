@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "audio/FileSource.h"
+#include "audio/SignalGenerator.h"
 #include "audio/SourceDriver.h"
 #include "common/Clock.h"
 #include "common/CommandSink.h"
@@ -44,6 +46,18 @@ std::string levelText(double db) {
 }
 
 }  // namespace
+
+Result<std::unique_ptr<audio::SampleSource>> openSource(const MeasureOptions& options) {
+    if (options.generator) {
+        return std::unique_ptr<audio::SampleSource>(
+            std::make_unique<audio::SignalGenerator>(*options.generator, options.channels == 2 ? 2 : 1));
+    }
+    Result<std::unique_ptr<audio::FileSource>> file = audio::FileSource::open(options.inputPath, options.channels);
+    if (!file) {
+        return Error{file.error()};
+    }
+    return std::unique_ptr<audio::SampleSource>(std::move(file).value());
+}
 
 QuantityNames quantityNames(const EngineSettings& settings) {
     QuantityNames names;

@@ -33,6 +33,9 @@ struct QuantityNames {
 };
 QuantityNames quantityNames(const EngineSettings& settings);
 
+// The source the options name: the generator, or the input file (its first one or two channels).
+Result<std::unique_ptr<audio::SampleSource>> openSource(const MeasureOptions& options);
+
 class MeasureSession {
 public:
     MeasureSession(const MeasureOptions& options, audio::SampleSource& source, RecordSink& records);

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/control/LevelOffsets.h"
 #include "app/control/CommandCodes.h"
+#include "app/control/LevelOffsets.h"
 #include "tests/app/RunControllerRig.h"
 
 namespace dezimo::test {
@@ -22,7 +22,7 @@ struct CalibrationCase {
 };
 
 TEST(LevelOffsets, CalibrationOutside40To200IsReplacedBy120NotCalibrated) {
-    const CalibrationCase cases[] = {{94.0, false}, {40.0, false}, {200.0, false}, {39.99, true},
+    const CalibrationCase cases[] = {{94.0, false},  {40.0, false}, {200.0, false}, {39.99, true},
                                      {200.01, true}, {35.0, true},  {kNaN, true},   {kInf, true}};
     VirtualClock clock(eveningUtcMs());
     for (const CalibrationCase& c : cases) {
@@ -84,8 +84,10 @@ TEST(LevelOffsets, EachSlotTakesTheCalibrationPlusTheCorrectionOfItsWeighting) {
     record.SetKorrVal(kFilterA, 1.5);
     record.SetKorrVal(kFilterC, -2.0);
     record.SetKorrVal(kFilterZ, 0.75);
-    EXPECT_EQ(ComputeLevelOffsets(record, {kFilterA, kFilterA, kFilterC}), (std::array<double, 3>{119.75, 119.75, 116.25}));
-    EXPECT_EQ(ComputeLevelOffsets(record, {kFilterZ, kFilterC, kFilterA}), (std::array<double, 3>{119.0, 116.25, 119.75}));
+    EXPECT_EQ(ComputeLevelOffsets(record, {kFilterA, kFilterA, kFilterC}),
+              (std::array<double, 3>{119.75, 119.75, 116.25}));
+    EXPECT_EQ(ComputeLevelOffsets(record, {kFilterZ, kFilterC, kFilterA}),
+              (std::array<double, 3>{119.0, 116.25, 119.75}));
     // A filter code that is no weighting contributes -333 dB.
     EXPECT_EQ(ComputeLevelOffsets(record, {3, kFilterA, 0})[0], 118.25 - 333.0);
     EXPECT_EQ(ComputeLevelOffsets(record, {3, kFilterA, 0})[2], 118.25 - 333.0);

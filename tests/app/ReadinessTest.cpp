@@ -18,7 +18,7 @@ struct ReadinessCase {
     bool inputRunning = true;
     bool twoInputs = false;
     bool referenceInputProblem = false;
-    double calibrationAgeDays = 1.0;      // < 0: never calibrated
+    double calibrationAgeDays = 1.0;            // < 0: never calibrated
     double referenceCalibrationAgeDays = 10.0;  // < 0: never
     InputIdentity calibrationInput{kIoModeAlsa, "0", "1", kVolumeUnknown};
     InputIdentity currentInput{kIoModeAlsa, "0", "1", kVolumeUnknown};
@@ -73,38 +73,80 @@ INSTANTIATE_TEST_SUITE_P(
     States, ReadinessTable,
     ::testing::Values(
         ReadinessCase{.name = "ready", .status = 1, .noCalReason = 0, .hintId = 198},
-        ReadinessCase{.name = "no_audio_input", .inputRunning = false, .status = 4, .noCalReason = 0, .hintId = 6},
-        ReadinessCase{.name = "never_calibrated", .calibrationAgeDays = -1, .status = 2, .noCalReason = 8,
+        ReadinessCase{
+            .name = "no_audio_input", .inputRunning = false, .status = 4, .noCalReason = 0, .hintId = 6},
+        ReadinessCase{.name = "never_calibrated",
+                      .calibrationAgeDays = -1,
+                      .status = 2,
+                      .noCalReason = 8,
                       .hintId = 198},
-        ReadinessCase{.name = "calibration_360_days_old", .calibrationAgeDays = 360.5, .status = 2,
-                      .noCalReason = 8, .hintId = 198},
-        ReadinessCase{.name = "calibration_359_days_old", .calibrationAgeDays = 359.5, .status = 1,
-                      .noCalReason = 0, .hintId = 198},
+        ReadinessCase{.name = "calibration_360_days_old",
+                      .calibrationAgeDays = 360.5,
+                      .status = 2,
+                      .noCalReason = 8,
+                      .hintId = 198},
+        ReadinessCase{.name = "calibration_359_days_old",
+                      .calibrationAgeDays = 359.5,
+                      .status = 1,
+                      .noCalReason = 0,
+                      .hintId = 198},
         ReadinessCase{.name = "other_device_kind",
-                      .calibrationInput = {kIoModePulse, "src", "1", 100}, .status = 2, .noCalReason = 32,
+                      .calibrationInput = {kIoModePulse, "src", "1", 100},
+                      .status = 2,
+                      .noCalReason = 32,
                       .hintId = 198},
         ReadinessCase{.name = "other_alsa_device_and_channel",
-                      .calibrationInput = {kIoModeAlsa, "1", "0", kVolumeUnknown}, .status = 2,
-                      .noCalReason = 1 | 2, .hintId = 198},
-        ReadinessCase{.name = "other_pulse_volume", .calibrationInput = {kIoModePulse, "src", "1", 100},
-                      .currentInput = {kIoModePulse, "src", "1", 90}, .status = 2, .noCalReason = 4,
+                      .calibrationInput = {kIoModeAlsa, "1", "0", kVolumeUnknown},
+                      .status = 2,
+                      .noCalReason = 1 | 2,
                       .hintId = 198},
-        ReadinessCase{.name = "other_jack_port", .calibrationInput = {kIoModeJack, "jack", "system:capture_1"},
-                      .currentInput = {kIoModeJack, "jack", "system:capture_2"}, .status = 2, .noCalReason = 2,
+        ReadinessCase{.name = "other_pulse_volume",
+                      .calibrationInput = {kIoModePulse, "src", "1", 100},
+                      .currentInput = {kIoModePulse, "src", "1", 90},
+                      .status = 2,
+                      .noCalReason = 4,
                       .hintId = 198},
-        ReadinessCase{.name = "correction_missing_for_monitored_c", .correctionForC = false, .status = 3,
-                      .noCalReason = 0, .hintId = 195},
-        ReadinessCase{.name = "calibration_invalid_and_correction_missing", .calibrationAgeDays = -1,
-                      .correctionForC = false, .status = 2, .noCalReason = 8, .hintId = 195},
-        ReadinessCase{.name = "two_inputs_reference_never_calibrated", .twoInputs = true,
-                      .referenceCalibrationAgeDays = -1, .status = 5, .noCalReason = 0, .hintId = 198},
-        ReadinessCase{.name = "two_inputs_reference_too_old", .twoInputs = true,
-                      .referenceCalibrationAgeDays = 361, .correctionForC = false, .status = 6, .noCalReason = 0,
+        ReadinessCase{.name = "other_jack_port",
+                      .calibrationInput = {kIoModeJack, "jack", "system:capture_1"},
+                      .currentInput = {kIoModeJack, "jack", "system:capture_2"},
+                      .status = 2,
+                      .noCalReason = 2,
+                      .hintId = 198},
+        ReadinessCase{.name = "correction_missing_for_monitored_c",
+                      .correctionForC = false,
+                      .status = 3,
+                      .noCalReason = 0,
                       .hintId = 195},
-        ReadinessCase{.name = "two_inputs_fresh_reference", .twoInputs = true, .status = 1, .noCalReason = 0,
+        ReadinessCase{.name = "calibration_invalid_and_correction_missing",
+                      .calibrationAgeDays = -1,
+                      .correctionForC = false,
+                      .status = 2,
+                      .noCalReason = 8,
+                      .hintId = 195},
+        ReadinessCase{.name = "two_inputs_reference_never_calibrated",
+                      .twoInputs = true,
+                      .referenceCalibrationAgeDays = -1,
+                      .status = 5,
+                      .noCalReason = 0,
                       .hintId = 198},
-        ReadinessCase{.name = "jack_reference_port_missing", .twoInputs = true, .referenceInputProblem = true,
-                      .status = 5, .noCalReason = 0, .hintId = 198}),
+        ReadinessCase{.name = "two_inputs_reference_too_old",
+                      .twoInputs = true,
+                      .referenceCalibrationAgeDays = 361,
+                      .correctionForC = false,
+                      .status = 6,
+                      .noCalReason = 0,
+                      .hintId = 195},
+        ReadinessCase{.name = "two_inputs_fresh_reference",
+                      .twoInputs = true,
+                      .status = 1,
+                      .noCalReason = 0,
+                      .hintId = 198},
+        ReadinessCase{.name = "jack_reference_port_missing",
+                      .twoInputs = true,
+                      .referenceInputProblem = true,
+                      .status = 5,
+                      .noCalReason = 0,
+                      .hintId = 198}),
     [](const ::testing::TestParamInfo<ReadinessCase>& info) { return std::string(info.param.name); });
 
 TEST(CalibrationInputIdentity, FollowsTheStoredFieldsOfEachDeviceKind) {
@@ -118,7 +160,8 @@ TEST(CalibrationInputIdentity, FollowsTheStoredFieldsOfEachDeviceKind) {
     c.kalIoMode = kIoModeAlsa;
     EXPECT_EQ(CalibrationInputIdentity(c), (InputIdentity{kIoModeAlsa, "2", "1", kVolumeUnknown}));
     c.kalIoMode = kIoModeJack;
-    EXPECT_EQ(CalibrationInputIdentity(c), (InputIdentity{kIoModeJack, "jackd", "system:capture_1", kVolumeUnknown}));
+    EXPECT_EQ(CalibrationInputIdentity(c),
+              (InputIdentity{kIoModeJack, "jackd", "system:capture_1", kVolumeUnknown}));
     c.kalIoMode = kIoModePulse;
     EXPECT_EQ(CalibrationInputIdentity(c), (InputIdentity{kIoModePulse, "alsa_input.usb", "1", 42}));
 }

@@ -54,6 +54,12 @@ TEST(ValueRecords, NothingIsStoredOutsideAMeasurement) {
     rig.post(kCmdValueRecords, 1);
     EXPECT_EQ(rig.running.GetWerteAnzahl(), 0);
     EXPECT_EQ(rig.shown.GetWerteAnzahl(), 0);
+
+    // A notification from before the start that is handled after it: its record is older.
+    rig.publishValue(2, rig.clock.NowCorrected(), 91.0);
+    rig.commands.PostCommand(kCmdValueRecords, 2);
+    rig.start();
+    EXPECT_EQ(rig.running.GetWerteAnzahl(), 0);
 }
 
 TEST(ValueRecords, ACalculatorResetDuringTheRunStartsANewSeriesOfNumbers) {
@@ -107,7 +113,8 @@ TEST_P(LimitEventTable, BeginsAndEndsBecomeSpecialEvents) {
     regulation.messungen[kSlotLeq].Dauer = c.leqDauer;
     rig.makeReady(140.0, regulation);
     rig.current.SetProtStatus(2, 1, 2);  // what every start writes; here also for the idle cases
-    if (c.measuring) rig.start();
+    if (c.measuring)
+        rig.start();
     const std::string label = TDZPresetHandler::GetInfo(regulation, c.slot);
 
     for (const int s : c.states) rig.post(c.code, s);
@@ -125,7 +132,8 @@ TEST_P(LimitEventTable, BeginsAndEndsBecomeSpecialEvents) {
     // Only begins carry a balloon, and only while measuring.
     std::vector<std::string> balloons;
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        if (c.measuring && c.expected[i] == "B") balloons.push_back(expected[i]);
+        if (c.measuring && c.expected[i] == "B")
+            balloons.push_back(expected[i]);
     }
     EXPECT_EQ(rig.display.balloons, balloons);
     EXPECT_TRUE(rig.questionTexts().empty());  // never a message window
@@ -134,9 +142,12 @@ TEST_P(LimitEventTable, BeginsAndEndsBecomeSpecialEvents) {
 INSTANTIATE_TEST_SUITE_P(
     Slots, LimitEventTable,
     ::testing::Values(
-        LimitEventCase{"peak_begin_end", kCmdPeakState, kSlotPeak, true, 1800, {0, 1, 2, 2, 1, 0}, {"B", "E"}, true},
-        LimitEventCase{"peak_idle_only_in_the_list", kCmdPeakState, kSlotPeak, false, 1800, {2, 0}, {"B", "E"}, false},
-        LimitEventCase{"leq_short_begin_end", kCmdLeqKState, kSlotLeqK, true, 1800, {2, 1, 2}, {"B", "E", "B"}, true},
+        LimitEventCase{
+            "peak_begin_end", kCmdPeakState, kSlotPeak, true, 1800, {0, 1, 2, 2, 1, 0}, {"B", "E"}, true},
+        LimitEventCase{
+            "peak_idle_only_in_the_list", kCmdPeakState, kSlotPeak, false, 1800, {2, 0}, {"B", "E"}, false},
+        LimitEventCase{
+            "leq_short_begin_end", kCmdLeqKState, kSlotLeqK, true, 1800, {2, 1, 2}, {"B", "E", "B"}, true},
         LimitEventCase{"leq_short_idle_nothing", kCmdLeqKState, kSlotLeqK, false, 1800, {2, 0}, {}, false},
         LimitEventCase{"leq_fixed_blocks_no_end", kCmdLeqState, kSlotLeq, true, 1800, {2, 0}, {"B"}, true},
         LimitEventCase{"leq_sliding_end", kCmdLeqState, kSlotLeq, true, -1800, {1, 2, 0}, {"B", "E"}, true},
@@ -175,8 +186,9 @@ TEST(EngineErrors, AreReportedAndTheCalculatorIsRestarted) {
     EXPECT_EQ(rig.calculator.restarts, 1);
     std::vector<std::string> recorded;
     for (int i = 0; i < rig.running.GetSmsCount(); ++i) recorded.push_back(rig.running.GetSms(i).meldung);
-    EXPECT_EQ(recorded, (std::vector<std::string>{"Calcer Global Crash", "Calcer Global Restart",
-                                                  "Record Data Problem", "Record First Assign Crash", "17", "3"}));
+    EXPECT_EQ(recorded,
+              (std::vector<std::string>{"Calcer Global Crash", "Calcer Global Restart", "Record Data Problem",
+                                        "Record First Assign Crash", "17", "3"}));
     EXPECT_TRUE(rig.controller.GetMessungLaeuft());  // the measurement goes on
     EXPECT_TRUE(rig.questionTexts().empty());
 
@@ -229,7 +241,7 @@ TEST(TimedStop, Code52EndsTheMeasurementAndTheFileHoldsItsRecords) {
     EXPECT_EQ(rig.calculator.stops, 1);
     EXPECT_FALSE(rig.controller.GetMessungLaeuft());
     EXPECT_EQ(rig.controller.Phase(), RunPhase::Idle);  // finished through the end dialog
-    EXPECT_EQ(rig.steps.endDialogs, 1);                  // DIN 15905-5 asks for the check after
+    EXPECT_EQ(rig.steps.endDialogs, 1);                 // DIN 15905-5 asks for the check after
     EXPECT_EQ(rig.settings.run.messung, kMarkerFinished);
     EXPECT_FALSE(rig.settings.run.laeuft);
     EXPECT_TRUE(rig.questionTexts().empty());  // a timed stop does not ask

@@ -41,7 +41,8 @@ struct FakeCalculator final : CalculatorControl {
     void ResetCalculation(std::int64_t) override { ++resets; }
     bool StopAndWait(int) override {
         ++stops;
-        if (closingPass) closingPass();
+        if (closingPass)
+            closingPass();
         return true;
     }
     TDateTime GetLeqHighTime() const override { return leqHighTime; }
@@ -69,7 +70,8 @@ struct TestSteps final : RunSteps {
         return endDialogAnswer;
     }
     void RunCorrectionDialog(TDaten& current) override {
-        if (correctionDialog) correctionDialog(current);
+        if (correctionDialog)
+            correctionDialog(current);
     }
 };
 
@@ -90,7 +92,8 @@ struct RunControllerRig {
     TemporaryHome home;
     std::filesystem::path basisPfad = home.root() / ".local/share/Dezimo_2026";
     std::filesystem::path userPfad = home.root() / "Documents/Dezimo_2026";
-    bool foldersMade = std::filesystem::create_directories(basisPfad) && std::filesystem::create_directories(userPfad);
+    bool foldersMade =
+        std::filesystem::create_directories(basisPfad) && std::filesystem::create_directories(userPfad);
 
     VirtualClock clock{eveningUtcMs(), 0};
     TDaten current{clock};
@@ -111,10 +114,10 @@ struct RunControllerRig {
     SettingsStore store{home.root() / ".config/Varo Soft/Dezimo2026.conf"};
     TestSteps steps{clock, ui, settings, RunFolders{basisPfad, userPfad}};
     RecordingDisplay display;
-    RunController controller{RunEnvironment{clock, current, running, shown, engine, levels,
-                                             realEngine ? static_cast<CalculatorControl&>(stepped) : calculator, meter, audio,
-                                             commands, ui, settings, store, steps, display,
-                                             RunFolders{basisPfad, userPfad}}};
+    RunController controller{
+        RunEnvironment{clock, current, running, shown, engine, levels,
+                       realEngine ? static_cast<CalculatorControl&>(stepped) : calculator, meter, audio,
+                       commands, ui, settings, store, steps, display, RunFolders{basisPfad, userPfad}}};
 
     // Audio running, the measuring microphone calibrated an hour ago with this input at
     // `calibrationDb` (the level of a full-scale signal), correction type "none" determined an
@@ -148,7 +151,8 @@ struct RunControllerRig {
     void pump() {
         for (int round = 0; round < 100; ++round) {
             const std::vector<Command> queued = commands.drain();
-            if (queued.empty()) return;
+            if (queued.empty())
+                return;
             for (const Command& c : queued) controller.HandleCommand(c.code, c.arg);
         }
     }
@@ -161,7 +165,8 @@ struct RunControllerRig {
         const auto passes = static_cast<std::int64_t>(std::llround(seconds * 40.0));
         for (std::int64_t p = 0; p < passes; ++p) {
             for (int i = 0; i < kPass; ++i) {
-                const double phase = 2.0 * M_PI * 1000.0 * static_cast<double>((m_samplesFed + i) % kSampleRate) / kSampleRate;
+                const double phase =
+                    2.0 * M_PI * 1000.0 * static_cast<double>((m_samplesFed + i) % kSampleRate) / kSampleRate;
                 buffer[i] = amplitude * std::sin(phase);
             }
             m_samplesFed += kPass;
@@ -179,11 +184,17 @@ struct RunControllerRig {
 
     // Publishes value record `id` as the calculator does, with levels in dB (peak over a
     // 2-sample window without offset).
-    void publishValue(std::int32_t id, TDateTime time, double leqDb, double leqKDb = 0.0, double peakDb = 0.0) {
+    void publishValue(std::int32_t id, TDateTime time, double leqDb, double leqKDb = 0.0,
+                      double peakDb = 0.0) {
         std::lock_guard lock(werte.csWerte);
         werte.PeakSamples = 2;
         werte.OffsetPeak = 0.0;
-        werte.SaveShared = TSaveIT6{id, 0, time, 0, 2.0 * std::pow(10.0, peakDb / 10.0), meanEnergyOfDb(leqKDb),
+        werte.SaveShared = TSaveIT6{id,
+                                    0,
+                                    time,
+                                    0,
+                                    2.0 * std::pow(10.0, peakDb / 10.0),
+                                    meanEnergyOfDb(leqKDb),
                                     meanEnergyOfDb(leqDb)};
         levels.AddValue();
     }
@@ -210,6 +221,8 @@ struct RunControllerRig {
     }
 };
 
-inline TDateTime eveningAt(int minute, int second = 0) { return dateTimeFromUnixMs(eveningUtcMs(minute, second)); }
+inline TDateTime eveningAt(int minute, int second = 0) {
+    return dateTimeFromUnixMs(eveningUtcMs(minute, second));
+}
 
 }  // namespace dezimo::test

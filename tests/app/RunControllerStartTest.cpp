@@ -64,10 +64,11 @@ TEST_P(StartLimitTable, RefusesALimitAboveTheFullScaleLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, StartLimitTable,
-    ::testing::Values(LimitCase{"leq_limit_100_offset_96", kSlotLeq, kStatusMonitored, 100.0, 96.0, true},
-                      LimitCase{"leq_real_limit_equals_offset", kSlotLeq, kStatusMonitored, 100.0, 100.5, false},
-                      LimitCase{"leq_limit_for_information_only", kSlotLeq, kStatusInformation, 100.0, 96.0, false},
-                      LimitCase{"short_leq_limit_100_offset_100", kSlotLeqK, kStatusMonitored, 100.0, 100.0, true}),
+    ::testing::Values(
+        LimitCase{"leq_limit_100_offset_96", kSlotLeq, kStatusMonitored, 100.0, 96.0, true},
+        LimitCase{"leq_real_limit_equals_offset", kSlotLeq, kStatusMonitored, 100.0, 100.5, false},
+        LimitCase{"leq_limit_for_information_only", kSlotLeq, kStatusInformation, 100.0, 96.0, false},
+        LimitCase{"short_leq_limit_100_offset_100", kSlotLeqK, kStatusMonitored, 100.0, 100.0, true}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 TEST(StartMeasurement, InputBelowMinus100DbfsAsksFirstAndTheFreeStartDoesNot) {

@@ -1,0 +1,546 @@
+// `dezimo-cli record`: a measurement after a regulation, headless, with the same run control as
+// the desktop program: readiness, start (with its checks and refusals), value and block records,
+// limit events, stop, and a measurement file (.dzm) at the end.
+//
+// The input is an audio file or the built-in generator, measured as fast as possible on a
+// virtual clock or in real time (--realtime). The calibration value and the correction factors,
+// which the program keeps from its calibration and correction dialogs, come from the command
+// line. The measurement starts once the input meter has seen 125 ms of the input (the
+// input-level check of the start needs them); with --no-level-check it starts with the first
+// sample and without that check. It ends with the input, after --minutes/--seconds, or with
+// Ctrl+C.
+//
+// The run uses the program's default settings (not the user's), except that the user's presets
+// and preset pass phrase are read; it writes no settings. Questions are answered as
+// app/cli/RecordPorts.h describes. Exit codes: 0 the measurement was recorded and saved,
+// 1 it did not start or could not be saved, 2 bad usage.
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/cli/CliCommand.h"
+#include "app/cli/CliFileDialogs.h"
+#include "app/cli/CliStopSignal.h"
+#include "app/cli/RecordPorts.h"
+#include "app/control/CommandCodes.h"
+#include "app/control/EnginePorts.h"
+#include "app/control/LevelOffsets.h"
+#include "app/control/Readiness.h"
+#include "app/control/RunController.h"
+#include "app/control/RunEngineSettings.h"
+#include "app/measure/MeasureOptions.h"
+#include "app/measure/MeasureSession.h"
+#include "audio/SourceDriver.h"
+#include "common/Clock.h"
+#include "common/CommandSink.h"
+#include "data/TDaten.h"
+#include "display/TextTable.h"
+#include "engine/Calcer.h"
+#include "engine/SampleRings.h"
+#include "engine/VuThread.h"
+#include "engine/WertCreate.h"
+#include "engine/WerteVars.h"
+#include "regulation/PresetFolders.h"
+#include "regulation/RegulationActions.h"
+#include "regulation/TDZPresetHandler.h"
+#include "settings/DezimoSettings.h"
+#include "settings/SettingsLocation.h"
+#include "settings/SettingsStore.h"
+
+namespace dezimo::cli {
+namespace {
+
+constexpr const char* kCommand = "dezimo-cli record";
+
+// Input the meter needs before the input-level check (a 125 ms window and one turn after it).
+constexpr std::int64_t kLevelCheckFrames = kSampleRate / 8 + kSampleRate / 20;
+// Correction types of the command line: no correction, direct entry.
+constexpr int kCorrectionNone = 2;
+constexpr int kCorrectionDirect = 5;
+
+struct RecordOptions {
+    measure::MeasureOptions source;  // input, generator, channels, start, realtime, length
+    std::string outPath;
+    std::string preset = std::to_string(kPresetDin);
+    std::optional<double> calibrationDb;
+    std::optional<std::array<double, 3>> correction;  // A, C, Z in dB; all 0 = "none"
+    bool correctionNone = false;
+    std::optional<int> valueIntervalSec;
+    std::string event;
+    bool force = false;
+    bool levelCheck = true;
+    bool askPassword = false;
+    CliPasswordSource password;
+    std::optional<std::string> lang;
+    bool showHelp = false;
+};
+
+std::string usage() {
+    return std::string(
+               "usage: dezimo-cli record (INPUT | --generate SIGNAL) --out FILE.dzm --calibration DB\n"
+               "                         --correction none|A,C,Z [options]\n"
+               "\n"
+               "Records a measurement after a regulation into a measurement file, headless, with the\n"
+               "run control of the desktop program. Limit events and the memo of the run are printed\n"
+               "to standard output, questions and notices to standard error.\n"
+               "\n"
+               "  INPUT                audio file (WAV, FLAC, ...; other rates are converted to 48 kHz)\n"
+               "  --generate SIGNAL    sine:FREQ:DBFS, pink:DBFS, silence or burst:FREQ:DBFS:ON_MS:OFF_MS\n"
+               "  --channels 1|2       channels of the input (default: two when the file has two)\n"
+               "  --out FILE.dzm       the measurement file to write\n"
+               "  --preset NAME|ID     the regulation: a preset id (-3 built-in DIN 15905-5, -2 user,\n"
+               "                       -1 current, 0.. standard and user presets) or its name\n"
+               "                       (default DIN 15905-5; 'dezimo-cli presets' lists them)\n"
+               "  --calibration DB     calibration value: the level of a full-scale signal (40 to 200)\n"
+               "  --correction none    no correction factors (type \"Keine Korrektur\")\n"
+               "  --correction A,C,Z   correction factors in dB for the A, C and Z weighting\n"
+               "  --minutes N, --seconds N   length of the measurement (a generator needs one offline)\n"
+               "  --interval SECONDS   value interval (default 60)\n"
+               "  --event TEXT         name of the event\n"
+               "  --start DATE-TIME    virtual start of an offline measurement (YYYY-MM-DD HH:MM[:SS])\n"
+               "  --realtime           measure in real time on the system clock\n"
+               "  --no-level-check     start with the first sample, without the input-level check\n"
+               "  --force              answer \"Trotzdem messen\" and \"Überschreiben\" with yes\n"
+               "  --ask-password       encrypt the file with a password asked on the terminal\n") +
+           CliPasswordSource::kUsage +
+           "  --lang de|en         language of the texts (default: from the locale)\n";
+}
+
+Result<double> parseNumber(const std::string& text, const std::string& option) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) {
+        return Error{option + ": '" + text + "' is not a number"};
+    }
+    return value;
+}
+
+Status parseCorrection(const std::string& text, RecordOptions& o) {
+    if (text == "none") {
+        o.correctionNone = true;
+        return {};
+    }
+    std::array<double, 3> factors{};
+    std::size_t from = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t comma = text.find(',', from);
+        if ((i < 2) == (comma == std::string::npos)) {
+            return Error{"--correction: '" + text + "' is not 'none' or three factors A,C,Z in dB"};
+        }
+        const Result<double> f = parseNumber(text.substr(from, comma - from), "--correction");
+        if (!f)
+            return Error{f.error()};
+        if (std::abs(f.value()) > 100.0)
+            return Error{"--correction: a factor lies outside -100 to 100 dB"};
+        factors[i] = f.value();
+        from = comma + 1;
+    }
+    o.correction = factors;
+    return {};
+}
+
+// Splits the arguments: the source options go to the measure parser, the rest is ours.
+Result<RecordOptions> parseOptions(const std::vector<std::string>& args) {
+    RecordOptions o;
+    std::vector<std::string> sourceArgs;
+    std::optional<double> seconds;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string error;
+        if (o.password.parseOption(args, i, error)) {
+            if (!error.empty())
+                return Error{error};
+            continue;
+        }
+        const auto value = [&]() -> Result<std::string> {
+            if (i + 1 >= args.size())
+                return Error{arg + " needs a value"};
+            return args[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            o.showHelp = true;
+        } else if (arg == "--force") {
+            o.force = true;
+        } else if (arg == "--no-level-check") {
+            o.levelCheck = false;
+        } else if (arg == "--ask-password") {
+            o.askPassword = true;
+        } else if (arg == "--realtime") {
+            sourceArgs.push_back(arg);
+        } else if (arg == "--generate" || arg == "--channels" || arg == "--start") {
+            const Result<std::string> v = value();
+            if (!v)
+                return Error{v.error()};
+            sourceArgs.insert(sourceArgs.end(), {arg, v.value()});
+        } else if (arg == "--out" || arg == "--preset" || arg == "--calibration" || arg == "--correction" ||
+                   arg == "--minutes" || arg == "--seconds" || arg == "--interval" || arg == "--event" ||
+                   arg == "--lang") {
+            const Result<std::string> v = value();
+            if (!v)
+                return Error{v.error()};
+            const std::string& text = v.value();
+            if (arg == "--out") {
+                o.outPath = text;
+            } else if (arg == "--preset") {
+                o.preset = text;
+            } else if (arg == "--event") {
+                o.event = text;
+            } else if (arg == "--lang") {
+                o.lang = text;
+            } else if (arg == "--correction") {
+                if (Status c = parseCorrection(text, o); !c)
+                    return Error{c.error()};
+            } else {
+                const Result<double> n = parseNumber(text, arg);
+                if (!n)
+                    return Error{n.error()};
+                const double x = n.value();
+                if (arg == "--calibration") {
+                    if (x < 40.0 || x > 200.0)
+                        return Error{"--calibration: the value must lie from 40 to 200 dB"};
+                    o.calibrationDb = x;
+                } else if (arg == "--interval") {
+                    if (x < 1.0 || x > 3600.0 || x != std::floor(x)) {
+                        return Error{"--interval: whole seconds from 1 to 3600"};
+                    }
+                    o.valueIntervalSec = static_cast<int>(x);
+                } else {
+                    if (x <= 0.0)
+                        return Error{arg + ": the length must be above 0"};
+                    seconds = arg == "--minutes" ? x * 60.0 : x;
+                }
+            }
+        } else if (arg.rfind("--", 0) == 0) {
+            return Error{"unknown option '" + arg + "'"};
+        } else {
+            sourceArgs.push_back(arg);
+        }
+    }
+    if (o.showHelp) {
+        return o;
+    }
+    if (seconds) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.17g", *seconds);
+        sourceArgs.insert(sourceArgs.end(), {"--seconds", text});
+    }
+    Result<measure::MeasureOptions> source = measure::parseMeasureOptions(sourceArgs);
+    if (!source)
+        return Error{source.error()};
+    o.source = std::move(source).value();
+    if (o.outPath.empty())
+        return Error{"give the measurement file with --out FILE.dzm"};
+    if (std::filesystem::path(o.outPath).extension().empty())
+        o.outPath += ".dzm";
+    if (o.askPassword && (o.password.fd || o.password.file)) {
+        return Error{"--ask-password and a password from a descriptor or file exclude each other"};
+    }
+    return o;
+}
+
+// The password of the new file: empty (unencrypted), or from the descriptor, the file or the
+// terminal (asked twice). A one-character password would leave the file unencrypted.
+Result<std::string> filePassword(const RecordOptions& o) {
+    if (!o.askPassword && !o.password.fd && !o.password.file) {
+        return std::string();
+    }
+    CliFileDialogs dialogs(o.password);
+    const std::string name = std::filesystem::path(o.outPath).filename().string();
+    const std::optional<std::string> first = dialogs.AskPassword(name);
+    if (!first)
+        return Error{"no password could be read"};
+    if (o.askPassword) {
+        const std::optional<std::string> again = dialogs.AskPassword(name + " (again)");
+        if (!again || *again != *first)
+            return Error{"the two passwords differ"};
+    }
+    if (first->size() == 1)
+        return Error{"a file password needs at least 2 characters"};
+    return *first;
+}
+
+// Calibration and correction as the calibration and correction dialogs would leave them in the
+// event data record, made now with the input in use.
+void enterCalibrationAndCorrection(const RecordOptions& o, TDaten& current, DezimoSettings& settings,
+                                   const InputIdentity& input, TDateTime now) {
+    if (!o.calibrationDb) {
+        // Not calibrated (rather than an unusable value that would be reported as repaired).
+        current.SetCalVal(kFallbackCalibrationDb);
+        current.SetCalTime(0.0);
+    } else {
+        current.SetCalVal(*o.calibrationDb);
+        current.SetCalTime(now);
+        CalibrationSettings& c = settings.calibration;
+        c.kalIoMode = input.ioMode;
+        c.kalIoId = settings.audio.waveId;
+        c.kalC1 = settings.audio.kanal;
+    }
+    if (o.correctionNone || o.correction) {
+        const std::array<double, 3> factors = o.correction.value_or(std::array<double, 3>{});
+        const int ids[3] = {kFilterA, kFilterC, kFilterZ};
+        for (int i = 0; i < 3; ++i) {
+            current.SetKorrVal(ids[i], factors[i]);
+            current.SetKorrTime(ids[i], now);
+        }
+        current.SetKorrTime(8, now);
+        current.SetKorrArt(o.correctionNone ? kCorrectionNone : kCorrectionDirect);
+    }
+}
+
+// Everything one headless measurement consists of, in the order the desktop program creates it.
+struct RecordRun {
+    // The run's folders: `basisPfad` a scratch folder (its settings markers), `userPfad` the folder
+    // of the measurement file (emergency copies).
+    RecordRun(const RecordOptions& o, int channels, Clock& runClock, const TDZPreset& regulation,
+              const std::string& password, const RunFolders& runFolders)
+        : options(o),
+          clock(runClock),
+          current(clock),
+          running(clock),
+          shown(clock),
+          settings(defaultSettings(userFolder())),
+          store(runFolders.basisPfad / "run.conf"),
+          engine(current, regulation, channels == 2 ? 3 : 1, settings.audio.rlz),
+          levels(werte, clock),
+          calcer(clock, rings, werte, &levels, &engine, &commands),
+          meter(clock, rings, engine, &commands),
+          threaded(calcer),
+          stepped(calcer, clock),
+          meterPort(meter),
+          questions(o.force),
+          steps(clock, questions, settings, runFolders, meter, password),
+          printer(stdout),
+          controller(RunEnvironment{clock, current, running, shown, engine, levels,
+                                    o.source.realtime ? static_cast<CalculatorControl&>(threaded) : stepped,
+                                    meterPort, flags, commands, questions, settings, store, steps, printer,
+                                    runFolders}) {}
+
+    void pump() {
+        for (const Command& c : commands.drain()) {
+            controller.HandleCommand(c.code, c.arg);
+        }
+    }
+
+    const RecordOptions& options;
+    Clock& clock;
+    TDaten current, running, shown;
+    DezimoSettings settings;
+    SettingsStore store;
+    RunEngineSettings engine;
+    SampleRings rings;
+    AudioFlags flags;
+    WerteVars werte;
+    TWertCreate levels;
+    CommandQueue commands;
+    TCalcer calcer;
+    TVuThread meter;
+    ThreadedCalculator threaded;
+    SteppedCalculator stepped;
+    MeterPort meterPort;
+    RecordQuestions questions;
+    RecordSteps steps;
+    RecordPrinter printer;
+    RunController controller;
+};
+
+// Starts the measurement; false (with the reason printed) when it was refused.
+bool startMeasurement(RecordRun& run) {
+    const Status started =
+        run.options.levelCheck ? run.controller.aMessungStarten() : run.controller.aFreeStart();
+    run.pump();
+    if (!started) {
+        std::fprintf(stderr, "%s: the measurement did not start: %s\n", kCommand, started.error().c_str());
+        if (!run.options.calibrationDb) {
+            std::fprintf(stderr, "%s: give the calibration value with --calibration DB\n", kCommand);
+        }
+        if (!run.options.correctionNone && !run.options.correction) {
+            std::fprintf(stderr, "%s: give the correction factors with --correction none|A,C,Z\n", kCommand);
+        }
+        return false;
+    }
+    return true;
+}
+
+// Feeds the source and lets the controller react after every calculator pass (offline) or
+// device block (real time). Returns false when the measurement did not start.
+bool runSource(RecordRun& run, audio::SampleSource& source, std::int64_t frameLimit) {
+    audio::SourceDriver driver(source, run.rings, run.flags, frameLimit);
+    bool started = !run.options.levelCheck;  // started before the first sample
+    bool refused = false;
+    const auto afterStep = [&]() {
+        run.pump();
+        if (!started) {
+            if (driver.framesFed() < kLevelCheckFrames) {
+                return true;
+            }
+            started = true;
+            refused = !startMeasurement(run);
+            return !refused;
+        }
+        if (run.controller.Phase() == RunPhase::Idle) {
+            return false;  // the regulation's timed end stopped it
+        }
+        if (StopRequested()) {
+            run.controller.aStopMessung();  // answered "Beenden"
+            run.pump();
+            return false;
+        }
+        return true;
+    };
+    if (!run.options.levelCheck && !startMeasurement(run)) {
+        return false;
+    }
+    Status fed;
+    if (run.options.source.realtime) {
+        run.meter.Start();
+        run.calcer.Start();
+        fed = driver.runRealtime(run.clock, afterStep);
+    } else {
+        fed = driver.runOffline(static_cast<VirtualClock&>(run.clock), run.calcer, [&] {
+            run.meter.RunTurn();
+            return afterStep();
+        });
+    }
+    run.pump();
+    if (!fed) {
+        std::fprintf(stderr, "%s: reading the input failed: %s\n", kCommand, fed.error().c_str());
+    }
+    if (run.controller.GetMessungLaeuft()) {
+        run.controller.StopMessung(kStopTimed);  // the input or its length ended
+        run.pump();
+    }
+    run.calcer.Terminate();
+    run.meter.Terminate();
+    if (!started) {
+        std::fprintf(stderr, "%s: the input ended before the measurement could start\n", kCommand);
+    }
+    return started && !refused;
+}
+
+void printSummary(RecordRun& run) {
+    const TDaten& r = run.running;
+    const TMaxInfo max = r.GetMaxData();
+    std::printf("file   %s\n", r.GetSaveName().c_str());
+    std::printf("values %d, blocks %d, events %d\n", r.GetWerteAnzahl(), r.GetNumBlocks(), r.GetSmsCount());
+    std::printf("max    %s %.1f dB, %s %.1f dB, %s %.1f dB\n", r.GetLEQLabel(CurrentLang()).c_str(),
+                max.maxLeqVal, r.GetLEQKLabel(CurrentLang()).c_str(), max.maxLeqKVal,
+                r.GetPeakLabel().c_str(), max.maxPeakVal);
+}
+
+int runRecord(const std::vector<std::string>& args) {
+    const Result<RecordOptions> parsed = parseOptions(args);
+    if (!parsed) {
+        std::fprintf(stderr, "%s: %s\n(see 'dezimo-cli record --help')\n", kCommand, parsed.error().c_str());
+        return kExitUsage;
+    }
+    const RecordOptions& o = parsed.value();
+    if (o.showHelp) {
+        std::fputs(usage().c_str(), stdout);
+        return kExitOk;
+    }
+    if (!ChooseCliLanguage(o.lang)) {
+        std::fprintf(stderr, "%s: unknown language '%s' (de or en)\n", kCommand, o.lang->c_str());
+        return kExitUsage;
+    }
+
+    // The regulation, from the presets as the user has them.
+    SettingsStore userStore(settingsFile(settingsFolder()));
+    (void)userStore.load();  // read only; a missing or damaged file gives the defaults
+    const DezimoSettings userSettings = loadSettings(userStore, userFolder());
+    TDZPresetHandler handler(standardPresetFolder(), userPresetFolder(),
+                             userSettings.regulation.presetPassPhrase);
+    SystemClock systemClock;
+    handler.GetPresetIntern(userStore, systemClock.nowLocal());
+    const Result<TDZPreset> regulation = findRegulation(handler, o.preset);
+    if (!regulation) {
+        std::fprintf(stderr, "%s: %s\n", kCommand, regulation.error().c_str());
+        return kExitUsage;
+    }
+
+    const Result<std::string> password = filePassword(o);
+    if (!password) {
+        std::fprintf(stderr, "%s: %s\n", kCommand, password.error().c_str());
+        return kExitFailure;
+    }
+    Result<std::unique_ptr<audio::SampleSource>> opened = measure::openSource(o.source);
+    if (!opened) {
+        std::fprintf(stderr, "%s: %s\n", kCommand, opened.error().c_str());
+        return kExitFailure;
+    }
+    audio::SampleSource& source = *opened.value();
+
+    // Offline on a virtual clock whose local time is the start given (or now); live on the system
+    // clock.
+    std::unique_ptr<Clock> clock;
+    if (o.source.realtime) {
+        clock = std::make_unique<SystemClock>();
+    } else if (o.source.startLocalMs) {
+        clock = std::make_unique<VirtualClock>(*o.source.startLocalMs, 0);
+    } else {
+        const std::int64_t now = systemClock.utcMs();
+        clock = std::make_unique<VirtualClock>(now, systemClock.localOffsetMs(now));
+    }
+
+    // The run's settings markers go to a store of their own, never to the user's settings.
+    std::string folderTemplate = (std::filesystem::temp_directory_path() / "dezimo-record-XXXXXX").string();
+    const char* scratch = ::mkdtemp(folderTemplate.data());
+    if (scratch == nullptr) {
+        std::fprintf(stderr, "%s: no temporary folder for the run's settings\n", kCommand);
+        return kExitFailure;
+    }
+    const std::filesystem::path scratchFolder(scratch);
+    int exitCode = kExitFailure;
+    {
+        const std::filesystem::path outFile = std::filesystem::absolute(o.outPath);
+        auto run =
+            std::make_unique<RecordRun>(o, source.channelCount(), *clock, regulation.value(),
+                                        password.value(), RunFolders{scratchFolder, outFile.parent_path()});
+        DezimoSettings& s = run->settings;
+        s.audio.inputAssign = source.channelCount() == 2 ? 3 : 1;
+        s.files.useFixedFileName = true;
+        s.files.fixedFileName = outFile.string();
+        s.time.tsUse = false;
+        enterCalibrationAndCorrection(o, run->current, s, run->steps.CurrentInputIdentity(),
+                                      clock->NowCorrected());
+        run->current.SetVeranstaltung(o.event);
+        if (o.valueIntervalSec) {
+            run->current.SetDrawInterval(*o.valueIntervalSec);
+        }
+        run->controller.HandleCommand(kCmdInputAssign, s.audio.inputAssign);
+        (void)run->controller.ApplySettings(regulation.value());
+        run->controller.ApplyLevelOffsets();
+        run->pump();
+
+        std::fprintf(stderr, "%s\n", source.describe().c_str());
+        InstallStopSignalHandler();
+        std::int64_t frameLimit = -1;
+        if (o.source.seconds) {
+            frameLimit = static_cast<std::int64_t>(std::llround(*o.source.seconds * kSampleRate));
+        }
+        if (runSource(*run, source, frameLimit)) {
+            printSummary(*run);
+            const Status& saved = run->controller.LastSave();
+            if (saved) {
+                exitCode = kExitOk;
+            } else {
+                std::fprintf(stderr, "%s: %s\n", kCommand, saved.error().c_str());
+            }
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(scratchFolder, ec);
+    return exitCode;
+}
+
+const CliCommandRegistrar kRegistrar{
+    {"record", "record a measurement after a regulation into a .dzm file", &runRecord}};
+
+}  // namespace
+}  // namespace dezimo::cli

@@ -1,0 +1,86 @@
+#include "app/cli/RecordPorts.h"
+
+#include <string>
+
+#include "display/TextTable.h"
+
+namespace dezimo::cli {
+namespace {
+
+// Buttons that go on in spite of a warning, and the stop button.
+constexpr int kTextMeasureAnyway = 270;
+constexpr int kTextReplace = 1123;
+constexpr int kTextExit = 208;
+// Buttons that cancel.
+constexpr int kTextCancel = 403;
+constexpr int kTextCancelMeasurement = 268;
+constexpr int kTextContinueMeasurement = 1124;
+
+// Line breaks of the text table as the terminal wants them.
+std::string terminalText(std::string text) {
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+        text.replace(at, 2, "\n  ");
+        at += 3;
+    }
+    return text;
+}
+
+}  // namespace
+
+int RecordQuestions::ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId,
+                                   int centreId) {
+    struct Button {
+        int id;
+        int answer;
+    };
+    const Button buttons[] = {{leftId, kMessageLeft}, {rightId, kMessageRight}, {centreId, kMessageCentre}};
+    const Button* goOn = nullptr;  // "Trotzdem messen", "Überschreiben"
+    const Button* stop = nullptr;  // "Beenden"
+    const Button* cancel = nullptr;
+    int offered = 0;
+    for (const Button& b : buttons) {
+        if (b.id <= 0)
+            continue;
+        ++offered;
+        if (b.id == kTextMeasureAnyway || b.id == kTextReplace)
+            goOn = &b;
+        if (b.id == kTextExit)
+            stop = &b;
+        if (b.id == kTextCancel || b.id == kTextCancelMeasurement || b.id == kTextContinueMeasurement)
+            cancel = &b;
+    }
+    const Button* chosen = stop != nullptr ? stop : (m_force && goOn != nullptr) ? goOn : cancel;
+    if (chosen == nullptr && offered == 1) {
+        chosen = &buttons[0];  // a notice with its one button
+    }
+
+    std::fprintf(stderr, "%s: %s\n", GetText(captionId).c_str(), terminalText(text).c_str());
+    if (offered > 1) {
+        std::fprintf(stderr, "  -> %s", chosen != nullptr ? GetText(chosen->id).c_str() : "(closed)");
+        if (goOn != nullptr && chosen != goOn) {
+            std::fprintf(stderr, " (--force answers \"%s\")", GetText(goOn->id).c_str());
+        }
+        std::fprintf(stderr, "\n");
+    }
+    return chosen != nullptr ? chosen->answer : kMessageClosed;
+}
+
+std::optional<std::string> RecordSteps::ShowEndDialog(bool) {
+    return m_password;
+}
+
+void RecordSteps::RestartAudioInput(int) {
+    m_meter.resetLevelCalc();
+}
+
+void RecordPrinter::EventAdded(const std::string& line) {
+    std::fprintf(m_out, "event  %s\n", line.c_str());
+    std::fflush(m_out);
+}
+
+void RecordPrinter::MemoLine(const std::string& line) {
+    std::fprintf(m_out, "memo   %s\n", line.c_str());
+    std::fflush(m_out);
+}
+
+}  // namespace dezimo::cli

@@ -1,0 +1,160 @@
+// The defaults of the steps other parts provide: the file name of a new measurement, the file
+// check, and the pre-start check without its dialog.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/control/RecordFileCheck.h"
+#include "tests/app/RunControllerRig.h"
+
+namespace dezimo::test {
+namespace {
+
+void touch(const std::filesystem::path& p) {
+    std::ofstream(p) << "x";
+}
+
+TEST(RecordFileName, AutomaticNamesRepeatTheStampWhileTheNameIsTaken) {
+    RunControllerRig rig;
+    const TDateTime at = dateTimeFromUnixMs(unixMsFromDateTime(encodeDateTime({2026, 5, 12, 20, 15, 0, 0})));
+    const std::filesystem::path first = rig.userPfad / "2026-05-12_20-15-00.dzm";
+    const std::filesystem::path second = rig.userPfad / "2026-05-12_20-15-002026-05-12_20-15-00.dzm";
+    EXPECT_EQ(AutomaticRecordFileName(rig.userPfad, at), first);
+    touch(first);
+    EXPECT_EQ(AutomaticRecordFileName(rig.userPfad, at), second);
+    touch(second);
+    EXPECT_EQ(AutomaticRecordFileName(rig.userPfad, at),
+              rig.userPfad / "2026-05-12_20-15-002026-05-12_20-15-002026-05-12_20-15-00.dzm");
+}
+
+TEST(RecordFileName, AFixedNameIsTakenOrOverwrittenOnlyWhenTheUserSaysSo) {
+    RunControllerRig rig;
+    const std::filesystem::path fixed = rig.userPfad / "Festival.dzm";
+    rig.settings.files.useFixedFileName = true;
+    rig.settings.files.fixedFileName = fixed.string();
+    rig.current.SetSaveName("old.dzm");
+
+    EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), kFileNameChosen);  // does not exist yet
+    EXPECT_EQ(rig.current.GetSaveName(), fixed.string());
+    EXPECT_TRUE(rig.ui.asked().empty());
+
+    touch(fixed);
+    rig.ui.addAnswer(kMessageLeft);  // "Abbruch": the save dialog would follow; there is none
+    EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), kFileNameCancelled);
+    EXPECT_EQ(rig.current.GetSaveName(), "");
+    ASSERT_EQ(rig.ui.asked().size(), 1u);
+    EXPECT_EQ(rig.ui.asked()[0].text,
+              GetText(33) + "\r\n" + fixed.string() + "\r\n" + GetText(34) + "\r\n\r\n" + GetText(35));
+    EXPECT_EQ(rig.ui.asked()[0].captionId, 36);
+    rig.ui.addAnswer(kMessageRight);  // "Überschreiben"
+    EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), kFileNameChosen);
+    EXPECT_EQ(rig.current.GetSaveName(), fixed.string());
+
+    rig.settings.files.overWritePrompt = false;
+    EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), kFileNameChosen);
+    EXPECT_EQ(rig.ui.asked().size(), 2u);
+}
+
+TEST(RecordFileName, WithoutAnAutomaticFolderThereIsNoName) {
+    RunControllerRig rig;
+    rig.settings.files.recordFolder = (rig.userPfad / "missing").string();
+    EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), kFileNameCancelled);
+    rig.settings.files.recordFolder = rig.userPfad.string();
+    rig.settings.files.autoFileName = false;
+    EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), kFileNameCancelled);
+}
+
+TEST(RecordFileCheck, ShortNamesUnwritablePlacesAndGoodFiles) {
+    RunControllerRig rig;
+    EXPECT_EQ(CheckRecordFile("a.dzm"), kFileCheckNameTooShort);
+    EXPECT_EQ(CheckRecordFile((rig.userPfad / "missing/x.dzm").string()), kFileCheckCannotCreate);
+    EXPECT_EQ(CheckRecordFile(rig.userPfad.string()), kFileCheckCannotCreate);  // a folder
+    const std::filesystem::path good = rig.userPfad / "good.dzm";
+    EXPECT_EQ(CheckRecordFile(good.string()), kFileCheckOk);
+    EXPECT_FALSE(std::filesystem::exists(good));  // the probe leaves nothing behind
+    touch(good);
+    EXPECT_EQ(CheckRecordFile(good.string()), kFileCheckOk);
+    EXPECT_EQ(std::filesystem::file_size(good), 1u);  // an existing file is not touched
+}
+
+// The pre-start check without its dialog: what stops a start and what asks first.
+struct PreStartCase {
+    const char* name;
+    int fileCheck;
+    double calibrationAgeDays;  // < 0: never calibrated
+    bool kalAb;
+    double maxLevel;
+    std::vector<int> answers;
+    int expected;
+    std::vector<int> questionCaptions;
+};
+
+class PreStartTable : public ::testing::TestWithParam<PreStartCase> {};
+
+TEST_P(PreStartTable, DecidesAndAsksAsTheCheckWould) {
+    const PreStartCase& c = GetParam();
+    RunControllerRig rig;
+    for (const int a : c.answers) rig.ui.addAnswer(a);
+    PreStartInfo info;
+    info.fileCheck = c.fileCheck;
+    info.fileName = "/tmp/x.dzm";
+    info.now = 46154.8;
+    info.calibrationTime = c.calibrationAgeDays < 0 ? 0.0 : info.now - c.calibrationAgeDays;
+    info.regulation = dinPreset();
+    info.regulation.kalAb = c.kalAb;
+    info.maxLevelDb = c.maxLevel;
+    info.realPeakLimitDb = 135.5;
+    EXPECT_EQ(rig.steps.PreStartCheck(info), c.expected);
+    std::vector<int> captions;
+    for (const auto& q : rig.ui.asked()) captions.push_back(q.captionId);
+    EXPECT_EQ(captions, c.questionCaptions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreStartTable,
+    ::testing::Values(
+        PreStartCase{"all_good", kFileCheckOk, 23.0 / 24, true, 140.0, {}, kPreStartGo, {}},
+        PreStartCase{"low_space", kFileCheckLowSpace, 0.1, true, 140.0, {}, kPreStartCancel, {234}},
+        PreStartCase{"short_name", kFileCheckNameTooShort, 0.1, true, 140.0, {}, kPreStartCancel, {234}},
+        PreStartCase{"never_calibrated", kFileCheckOk, -1.0, true, 140.0, {}, kPreStartCancel, {234}},
+        PreStartCase{"calibration_25_hours_measure_anyway",
+                     kFileCheckOk,
+                     25.0 / 24,
+                     true,
+                     140.0,
+                     {kMessageRight},
+                     kPreStartGo,
+                     {234}},
+        PreStartCase{"calibration_25_hours_cancel",
+                     kFileCheckOk,
+                     25.0 / 24,
+                     true,
+                     140.0,
+                     {kMessageLeft},
+                     kPreStartCancel,
+                     {234}},
+        PreStartCase{"old_calibration_without_expiry", kFileCheckOk, 30.0, false, 140.0, {}, kPreStartGo, {}},
+        PreStartCase{
+            "headroom_measure_anyway", kFileCheckOk, 0.1, true, 133.4, {kMessageRight}, kPreStartGo, {317}},
+        PreStartCase{"headroom_closed", kFileCheckOk, 0.1, true, 133.4, {}, kPreStartCancel, {317}}),
+    [](const ::testing::TestParamInfo<PreStartCase>& info) { return std::string(info.param.name); });
+
+TEST(PreStartCheck, HeadroomMessageNamesTheMaximumAndWhatCannotBeMonitored) {
+    RunControllerRig rig;
+    PreStartInfo info;
+    info.now = 46154.8;
+    info.calibrationTime = info.now - 0.1;
+    info.regulation = dinPreset();
+    info.realPeakLimitDb = 135.5;
+    info.maxLevelDb = 133.4;
+    rig.steps.PreStartCheck(info);
+    info.maxLevelDb = 105.0;
+    rig.steps.PreStartCheck(info);
+    ASSERT_EQ(rig.ui.asked().size(), 2u);
+    EXPECT_EQ(rig.ui.asked()[0].text, GetText(176) + "133dB.\r\n" + GetText(178));
+    EXPECT_EQ(rig.ui.asked()[1].text, GetText(176) + "105dB.\r\n" + GetText(177));
+}
+
+}  // namespace
+}  // namespace dezimo::test
