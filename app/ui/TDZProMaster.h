@@ -105,7 +105,6 @@ private:
     void startAudioInput(int inputAssign);
     void handleCommand(int code, std::int64_t arg);
     void ChangeLanguage(int lang, bool force);
-    void SetGuiLabels(int lang, bool force);
     bool CheckPowerSupply();
     void pollPowerStatus();
     void ShowCheckReminder();

@@ -23,7 +23,9 @@
 #include "data/TDaten.h"
 #include "display/MainWindowCaptions.h"
 #include "display/TextTable.h"
+#include "display/ui/BringToFront.h"
 #include "display/ui/DisplayLayout.h"
+#include "display/ui/MainWindowLabels.h"
 #include "display/ui/LayoutMenu.h"
 #include "display/ui/TrayNotifier.h"
 #include "engine/VuThread.h"
@@ -118,29 +120,10 @@ void TDZProMaster::buildMenus() {
 // Language and captions
 
 void TDZProMaster::ChangeLanguage(int lang, bool force) {
-    SetGuiLabels(lang, force);
+    dezimo::SetGuiLabels(this, lang, force);
     LevelsChanged();
     refreshStatusLine();
     refreshInputLine();
-}
-
-void TDZProMaster::SetGuiLabels(int lang, bool force) {
-    if (!force && lang == CurrentLang()) {
-        return;
-    }
-    if (!SetCurrentLang(lang)) {
-        return;
-    }
-    SetDisplayColors(-1, true);
-    for (const MenuCaption& caption : kMainWindowCaptions) {
-        const QString name = QString::fromLatin1(caption.objectName.data(), static_cast<qsizetype>(caption.objectName.size()));
-        if (auto* menu = findChild<QMenu*>(name)) {
-            menu->setTitle(qtext(caption.textId));
-        } else if (auto* action = findChild<QAction*>(name)) {
-            action->setText(qtext(caption.textId));
-        }
-    }
-    m_layoutMenu->Relabel();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -234,19 +217,7 @@ void TDZProMaster::NextBlockEnd(TDateTime local) {
     refreshStatusLine();
 }
 
-void TDZProMaster::ApproachAlarm(int aeMode) {
-    if (aeMode == 3 || aeMode == 4) {
-        showMaximized();
-    }
-    if (aeMode == 2 || aeMode == 4) {
-        if (!isActiveWindow()) {
-            raise();
-            activateWindow();
-        }
-    } else if (isMinimized()) {
-        showNormal();
-    }
-}
+void TDZProMaster::ApproachAlarm(int aeMode) { BringWindowForward(this, aeMode); }
 
 void TDZProMaster::RunStateChanged(int, bool measuring) {
     m_startAction->setVisible(!measuring);

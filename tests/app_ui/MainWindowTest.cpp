@@ -232,7 +232,8 @@ TEST_F(MainWindowTest, TheLanguageSwitchRelabelsEveryMenuItemFromTheTextTable) {
         int shown = 0;
         for (const MenuCaption& caption : kMainWindowCaptions) {
             const QString name = QString::fromLatin1(caption.objectName.data(), caption.objectName.size());
-            const QString expected = QString::fromStdString(GetTextLang(caption.textId, lang));
+            // A text's own '&' is doubled in menus so that it shows.
+            const QString expected = QString::fromStdString(GetTextLang(caption.textId, lang)).replace("&", "&&");
             if (const auto* menu = window->findChild<QMenu*>(name)) {
                 EXPECT_EQ(menu->title(), expected) << caption.objectName;
                 ++shown;
