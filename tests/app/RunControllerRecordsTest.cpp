@@ -250,7 +250,8 @@ TEST(TimedStop, Code52EndsTheMeasurementAndTheFileHoldsItsRecords) {
     ScriptedFileDialogs dialogs;
     ASSERT_EQ(LoadFromFile(loaded, rig.running.GetSaveName(), kLoadFull, dialogs), kLoadSucceeded);
     ASSERT_EQ(loaded.GetWerteAnzahl(), 2);
-    EXPECT_NEAR(loaded.GetWert(1).leq, 97.0, 1e-9);
+    const double firstLeq = loaded.GetWert(1).leq;  // packed record: read by value
+    EXPECT_NEAR(firstLeq, 97.0, 1e-9);
     ASSERT_EQ(loaded.GetNumBlocks(), 1);
     TBlockDaten7 block;
     ASSERT_TRUE(loaded.GetBlock(0, block));
