@@ -9,44 +9,21 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/CliRunner.h"
 #include "audio/TestAudioFiles.h"
 
 namespace dezimo {
 namespace {
 
+using testing::CliRun;
+using testing::readFile;
+using testing::runCliCommand;
 using testing::ScratchDir;
 using testing::sineSignal;
 using testing::writeAudioFile;
 
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-std::string shellQuote(const std::string& s) {
-    std::string quoted = "'";
-    for (char c : s) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
 CliRun runCli(const ScratchDir& dir, const std::vector<std::string>& args) {
-    std::string command = shellQuote(DEZIMO_CLI_PATH) + " measure";
-    for (const std::string& a : args) command += " " + shellQuote(a);
-    command += " >" + shellQuote(dir.file("stdout")) + " 2>" + shellQuote(dir.file("stderr")) + " </dev/null";
-    const int status = std::system(command.c_str());
-    CliRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readFile(dir.file("stdout"));
-    run.err = readFile(dir.file("stderr"));
-    return run;
+    return runCliCommand(dir, "", "measure", args);
 }
 
 std::vector<std::vector<std::string>> csvRows(const std::string& text) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CliRunner.h"
 #include "audio/TestAudioFiles.h"
 #include "common/Clock.h"
 #include "data/DzmFile.h"
@@ -21,38 +22,17 @@
 namespace dezimo {
 namespace {
 
+using testing::CliRun;
+using testing::runCliCommand;
 using testing::ScratchDir;
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-std::string shellQuote(const std::string& s) {
-    std::string quoted = "'";
-    for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using testing::shellQuote;
 
 // Runs `dezimo-cli record ARGS` with the scratch folder as home (no user settings, no presets).
 CliRun record(const ScratchDir& dir, const std::vector<std::string>& args) {
-    std::string command = "HOME=" + shellQuote(dir.file("home")) +
-                          " XDG_CONFIG_HOME=" + shellQuote(dir.file("home/.config")) + " " +
-                          shellQuote(DEZIMO_CLI_PATH) + " record";
-    for (const std::string& a : args) command += " " + shellQuote(a);
-    command += " >" + shellQuote(dir.file("stdout")) + " 2>" + shellQuote(dir.file("stderr")) + " </dev/null";
-    const int status = std::system(command.c_str());
-    CliRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readFile(dir.file("stdout"));
-    run.err = readFile(dir.file("stderr"));
-    return run;
+    return runCliCommand(dir,
+                         "HOME=" + shellQuote(dir.file("home")) +
+                             " XDG_CONFIG_HOME=" + shellQuote(dir.file("home/.config")) + " ",
+                         "record", args);
 }
 
 bool contains(const std::string& text, const std::string& part) {
@@ -124,11 +104,11 @@ TEST(CliRecord, DinMeasurementOfAGeneratorFromStartToStop) {
     TBlockDaten7 full, partial;
     ASSERT_TRUE(r.GetBlock(0, full));
     ASSERT_TRUE(r.GetBlock(1, partial));
-    EXPECT_NEAR(full.leq, leq, 0.05);
-    EXPECT_NEAR(full.ende, eveningAt(30), 30 * kMillisecond);
-    EXPECT_EQ(partial.start, full.ende);
-    EXPECT_NEAR(partial.ende, eveningAt(31), kMillisecond);
-    EXPECT_NEAR(partial.leq, sineLeq(125.0, -20.0, 1.0 / 30.0), 0.1);
+    EXPECT_NEAR(+full.leq, leq, 0.05);
+    EXPECT_NEAR(+full.ende, eveningAt(30), 30 * kMillisecond);
+    EXPECT_EQ(+partial.start, +full.ende);
+    EXPECT_NEAR(+partial.ende, eveningAt(31), kMillisecond);
+    EXPECT_NEAR(+partial.leq, sineLeq(125.0, -20.0, 1.0 / 30.0), 0.1);
     EXPECT_NEAR(r.GetMaxData().maxLeqVal, leq, 0.05);
 
     // The limit events: the short Leq above 99 dB within seconds, the 30-minute Leq once its

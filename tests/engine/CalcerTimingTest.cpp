@@ -46,14 +46,14 @@ TEST(CalcerTimingTest, ThirtyMinuteBlockClosesInTheFirstPassAfterTheHalfHour) {
     EXPECT_EQ(argsOf(rig.drain(), 49), std::vector<std::int64_t>{1});
     EXPECT_EQ(rig.calcer.GetBlockCountSoll(), 6056);
     const TBlockDaten7 block = rig.wert.GetBlockData();
-    EXPECT_EQ(block.id, 1);
-    EXPECT_EQ(block.currentCount, 0);
-    EXPECT_EQ(block.valDif, 0);
+    EXPECT_EQ(+block.id, 1);
+    EXPECT_EQ(+block.currentCount, 0);
+    EXPECT_EQ(+block.valDif, 0);
     EXPECT_EQ(block.remark.view(), "---");
     expectTime(block.start, localAt(10, 17, 23), "start");
     expectTime(block.ende, localAt(10, 30, 0, 25), "end");
     expectTime(block.next, localAt(10, 30, 0), "next");
-    EXPECT_GT(block.leq, 70.0);
+    EXPECT_GT(+block.leq, 70.0);
     expectTime(rig.wert.GetNextBlockTimeUTC(), dateTimeFromUnixMs(utcMsAt(11, 0, 0)), "following end");
 
     double leq = 1.0, progress = 1.0;
@@ -95,7 +95,7 @@ TEST(CalcerTimingTest, DeltaRemarkForMissingBlocks) {
         ASSERT_EQ(rig.clock.utcMs(), utcMsAt(10, 18, 0, 25));
         const TBlockDaten7 block = rig.wert.GetBlockData();
         EXPECT_EQ(rig.calcer.GetBlockCountSoll(), 296);
-        EXPECT_EQ(block.valDif, c.valDif);
+        EXPECT_EQ(+block.valDif, c.valDif);
         std::string remark(block.remark.view());
         std::replace(remark.begin(), remark.end(), ',', '.');  // the locale's decimal separator
         EXPECT_EQ(remark, c.remark);
@@ -199,9 +199,9 @@ TEST(CalcerTimingTest, ValueRecordsHoldTheIntervalMaxima) {
     rig.run(20 * 400, [](std::int64_t) { return 0.001; });
     EXPECT_EQ(argsOf(rig.drain(), 47).back(), 21);
     EXPECT_FALSE(rig.wert.GetSaveData(1, record));
-    EXPECT_EQ(record.id, -1);
-    EXPECT_EQ(record.leq, -1.0);
-    EXPECT_EQ(record.LeqK, -1.0);
+    EXPECT_EQ(+record.id, -1);
+    EXPECT_EQ(+record.leq, -1.0);
+    EXPECT_EQ(+record.LeqK, -1.0);
     ASSERT_TRUE(rig.wert.GetSaveData(2, record));
     EXPECT_NEAR(record.leq, 40.0, 1e-6);
 }
@@ -285,10 +285,10 @@ TEST(CalcerTimingTest, StopClosesBlockAndRecordThenSignals) {
         EXPECT_EQ(argsOf(stop, 47), std::vector<std::int64_t>{2});
         EXPECT_TRUE(argsOf(stop, 49).empty());
         const TBlockDaten7 block = rig.wert.GetBlockData();
-        EXPECT_EQ(block.id, 1);
+        EXPECT_EQ(+block.id, 1);
         expectTime(block.ende, localAt(14, 3, 10, 25), "end");
         EXPECT_EQ(rig.calcer.GetBlockCountSoll(), 80);
-        EXPECT_EQ(block.valDif, 0);
+        EXPECT_EQ(+block.valDif, 0);
         TSaveIT6 record;
         ASSERT_TRUE(rig.wert.GetSaveData(2, record));
         expectTime(record.TimeStamp, localAt(14, 3, 20), "last record stamp");

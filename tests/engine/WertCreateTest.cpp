@@ -138,17 +138,17 @@ TEST_F(WertCreateTest, RingKeepsTheLastTwentyRecordsByNumber) {
         record.clipCount = 9;
         const bool found = wert.GetSaveData(c.id, record);
         EXPECT_EQ(found, c.expectedId != -1) << c.id;
-        EXPECT_EQ(record.id, c.expectedId) << c.id;
+        EXPECT_EQ(+record.id, c.expectedId) << c.id;
         EXPECT_NEAR(record.leq, c.leq, 1e-9) << c.id;
         if (found) {
             EXPECT_NEAR(record.LeqK, c.leq + 1.0, 1e-9);
             EXPECT_NEAR(record.Peak, 100.0 + 20.0 * std::log10(0.5), 1e-9);
-            EXPECT_EQ(record.TimeStamp, 45000.0 + c.expectedId);
-            EXPECT_EQ(record.clipCount, 0);
+            EXPECT_EQ(+record.TimeStamp, 45000.0 + c.expectedId);
+            EXPECT_EQ(+record.clipCount, 0);
         } else {
-            EXPECT_EQ(record.LeqK, -1.0);
-            EXPECT_EQ(record.TimeStamp, 1.5);  // untouched
-            EXPECT_EQ(record.clipCount, 9);
+            EXPECT_EQ(+record.LeqK, -1.0);
+            EXPECT_EQ(+record.TimeStamp, 1.5);  // untouched
+            EXPECT_EQ(+record.clipCount, 9);
         }
     }
 
@@ -175,7 +175,7 @@ TEST_F(WertCreateTest, BlockDataInDecibelsAndNextBlockInLocalTime) {
     werte.NextBlockUTC = 46000.5;
 
     const TBlockDaten7 block = wert.GetBlockData();
-    EXPECT_EQ(block.id, 4);
+    EXPECT_EQ(+block.id, 4);
     EXPECT_NEAR(block.dBCMax, 120.0, 1e-9);
     EXPECT_NEAR(block.leq, 99.0, 1e-9);
     EXPECT_NEAR(block.leqK, 102.0, 1e-9);
