@@ -903,9 +903,9 @@ void TCalcer::endOfPass(std::int64_t utcMs) {
         }
 
         // Value record: the largest values of its interval.
-        saveData.LeqK = std::max(w.LeqKMean, saveData.LeqK);
-        saveData.leq = std::max(w.LeqMean, saveData.leq);
-        saveData.Peak = std::max(peakMax1, saveData.Peak);
+        saveData.LeqK = std::max(w.LeqKMean, +saveData.LeqK);
+        saveData.leq = std::max(w.LeqMean, +saveData.leq);
+        saveData.Peak = std::max(peakMax1, +saveData.Peak);
         if (now >= nextSaveTime || stopping) {
             w.SaveShared = saveData;
             w.SaveShared.TimeStamp = correctedUtcToLocal(nextSaveTime);

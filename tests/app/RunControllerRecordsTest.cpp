@@ -254,7 +254,7 @@ TEST(TimedStop, Code52EndsTheMeasurementAndTheFileHoldsItsRecords) {
     ASSERT_EQ(loaded.GetNumBlocks(), 1);
     TBlockDaten7 block;
     ASSERT_TRUE(loaded.GetBlock(0, block));
-    EXPECT_EQ(block.ende, t0 + 15 * kSecond);
+    EXPECT_EQ(+block.ende, t0 + 15 * kSecond);
     EXPECT_EQ(loaded.GetStopTime(), t0 + 15 * kSecond);
     // Finished files are read-only.
     const auto perms = std::filesystem::status(rig.running.GetSaveName()).permissions();

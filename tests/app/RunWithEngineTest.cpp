@@ -44,8 +44,8 @@ TEST(RunWithEngine, AStopDuringAFixedBlockStoresThePartialBlockEndingAtTheStop) 
     // The first block closes with the first pass after 20:01:00; the second runs from there to
     // the stop.
     EXPECT_NEAR(full.ende, eveningAt(1, 0), 30 * kMillisecond);
-    EXPECT_EQ(partial.start, full.ende);
-    EXPECT_EQ(partial.ende, stopAt);
+    EXPECT_EQ(+partial.start, +full.ende);
+    EXPECT_EQ(+partial.ende, stopAt);
     EXPECT_EQ(rig.running.GetStopTime(), stopAt);
     EXPECT_EQ(partial.remark.str(), "---");  // no 125 ms block of the 30 s is missing
     // The Leq of a fixed block is the energy of the block over its whole length, so the 30 s
@@ -72,7 +72,7 @@ TEST(RunWithEngine, AStopDuringAFixedBlockStoresThePartialBlockEndingAtTheStop) 
     EXPECT_EQ(loaded.GetWerteAnzahl(), values);
     TBlockDaten7 loadedPartial;
     ASSERT_TRUE(loaded.GetBlock(1, loadedPartial));
-    EXPECT_EQ(loadedPartial.ende, stopAt);
+    EXPECT_EQ(+loadedPartial.ende, stopAt);
 }
 
 }  // namespace

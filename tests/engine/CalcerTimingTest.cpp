@@ -53,7 +53,7 @@ TEST(CalcerTimingTest, ThirtyMinuteBlockClosesInTheFirstPassAfterTheHalfHour) {
     expectTime(block.start, localAt(10, 17, 23), "start");
     expectTime(block.ende, localAt(10, 30, 0, 25), "end");
     expectTime(block.next, localAt(10, 30, 0), "next");
-    EXPECT_GT(block.leq, 70.0);
+    EXPECT_GT(+block.leq, 70.0);
     expectTime(rig.wert.GetNextBlockTimeUTC(), dateTimeFromUnixMs(utcMsAt(11, 0, 0)), "following end");
 
     double leq = 1.0, progress = 1.0;
@@ -200,8 +200,8 @@ TEST(CalcerTimingTest, ValueRecordsHoldTheIntervalMaxima) {
     EXPECT_EQ(argsOf(rig.drain(), 47).back(), 21);
     EXPECT_FALSE(rig.wert.GetSaveData(1, record));
     EXPECT_EQ(record.id, -1);
-    EXPECT_EQ(record.leq, -1.0);
-    EXPECT_EQ(record.LeqK, -1.0);
+    EXPECT_EQ(+record.leq, -1.0);
+    EXPECT_EQ(+record.LeqK, -1.0);
     ASSERT_TRUE(rig.wert.GetSaveData(2, record));
     EXPECT_NEAR(record.leq, 40.0, 1e-6);
 }

@@ -143,11 +143,11 @@ TEST_F(WertCreateTest, RingKeepsTheLastTwentyRecordsByNumber) {
         if (found) {
             EXPECT_NEAR(record.LeqK, c.leq + 1.0, 1e-9);
             EXPECT_NEAR(record.Peak, 100.0 + 20.0 * std::log10(0.5), 1e-9);
-            EXPECT_EQ(record.TimeStamp, 45000.0 + c.expectedId);
+            EXPECT_EQ(+record.TimeStamp, 45000.0 + c.expectedId);
             EXPECT_EQ(record.clipCount, 0);
         } else {
-            EXPECT_EQ(record.LeqK, -1.0);
-            EXPECT_EQ(record.TimeStamp, 1.5);  // untouched
+            EXPECT_EQ(+record.LeqK, -1.0);
+            EXPECT_EQ(+record.TimeStamp, 1.5);  // untouched
             EXPECT_EQ(record.clipCount, 9);
         }
     }
