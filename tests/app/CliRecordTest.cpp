@@ -225,5 +225,23 @@ TEST(CliRecord, APasswordEncryptsTheFile) {
     EXPECT_EQ(loaded.record.GetWerteAnzahl(), 1);
 }
 
+TEST(CliRecord, InRealTimeTheCalculatorThreadConfirmsTheStop) {
+    ScratchDir dir;
+    const std::string file = dir.file("live.dzm");
+    const CliRun run =
+        record(dir, {"--generate", "sine:1000:-30", "--realtime", "--seconds", "1.5", "--calibration", "120",
+                     "--correction", "none", "--out", file, "--no-level-check", "--force"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    Loaded loaded;
+    load(loaded, file);
+    const TDaten& r = loaded.record;
+    const double seconds = (r.GetStopTime() - r.GetStartTime()) * 86400.0;
+    EXPECT_GE(seconds, 1.45);
+    EXPECT_LE(seconds, 3.0);  // a busy machine may pace late, never early
+    ASSERT_EQ(r.GetNumBlocks(), 1);
+    ASSERT_GE(r.GetWerteAnzahl(), 1);
+    EXPECT_NEAR(r.GetWert(r.GetWerteAnzahl() - 1).Peak, sinePeak(120.0, -30.0), 0.5);
+}
+
 }  // namespace
 }  // namespace dezimo
