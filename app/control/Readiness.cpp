@@ -94,7 +94,7 @@ Readiness UpdateReadiness(const ReadinessInput& input, const TDaten& record) {
     r.correctionEnabled = true;  // StatusID is 1, 2 or 5 here
     bool correctionMissing = false;
     TDateTime correctionTime = 0.0;
-    for (const TPresetMessung& slot : input.slots) {
+    for (const TPresetMessung& slot : input.regulationSlots) {
         if (slot.Status == kStatusOff) {
             continue;
         }

@@ -95,7 +95,7 @@ void RunController::UpdateReadiness() {
     input.calibrationInput = CalibrationInputIdentity(m_env.settings.calibration);
     input.currentInput = m_env.steps.CurrentInputIdentity();
     input.now = m_env.clock.NowCorrected();
-    input.slots = m_env.engine.regulation().messungen;
+    input.regulationSlots = m_env.engine.regulation().messungen;
     m_readiness = dezimo::UpdateReadiness(input, m_env.current);
     m_env.display.ReadinessChanged(m_readiness);
 }

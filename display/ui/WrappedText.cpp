@@ -49,4 +49,10 @@ void DrawWrappedText(QPainter& painter, const QPointF& topLeft, const QFont& fon
     layout.draw(&painter, topLeft);
 }
 
+QList<QGlyphRun> WrappedGlyphRuns(const QFont& font, const QString& text, qreal width, Qt::Alignment alignment) {
+    QTextLayout layout(withLineSeparators(text), font);
+    layOut(layout, width, WordBreak::Anywhere, alignment);
+    return layout.glyphRuns();
+}
+
 }  // namespace dezimo

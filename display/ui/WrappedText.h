@@ -3,6 +3,8 @@
 // drawing. Line breaks may be CR LF, LF or CR. User-interface thread.
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
 #include <QSizeF>
 #include <QString>
 
@@ -27,5 +29,10 @@ QSizeF MeasureWrappedText(const QFont& font, const QString& text, qreal width,
 // within `width`, in the painter's pen colour.
 void DrawWrappedText(QPainter& painter, const QPointF& topLeft, const QFont& font, const QString& text,
                      qreal width, Qt::Alignment alignment = Qt::AlignLeft);
+
+// The glyphs of the wrapped text as DrawWrappedText places them, relative to the top-left (for
+// drawing from the glyph cache, GlyphCache.h).
+QList<QGlyphRun> WrappedGlyphRuns(const QFont& font, const QString& text, qreal width,
+                                  Qt::Alignment alignment = Qt::AlignLeft);
 
 }  // namespace dezimo

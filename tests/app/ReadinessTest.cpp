@@ -54,7 +54,7 @@ TEST_P(ReadinessTable, StatusReasonHintAndActions) {
     input.calibrationInput = c.calibrationInput;
     input.currentInput = c.currentInput;
     input.now = kNow;
-    input.slots = dinPreset().messungen;
+    input.regulationSlots = dinPreset().messungen;
 
     const Readiness r = UpdateReadiness(input, record);
     EXPECT_EQ(r.StatusID, c.status);

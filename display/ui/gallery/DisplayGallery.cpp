@@ -26,6 +26,7 @@
 #include "display/ui/TSelectDisplay.h"
 #include "display/ui/TTMessage.h"
 #include "display/ui/UiScale.h"
+#include "display/ui/ValueFields.h"
 #include "display/ui/VectorIcons.h"
 
 using namespace dezimo;
@@ -161,6 +162,70 @@ void renderMainWindowMenu() {
     save(menu, QStringLiteral("layout-menu") + suffix());
 }
 
+// A measurement in its 12th minute of a 30 min grid with one decimal: Leq in the warning range,
+// the short Leq over the limit, the peak normal.
+FieldInputs runningMeasurement() {
+    FieldInputs in;
+    in.regulation[kFieldSlotLeq] = {1, 1800, 2, 99.0, 99.05, 95.05};
+    in.regulation[kFieldSlotLeqShort] = {1, 10, 1, 99.0, 99.05, 95.05};
+    in.regulation[kFieldSlotPeak] = {2, 2, 2, 135.0, 135.05, 130.05};
+    in.measuring = true;
+    in.decimals = 1;
+    in.decimalSeparator = CurrentLang() == kLangGerman ? ',' : '.';
+    in.calibrated = true;
+    in.calibrationLevel = 120.0;
+    in.now = encodeDateTime({2026, 7, 18, 22, 41, 7, 0});
+    FieldLevels& l = in.levels;
+    l.leq = 96.84;
+    l.leqFactor = 0.41;
+    l.leqShort = 101.26;
+    l.leqShortBlocks = 80;
+    l.expectedLeq = 97.9;
+    l.expectedLeqShort = 99.7;
+    l.peak = 128.4;
+    l.maxPeak = 133.2;
+    l.maxPeakTime = encodeDateTime({2026, 7, 18, 22, 35, 12, 0});
+    l.rmsFast = 0.3;
+    l.rmsSlow = 0.25;
+    return in;
+}
+
+void renderValueFields(const char* name, const std::array<int, 4>& kinds, const FieldInputs& in, QSize size,
+                       int updates = 1) {
+    DisplaySettings settings;
+    settings.fieldTop = kinds[0];
+    settings.fieldMiddle = kinds[1];
+    settings.fieldBottomLeft = kinds[2];
+    settings.fieldBottomRight = kinds[3];
+    QWidget left;
+    left.resize(size);
+    ValueFields fields(settings, &left);
+    const int upperHeight = size.height() * 2 / 3;
+    fields.pbTop()->setGeometry(0, 0, size.width(), upperHeight);
+    fields.pbMitte()->setGeometry(0, upperHeight, size.width(), size.height() - upperHeight);
+    for (int i = 0; i < updates; ++i) {
+        fields.UpdateLevelDisplays(in);
+    }
+    save(&left, QString::fromLatin1(name) + suffix());
+}
+
+void renderAllValueFields() {
+    const FieldInputs in = runningMeasurement();
+    renderValueFields("fields", {2, 1, 16, 8}, in, QSize(900, 800));
+    renderValueFields("fields-small", {2, 1, 16, 8}, in, QSize(420, 380));
+    FieldInputs preview = in;
+    preview.leqColorMode = 3;
+    preview.blinkMode = 0x12;  // from 1 dB below the limit, exceedances blink
+    preview.levels.leqShort = 98.2;
+    renderValueFields("fields-preview", {3, 1, 201, 0}, preview, QSize(900, 800));
+    // Four updates: the blinking fields are in their dark phase.
+    renderValueFields("fields-preview-blink", {3, 1, 201, 0}, preview, QSize(900, 800), 4);
+    FieldInputs idle = in;
+    idle.measuring = false;
+    idle.calibrated = false;
+    renderValueFields("fields-idle", {2, 13, 16, 15}, idle, QSize(900, 800));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,6 +252,7 @@ int main(int argc, char** argv) {
             renderControls();
             renderSelectDisplay();
             renderMainWindowMenu();
+            renderAllValueFields();
         }
     }
     std::printf("written to %s\n", qPrintable(g_folder));

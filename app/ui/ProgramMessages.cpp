@@ -1,0 +1,102 @@
+#include "app/ui/ProgramMessages.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QTimer>
+#include <cstdio>
+
+#include "display/TextTable.h"
+#include "display/ui/TTMessage.h"
+
+namespace dezimo {
+namespace {
+
+constexpr int kTextPassword = 1086;           // "Passwort"
+constexpr int kTextPasswordProtected = 997;   // "Die Datei %s ist passwortgeschützt. ..."
+
+QString buttonText(int id) { return id > 0 ? QString::fromStdString(GetText(id)) : QString(); }
+
+void logUnasked(const std::string& text) {
+    std::fprintf(stderr, "dezimo: not asked while the session ends: %s\n", text.c_str());
+}
+
+}  // namespace
+
+ProgramMessages::ProgramMessages(QWidget* owner) : m_owner(owner), m_window(owner) {}
+
+template <typename F>
+auto ProgramMessages::asking(F&& ask) {
+    ++m_depth;
+    auto answer = ask();
+    if (--m_depth == 0) {
+        emit idle();
+    }
+    return answer;
+}
+
+int ProgramMessages::ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId, int centreId) {
+    emit questionAsked(QString::fromStdString(text), captionId);
+    if (m_sessionEnding) {
+        logUnasked(text);
+        return kMessageClosed;
+    }
+    return asking([&] { return m_window.ShowMyMessage(text, captionId, leftId, rightId, centreId); });
+}
+
+int ProgramMessages::ShowMyMessageCaption(const std::string& text, const std::string& caption, int leftId,
+                                          int rightId, int centreId) {
+    emit questionAsked(QString::fromStdString(text), 0);
+    if (m_sessionEnding) {
+        logUnasked(text);
+        return kMessageClosed;
+    }
+    return asking([&] {
+        TTMessage message(m_owner);
+        message.MyMessage(QString::fromStdString(caption), QString::fromStdString(text), buttonText(leftId),
+                          buttonText(centreId), buttonText(rightId));
+        return message.exec();
+    });
+}
+
+std::optional<std::string> ProgramMessages::AskPassword(const std::string& fileName) {
+    if (m_sessionEnding) {
+        return std::nullopt;
+    }
+    return asking([&]() -> std::optional<std::string> {
+        bool ok = false;
+        const QString prompt =
+            QString::fromStdString(GetText(kTextPasswordProtected)).replace(QStringLiteral("%s"), QString::fromStdString(fileName));
+        const QString password = QInputDialog::getText(m_owner, QString::fromStdString(GetText(kTextPassword)), prompt,
+                                                       QLineEdit::Password, QString(), &ok);
+        if (!ok || password.isEmpty()) {
+            return std::nullopt;
+        }
+        return password.toStdString();
+    });
+}
+
+void ProgramMessages::PauseBeforeRetry(int seconds) {
+    if (m_sessionEnding || seconds <= 0) {
+        return;
+    }
+    // The window stays responsive while waiting.
+    asking([&] {
+        QEventLoop loop;
+        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return 0;
+    });
+}
+
+void ProgramMessages::setSessionEnding() {
+    m_sessionEnding = true;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog != nullptr && dialog->isVisible()) {
+            dialog->reject();
+        }
+    }
+}
+
+}  // namespace dezimo

@@ -1,0 +1,806 @@
+#include "app/ui/TDZProMaster.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSessionManager>
+#include <QShortcut>
+#include <QStatusBar>
+#include <cmath>
+#include <cstdio>
+
+#include "app/control/CommandCodes.h"
+#include "app/control/EnginePorts.h"
+#include "app/control/LevelOffsets.h"
+#include "app/control/RunController.h"
+#include "app/control/RunEngineSettings.h"
+#include "app/control/RunTexts.h"
+#include "app/startup/CheckReminder.h"
+#include "app/startup/CloseRequest.h"
+#include "app/startup/InputSource.h"
+#include "app/startup/LiveInput.h"
+#include "app/startup/PowerSupply.h"
+#include "app/startup/PresetArgument.h"
+#include "app/startup/RecordSummary.h"
+#include "app/startup/SettingsMigration.h"
+#include "app/ui/LevelPanel.h"
+#include "app/ui/ProgramMessages.h"
+#include "app/ui/QtCommandSink.h"
+#include "app/ui/SplashWindow.h"
+#include "data/DzmFile.h"
+#include "data/DzmImage.h"
+#include "display/MainWindowCaptions.h"
+#include "display/TextTable.h"
+#include "display/ui/DisplayLayout.h"
+#include "display/ui/InfoWindowHost.h"
+#include "display/ui/LayoutMenu.h"
+#include "display/ui/TrayNotifier.h"
+#include "display/ui/UiScale.h"
+#include "engine/Calcer.h"
+#include "engine/SampleRings.h"
+#include "engine/VuThread.h"
+#include "engine/WertCreate.h"
+#include "engine/WerteVars.h"
+#include "regulation/PresetDescriptions.h"
+#include "regulation/TDZPresetHandler.h"
+#include "settings/SettingsLocation.h"
+#include "settings/SettingsStore.h"
+
+namespace dezimo {
+
+// The steps of a run that the program itself provides: the power check before a start and the
+// restart of the audio input in another channel mode.
+class ProgramRunSteps final : public RunSteps {
+public:
+    ProgramRunSteps(const Clock& clock, UserInterfacePort& ui, const DezimoSettings& settings, RunFolders folders,
+                    std::function<bool()> checkPower, std::function<void(int)> restartInput)
+        : RunSteps(clock, ui, settings, std::move(folders)),
+          m_checkPower(std::move(checkPower)),
+          m_restartInput(std::move(restartInput)) {}
+
+    void CheckPowerSupply() override { m_checkPower(); }
+    void RestartAudioInput(int inputAssign) override { m_restartInput(inputAssign); }
+
+private:
+    std::function<bool()> m_checkPower;
+    std::function<void(int)> m_restartInput;
+};
+
+namespace {
+
+// Command codes handled by the window itself (the run control handles the others): besides
+// the meter's repaint (16), the information window's buttons (21) and the language (71).
+constexpr int kCmdOpenFileToOpen = 20;
+
+// Texts.
+constexpr int kTextProgramCaption = 101;
+constexpr int kTextOk = 1054;
+constexpr int kTextWelcome = 568;
+constexpr int kTextCannotOpenFile = 593;
+constexpr int kTextSessionEnds = 865;
+constexpr int kTextAudioInput = 2;       // "Audioeingang (Messung): "
+constexpr int kTextAudioInputMenu = 235;  // "Audio Input"
+constexpr int kTextRunningSince = 41;    // "Messung läuft, Start: "
+constexpr int kTextNextInterval = 61;    // "Nächstes Intervall: "
+constexpr int kTextCurrentSettings = 234;
+constexpr int kTextAudioStopped = 6;     // "AUDIO INPUT GESTOPPT!"
+
+constexpr int kWelcomeWidth = 420;
+constexpr int kGraphTimerMs = 50;
+constexpr int kGraphRedrawTicks = 6;
+constexpr int kPowerPollMs = 30000;
+constexpr int kDefaultWidth = 990;
+constexpr int kDefaultHeight = 720;
+// After an open question has been answered, once, from the event loop.
+constexpr auto kWhenIdle = static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection);
+
+QString qtext(int id) { return QString::fromStdString(GetText(id)); }
+
+// Level in dB of a linear full-scale-relative amplitude plus an offset; none for silence.
+std::optional<double> amplitudeDb(double linear, double offset) {
+    if (!(linear > 0.0) || !std::isfinite(linear)) {
+        return std::nullopt;
+    }
+    return 20.0 * std::log10(linear) + offset;
+}
+
+std::optional<double> levelOrNone(double dB) {
+    return std::isfinite(dB) && dB > 0.0 ? std::optional<double>(dB) : std::nullopt;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Creation
+
+TDZProMaster::TDZProMaster(const StartupArguments& arguments)
+    : m_arguments(arguments), m_dates(LocaleDateTimeFormatter::FromEnvironment()) {
+    setObjectName(QStringLiteral("DZProMaster"));
+    setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    setFont(ProgramFont(static_cast<int>(std::lround(13 * ScreenScale(this)))));
+
+    // 2. Audio flags cleared; 3. the notification switch on.
+    m_audioFlags = std::make_unique<AudioFlags>();
+    m_commands = std::make_unique<QtCommandSink>(this);
+    m_commands->setEnabled(true);
+    m_messages = std::make_unique<ProgramMessages>(this);
+    m_info = std::make_unique<InfoWindowHost>(this, m_commands.get());
+    m_statusLabel = new QLabel(QStringLiteral("---"), this);
+    statusBar()->addPermanentWidget(m_statusLabel);
+
+    // 4. The settings of the earlier version, then the settings of this one.
+    m_folders = resolveAppFolders();
+    askSettingsMigration();
+    m_store = std::make_unique<SettingsStore>(settingsFile(m_folders.settingsFolder));
+    if (const Status loaded = m_store->load(); !loaded) {
+        std::fprintf(stderr, "dezimo: %s\n", loaded.error().c_str());
+    }
+
+    // 8. The input rings; 10. the display record and the event data record (loaded in 21; it
+    // exists this early because the engine reads the limits from it).
+    m_rings = std::make_unique<SampleRings>();
+    m_anzeigeDaten = std::make_unique<TDaten>(m_clock);
+    m_currentDaten = std::make_unique<TDaten>(m_clock);
+
+    // 12. Folders and regulations; 13. the data folder; 14. the old event data after a migration.
+    if (const Status created = createAppFolders(m_folders); !created) {
+        logProblem(created.error());
+    }
+    m_settings = loadSettings(*m_store, m_folders.userPfad);
+    m_presets = std::make_unique<TDZPresetHandler>(m_folders.standardPresetFolder, m_folders.userPresetFolder,
+                                                   m_settings.regulation.presetPassPhrase);
+    m_presets->SetCurrent(kPresetDin);
+    m_presets->GetPresetIntern(*m_store, m_clock.NowCorrected());
+    if (m_settingsMigrated) {
+        if (const Result<bool> copied = copyPreviousDefaultRecord(m_folders); !copied) {
+            logProblem(copied.error());
+        }
+    }
+
+    // 15. The early settings, among them `IamRunning` of the previous run.
+    m_previousRunEnded = !m_settings.program.iamRunning;
+
+    // 18. The meter thread, then the value reader with the level calculator thread.
+    m_engineSettings = std::make_unique<RunEngineSettings>(*m_currentDaten, m_presets->GetPreset(kPresetCurrent),
+                                                           m_settings.audio.inputAssign, m_settings.audio.rlz);
+    m_werte = std::make_unique<WerteVars>();
+    m_meter = std::make_unique<TVuThread>(m_clock, *m_rings, *m_engineSettings, m_commands.get());
+    m_meter->Start();
+    m_wertCreate = std::make_unique<TWertCreate>(*m_werte, m_clock);
+    m_calcer = std::make_unique<TCalcer>(m_clock, *m_rings, *m_werte, m_wertCreate.get(), m_engineSettings.get(),
+                                         m_commands.get());
+    m_calcer->Start();
+
+    // 20. This run has begun.
+    m_settings.program.iamRunning = true;
+    m_store->writeBool("IamRunning", true);
+    if (const Status saved = m_store->save(); !saved) {
+        std::fprintf(stderr, "dezimo: %s\n", saved.error().c_str());
+    }
+
+    // 21. The event data record; 22. the record of the running measurement and the run control.
+    m_runningDaten = std::make_unique<TDaten>(m_clock);
+    m_calculatorPort = std::make_unique<ThreadedCalculator>(*m_calcer);
+    m_meterPort = std::make_unique<MeterPort>(*m_meter);
+    const RunFolders runFolders{m_folders.basisPfad, m_folders.userPfad};
+    m_steps = std::make_unique<ProgramRunSteps>(
+        m_clock, *m_messages, m_settings, runFolders, [this] { return CheckPowerSupply(); },
+        [this](int inputAssign) { startAudioInput(inputAssign); });
+    m_run = std::make_unique<RunController>(RunEnvironment{
+        m_clock, *m_currentDaten, *m_runningDaten, *m_anzeigeDaten, *m_engineSettings, *m_wertCreate,
+        *m_calculatorPort, *m_meterPort, *m_audioFlags, *m_commands, *m_messages, m_settings, *m_store, *m_steps,
+        *this, runFolders});
+    loadEventDataRecord();
+
+    // 22. The display layout and the window; 23. the options.
+    SetDisplayColors(m_settings.display.displayLayout, true);
+    m_panel = new LevelPanel(this);
+    setCentralWidget(m_panel);
+    m_tray = new TrayNotifier(this, this);
+    buildMenus();
+    if (const Status applied = m_run->ApplySettings(m_presets->GetPreset(kPresetCurrent)); !applied) {
+        logProblem(applied.error());
+    }
+    ChangeLanguage(CurrentLang(), true);
+    applyWindowPlacement();
+
+    connect(&DisplayLayout::instance(), &DisplayLayout::changed, this, [this] { m_panel->update(); });
+    connect(&m_graphTimer, &QTimer::timeout, this, [this] {
+        if (++m_graphTicks % kGraphRedrawTicks == 0 && !m_run->GetMessungLaeuft()) {
+            m_commands->PostCommand(kCmdRedrawGraph, 0);
+        }
+    });
+    connect(&m_powerTimer, &QTimer::timeout, this, &TDZProMaster::pollPowerStatus);
+}
+
+void TDZProMaster::askSettingsMigration() {
+    const MigrationOutcome outcome = dezimo::askSettingsMigration(*m_messages, m_folders.settingsFolder);
+    m_settingsMigrated = outcome.migrated;
+    if (!outcome.error.empty()) {
+        logProblem(outcome.error);
+    }
+}
+
+void TDZProMaster::loadEventDataRecord() {
+    std::error_code ec;
+    std::string why;
+    if (!std::filesystem::exists(m_folders.defaultDatenDatei, ec) ||
+        LoadFromFile(*m_currentDaten, m_folders.defaultDatenDatei.string(), kLoadFull, *m_messages, &why) !=
+            kLoadSucceeded) {
+        if (!why.empty()) {
+            std::fprintf(stderr, "dezimo: %s: %s\n", m_folders.defaultDatenDatei.c_str(), why.c_str());
+        }
+        m_commands->PostCommand(kCmdDefaultRecordMissing, 0);
+        return;
+    }
+    markNeverCalibrated();
+}
+
+void TDZProMaster::markNeverCalibrated() {
+    // A record that was never calibrated holds no calibration value at all; it gets the value of
+    // "not calibrated" quietly instead of being reported as an invalid calibration at every start.
+    if (!(m_currentDaten->GetCalTime() >= 2.0)) {
+        m_currentDaten->SetCalVal(kFallbackCalibrationDb);
+        m_currentDaten->SetCalTime(0.0);
+    }
+}
+
+void TDZProMaster::buildMenus() {
+    QMenuBar* bar = menuBar();
+    const auto addMenu = [bar](const char* name) {
+        QMenu* menu = bar->addMenu(QString());
+        menu->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    const auto newAction = [this](QMenu* menu, const char* name) {
+        QAction* action = menu->addAction(QString());
+        action->setObjectName(QString::fromLatin1(name));
+        addAction(action);  // keeps its shortcut while the menu bar is hidden
+        return action;
+    };
+
+    QMenu* program = addMenu("Datei1");
+    connect(newAction(program, "Beenden1"), &QAction::triggered, this, &QWidget::close);
+
+    QMenu* measurement = addMenu("DIN1590551");
+    m_startAction = newAction(measurement, "aMessungStarten");
+    m_freeStartAction = newAction(measurement, "aFreeStart");
+    m_stopAction = newAction(measurement, "aStopMessung");
+    m_stopAction->setVisible(false);
+    connect(m_startAction, &QAction::triggered, this, [this] { (void)m_run->aMessungStarten(); });
+    connect(m_freeStartAction, &QAction::triggered, this, [this] { (void)m_run->aFreeStart(); });
+    connect(m_stopAction, &QAction::triggered, this, [this] { m_run->aStopMessung(); });
+
+    QMenu* layout = addMenu("Layout");
+    layout->setTitle(QStringLiteral("Layout"));
+    m_layoutMenu = new LayoutMenu(this, layout);
+
+    QMenu* language = addMenu("Sprache1");
+    m_germanAction = newAction(language, "Deutsch1");
+    m_englishAction = newAction(language, "English1");
+    for (QAction* a : {m_germanAction, m_englishAction}) {
+        a->setCheckable(true);
+    }
+    m_germanAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    m_englishAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(m_germanAction, &QAction::triggered, this, [this] { m_commands->PostCommand(kCmdChangeLanguage, kLangGerman); });
+    connect(m_englishAction, &QAction::triggered, this, [this] { m_commands->PostCommand(kCmdChangeLanguage, kLangEnglish); });
+    connect(language, &QMenu::aboutToShow, this, [this] {
+        m_germanAction->setChecked(CurrentLang() == kLangGerman);
+        m_englishAction->setChecked(CurrentLang() == kLangEnglish);
+    });
+
+    QMenu* info = addMenu("Info1");
+    connect(newAction(info, "mInfoParameter"), &QAction::triggered, this, &TDZProMaster::showCurrentSettings);
+    connect(newAction(info, "Soundkarten1"), &QAction::triggered, this, &TDZProMaster::showInputInfo);
+    connect(newAction(info, "DezimoPRO1"), &QAction::triggered, this, &TDZProMaster::showAbout);
+}
+
+void TDZProMaster::applyWindowPlacement() {
+    const ProgramSettings& p = m_settings.program;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect workArea = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    QRect placement(p.windowLeft, p.windowTop, p.windowRight - p.windowLeft, p.windowBottom - p.windowTop);
+    if (p.windowRight <= p.windowLeft || p.windowBottom <= p.windowTop || !workArea.intersects(placement)) {
+        placement = QRect(0, 0, std::min(kDefaultWidth, workArea.width()), std::min(kDefaultHeight, workArea.height()));
+        placement.moveCenter(workArea.center());
+    }
+    setGeometry(placement);
+    if (p.showCmd == 3) {
+        setWindowState(Qt::WindowMaximized);
+    }
+    m_layoutMenu->Restore({.fullScreen = p.isMaxi, .menuShown = p.showMenu, .boldValues = m_settings.display.boldLabel});
+}
+
+void TDZProMaster::storeWindowPlacement() {
+    ProgramSettings& p = m_settings.program;
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    p.windowLeft = normal.left();
+    p.windowTop = normal.top();
+    p.windowRight = normal.left() + normal.width();
+    p.windowBottom = normal.top() + normal.height();
+    p.showCmd = isMinimized() ? 2 : (isMaximized() && !m_layoutMenu->arrangement().fullScreen) ? 3 : 1;
+    p.isMaxi = m_layoutMenu->arrangement().fullScreen;
+    p.showMenu = m_layoutMenu->arrangement().menuShown;
+    m_settings.display.boldLabel = m_layoutMenu->arrangement().boldValues;
+    if (IsValidLayout(DisplayLayout::instance().current())) {
+        m_settings.display.displayLayout = DisplayLayout::instance().current();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Destruction
+
+TDZProMaster::~TDZProMaster() {
+    // 2. The current preset into the settings; notifications off.
+    m_presets->SavePresetIntern(*m_store);
+    m_commands->setEnabled(false);
+    // 3. Leaving: timers off, audio input stopped (no producer writes into the rings any more).
+    m_leaving = true;
+    m_graphTimer.stop();
+    m_powerTimer.stop();
+    m_input.reset();
+    // 4. The event data record back to Default.dzm (freed in 9, after the engine that reads it).
+    if (const Status saved = SaveToFile(*m_currentDaten, m_folders.defaultDatenDatei.string(), ""); !saved) {
+        std::fprintf(stderr, "dezimo: %s\n", saved.error().c_str());
+    }
+    // 5. Window placement and all settings.
+    storeWindowPlacement();
+    m_settings.display.lang = CurrentLang();
+    storeSettings(m_settings, *m_store);
+    // 6. The information window.
+    m_info.reset();
+    // 7. The run control and the display record.
+    m_run.reset();
+    m_steps.reset();
+    m_anzeigeDaten.reset();
+    // 8. The level calculator and the value reader, then the meter thread; the running record.
+    m_calculatorPort.reset();
+    m_meterPort.reset();
+    m_calcer->Terminate();
+    m_calcer.reset();
+    m_wertCreate.reset();
+    m_meter->Terminate();
+    m_meter.reset();
+    m_runningDaten.reset();
+    // 9. The rest.
+    m_engineSettings.reset();
+    m_currentDaten.reset();
+    m_werte.reset();
+    m_rings.reset();
+    m_presets.reset();
+    // 10. This run ended cleanly.
+    m_store->writeBool("IamRunning", false);
+    if (const Status saved = m_store->save(); !saved) {
+        std::fprintf(stderr, "dezimo: %s\n", saved.error().c_str());
+    }
+    m_messages.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up continuation
+
+void TDZProMaster::startUp() {
+    if (m_settings.program.autoStart || m_arguments.welcomeMs == 0) {
+        // From the message loop, so that its questions never run before the loop does.
+        QTimer::singleShot(0, this, &TDZProMaster::continueStartUp);
+        return;
+    }
+    TinfoWindow* welcome = m_info->ShowInfoWindow(-1, -100000, qtext(kTextWelcome), InfoAnchor::Centre,
+                                                  kWelcomeWidth, QString(), 0, QString(), 0, m_arguments.welcomeMs,
+                                                  qtext(kTextProgramCaption));
+    connect(welcome, &QObject::destroyed, this, &TDZProMaster::continueStartUp);
+}
+
+void TDZProMaster::continueStartUp() {
+    if (m_startUpDone || m_leaving || m_windowsEnde) {
+        return;
+    }
+    if (m_messages->isAsking()) {
+        // The welcome window went while a question is open (the close request): not inside it.
+        connect(m_messages.get(), &ProgramMessages::idle, this, &TDZProMaster::continueStartUp, kWhenIdle);
+        return;
+    }
+    m_startUpDone = true;
+    // 1. No backups to restore yet: restored records go to the user folder.
+    // 4. The audio input: the file or generator chosen in the settings.
+    startAudioInput(m_settings.audio.inputAssign);
+    // 5. Offsets, display record, display timer.
+    const int offsets = m_run->ApplyLevelOffsets();
+    m_currentDaten->CopyTo(*m_anzeigeDaten);
+    m_graphTimer.start(kGraphTimerMs);
+    // 6. Power supply.
+    CheckPowerSupply();
+    m_powerTimer.start(kPowerPollMs);
+    // 7. Automatic start, or the file of the command line.
+    if (m_settings.program.autoStart) {
+        m_info->CloseInfoWindow();
+        (void)m_run->StartMeasurement(true);
+    } else if (m_arguments.FileToOpen) {
+        m_commands->PostCommand(kCmdOpenFileToOpen, 0);
+    }
+    if (m_arguments.PresetToLoad) {
+        loadPresetToLoad();
+    }
+    // 9. The check reminder.
+    if ((offsets & kOffsetsCalibrationValid) != 0) {
+        ShowCheckReminder();
+    }
+    refreshStatusLine();
+}
+
+void TDZProMaster::startAudioInput(int inputAssign) {
+    if (!m_input) {
+        m_audioFlags->setInputStartedListener([this] { m_commands->PostCommand(kCmdReadiness, 0); });
+        m_input = std::make_unique<LiveInput>(m_clock, *m_rings, *m_audioFlags, m_commands.get());
+    }
+    OpenedInput opened = openInputSource(readInputSourceChoice(*m_store), inputAssign == 3 ? 2 : 1);
+    if (!opened.logMessage.empty()) {
+        std::fprintf(stderr, "dezimo: %s\n", opened.logMessage.c_str());
+    }
+    m_input->Start(std::move(opened.source));
+    refreshInputLine();
+    if (!opened.userMessage.empty()) {
+        m_messages->ShowMyMessage(opened.userMessage, kTextAudioInputMenu, kTextUnderstood, 0, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+bool TDZProMaster::event(QEvent* e) {
+    if (e->type() == CommandEvent::eventType()) {
+        const auto* command = static_cast<const CommandEvent*>(e);
+        if (!m_leaving) {
+            handleCommand(command->code(), command->arg());
+        }
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void TDZProMaster::handleCommand(int code, std::int64_t arg) {
+    switch (code) {
+        case kCmdMeterRepaint: refreshInputLine(); break;
+        case kCmdOpenFileToOpen: openFileToOpen(); break;
+        case kCommandInfoWindow: m_info->CloseInfoWindow(); break;
+        case kCmdChangeLanguage: ChangeLanguage(static_cast<int>(arg), false); break;
+        case kCmdDefaultRecordMissing:
+            m_run->HandleCommand(code, arg);
+            markNeverCalibrated();
+            break;
+        case kCmdReadiness:
+            m_run->HandleCommand(code, arg);
+            refreshInputLine();
+            break;
+        default: m_run->HandleCommand(code, arg); break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Language and captions
+
+void TDZProMaster::ChangeLanguage(int lang, bool force) {
+    SetGuiLabels(lang, force);
+    LevelsChanged();
+    refreshStatusLine();
+    refreshInputLine();
+}
+
+void TDZProMaster::SetGuiLabels(int lang, bool force) {
+    if (!force && lang == CurrentLang()) {
+        return;
+    }
+    if (!SetCurrentLang(lang)) {
+        return;
+    }
+    SetDisplayColors(-1, true);
+    for (const MenuCaption& caption : kMainWindowCaptions) {
+        const QString name = QString::fromLatin1(caption.objectName.data(), static_cast<qsizetype>(caption.objectName.size()));
+        if (auto* menu = findChild<QMenu*>(name)) {
+            menu->setTitle(qtext(caption.textId));
+        } else if (auto* action = findChild<QAction*>(name)) {
+            action->setText(qtext(caption.textId));
+        }
+    }
+    m_layoutMenu->Relabel();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Close request and session end
+
+void TDZProMaster::closeEvent(QCloseEvent* e) {
+    m_info->CloseInfoWindow();
+    if (!FormCloseQuery(m_windowsEnde, m_run->GetMessungLaeuft(), *m_messages)) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TDZProMaster::endSession(const QString& reason) {
+    std::fprintf(stderr, "dezimo: the session ends (%s)\n", reason.toLocal8Bit().constData());
+    m_windowsEnde = true;
+    m_sessionEndPending = true;
+    m_messages->setSessionEnding();
+    if (m_messages->isAsking()) {
+        // Inside a question's event loop: go on once it has returned.
+        connect(m_messages.get(), &ProgramMessages::idle, this, &TDZProMaster::runSessionEnd, kWhenIdle);
+        return;
+    }
+    runSessionEnd();
+}
+
+void TDZProMaster::runSessionEnd() {
+    if (!m_sessionEndPending || m_sessionEndDone) {
+        return;
+    }
+    m_sessionEndDone = true;
+    m_info->CloseInfoWindow();
+    if (m_run->Phase() == RunPhase::Running) {
+        m_run->SpecialEvent(GetText(kTextSessionEnds), false, false);
+        m_run->StopMessung(kStopNoAsk);
+    } else if (m_run->Phase() == RunPhase::Stopped) {
+        (void)m_run->FinishMeasurement(kStopNoAsk, "");
+    }
+    close();
+}
+
+void TDZProMaster::commitData(QSessionManager& manager) {
+    if (!queryEndSession(m_run->GetMessungLaeuft(), m_settings.program.blockWinExit, m_windowsEnde)) {
+        if (manager.allowsInteraction()) {
+            manager.cancel();
+            manager.release();
+        }
+        return;
+    }
+    endSession(QStringLiteral("session manager"));
+}
+
+void TDZProMaster::bringToFront() {
+    std::fprintf(stderr, "dezimo: a second start asked for this window\n");
+    if (isMinimized()) {
+        showNormal();
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Power supply and check reminder
+
+bool TDZProMaster::CheckPowerSupply() {
+    const PowerStatus status = readPowerStatus();
+    m_lastOnMains = status.onMains;
+    m_isAkku = !status.onMains;
+    refreshStatusLine();
+    if (const std::optional<std::string> warning = powerSupplyWarning(status)) {
+        m_messages->ShowMyMessage(*warning, kTextPowerCaption, kTextOk, 0, 0);
+        return false;
+    }
+    return true;
+}
+
+void TDZProMaster::pollPowerStatus() {
+    if (readPowerStatus().onMains != m_lastOnMains) {
+        CheckPowerSupply();
+    }
+}
+
+void TDZProMaster::ShowCheckReminder() {
+    const CheckReminderSettings settings{m_settings.program.kalErinnern, m_settings.program.kalIntervall,
+                                         m_settings.program.offErinnern, m_settings.program.offIntervall};
+    const CheckTimes times{m_currentDaten->GetCalTime(), m_currentDaten->GetOffTimeVor(),
+                           m_currentDaten->GetOffTimeNach()};
+    const std::string text = checkReminderText(settings, times, m_clock.NowCorrected(), m_dates);
+    if (text.size() > 1) {
+        m_messages->ShowMyMessage(text, kTextReminderCaption, kTextUnderstood, 0, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files of the command line
+
+void TDZProMaster::openFileToOpen() {
+    const std::filesystem::path& file = *m_arguments.FileToOpen;
+    TDaten record(m_clock);
+    std::string why;
+    const int result = LoadFromFile(record, file.string(), kLoadFull, *m_messages, &why);
+    if (result == kLoadCancelled) {
+        return;
+    }
+    if (result != kLoadSucceeded) {
+        m_messages->ShowMyMessage(GetText(kTextCannotOpenFile) + file.string() + (why.empty() ? "" : "\r\n" + why),
+                                  kTextProgramCaption, kTextUnderstood, 0, 0);
+        return;
+    }
+    m_info->ShowInfoWindow(-1, -100000, QString::fromStdString(recordSummary(record, file.filename().string(), m_dates)),
+                           InfoAnchor::Centre, 0, QString(), 0, QString(), 0, 0, qtext(kTextProgramCaption));
+}
+
+void TDZProMaster::loadPresetToLoad() {
+    if (m_run->GetMessungLaeuft()) {
+        return;  // the regulation cannot change during the automatic measurement
+    }
+    if (loadPresetArgument(*m_arguments.PresetToLoad, *m_presets, *m_messages) != PresetArgumentOutcome::Loaded) {
+        return;
+    }
+    m_settings.regulation.lastPresetId = kPresetUser;
+    m_presets->SavePresetIntern(*m_store);
+    if (const Status applied = m_run->ApplySettings(m_presets->GetPreset(kPresetCurrent)); !applied) {
+        logProblem(applied.error());
+        return;
+    }
+    m_run->ApplyLevelOffsets();
+    LevelsChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Info menu
+
+void TDZProMaster::showCurrentSettings() {
+    CurrentSettingsFacts facts;
+    facts.onBattery = m_isAkku;
+    facts.current = m_run->ActiveRegulation();
+    const int filters[3] = {kFilterA, kFilterC, kFilterZ};
+    for (int i = 0; i < 3; ++i) {
+        facts.corrections[static_cast<std::size_t>(i)] = {m_currentDaten->GetKorrTime(filters[i]),
+                                                          m_currentDaten->GetKorr(filters[i])};
+    }
+    facts.correctionSource = m_currentDaten->GetCopyKorFrom();
+    facts.calibrationTime = std::max(0.0, m_currentDaten->GetCalTime());
+    facts.calibrationIoMode = std::max(0, m_settings.calibration.kalIoMode);
+    facts.calibrationDevice = m_settings.calibration.kalIoDev;
+    facts.calibrationLeftChannel = m_settings.calibration.kalC1;
+    facts.referenceCalibrationTime = std::max(0.0, m_currentDaten->GetVMicCalDate());
+    facts.calibrationSource = m_currentDaten->GetCopyKalFrom();
+    facts.recorder = m_settings.recorder;
+    m_messages->ShowMyMessage(currentSettingsSummary(facts), kTextCurrentSettings, kTextUnderstood, 0, 0);
+}
+
+void TDZProMaster::showInputInfo() {
+    const std::string reason = m_input ? m_input->endReason() : std::string();
+    const std::string text = GetText(kTextAudioInput) + (m_input ? m_input->Describe() : std::string("---")) +
+                             (m_input && m_input->IsRunning() ? std::string() : "\r\n" + GetText(kTextAudioStopped)) +
+                             (reason.empty() ? std::string() : " (" + reason + ")");
+    m_messages->ShowMyMessage(text, kTextAudioInputMenu, kTextUnderstood, 0, 0);
+}
+
+void TDZProMaster::showAbout() {
+    m_messages->ShowMyMessage(std::string(kApplicationTitle) + "\r\n" + DEZIMO_VERSION + "\r\nDIN 15905-5",
+                              kTextProgramCaption, kTextOk, 0, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the run control shows
+
+void TDZProMaster::LevelsChanged() {
+    if (!m_run || !m_panel) {
+        return;
+    }
+    const MainValues v = m_run->GetMainValues();
+    const TDZPreset regulation = m_run->ActiveRegulation();
+    const std::array<double, 3> offsets = m_engineSettings->levelOffsets();
+    const std::array<std::optional<double>, 3> levels{levelOrNone(v.leq), levelOrNone(v.leqK),
+                                                      amplitudeDb(v.peak1, offsets[2])};
+    std::array<PanelQuantity, 3> quantities;
+    for (int slot = 0; slot < 3; ++slot) {
+        PanelQuantity& q = quantities[static_cast<std::size_t>(slot)];
+        if (regulation.messungen[static_cast<std::size_t>(slot)].Status == kStatusOff) {
+            continue;
+        }
+        q.label = QString::fromStdString(TDZPresetHandler::GetInfo(regulation, slot));
+        q.level = levels[static_cast<std::size_t>(slot)];
+        const double limit = m_engineSettings->GetLimitCorrected(slot);
+        const double warn = m_engineSettings->GetWarnCorrected(slot);
+        if (q.level) {
+            q.state = limit > 0.0 && *q.level > limit ? 2 : warn > 0.0 && *q.level > warn ? 1 : 0;
+        }
+    }
+    m_panel->setQuantities(quantities, regulation.naKoS, v.leqFactor);
+}
+
+void TDZProMaster::EventAdded(const std::string&) {
+    QStringList lines;
+    for (const std::string& line : m_run->EventList()) {
+        lines << QString::fromStdString(line);
+    }
+    m_panel->setEvents(lines);
+}
+
+void TDZProMaster::MemoLine(const std::string& line) { statusBar()->showMessage(QString::fromStdString(line)); }
+
+void TDZProMaster::LogsCleared() {
+    m_panel->setEvents({});
+    statusBar()->clearMessage();
+}
+
+void TDZProMaster::Balloon(const std::string& text, TDateTime time) {
+    m_tray->ShowEventBalloon(QString::fromStdString(text), time);
+}
+
+void TDZProMaster::StatusText(int textId) { m_statusLabel->setText(qtext(textId)); }
+
+void TDZProMaster::NextBlockEnd(TDateTime local) {
+    m_nextBlockText = qtext(kTextNextInterval) + QString::fromStdString(FormatDateAndTime(local));
+    refreshStatusLine();
+}
+
+void TDZProMaster::ApproachAlarm(int aeMode) {
+    if (aeMode == 3 || aeMode == 4) {
+        showMaximized();
+    }
+    if (aeMode == 2 || aeMode == 4) {
+        if (!isActiveWindow()) {
+            raise();
+            activateWindow();
+        }
+    } else if (isMinimized()) {
+        showNormal();
+    }
+}
+
+void TDZProMaster::RunStateChanged(int, bool measuring) {
+    m_startAction->setVisible(!measuring);
+    m_freeStartAction->setVisible(!measuring);
+    m_stopAction->setVisible(measuring);
+    if (measuring) {
+        m_tray->hide();
+    }
+    refreshStatusLine();
+}
+
+void TDZProMaster::ReadinessChanged(const Readiness& readiness) {
+    m_startAction->setEnabled(readiness.startEnabled);
+    m_freeStartAction->setEnabled(readiness.freeStartEnabled);
+    const QString hint = QString::fromStdString(readiness.StatusHint);
+    m_startAction->setToolTip(hint);
+    m_freeStartAction->setToolTip(hint);
+    refreshStatusLine();
+}
+
+void TDZProMaster::refreshInputLine() {
+    if (!m_panel) {
+        return;
+    }
+    QString line = qtext(kTextAudioInput);
+    if (m_input && m_input->IsRunning()) {
+        double peak1 = 0.0, peak2 = 0.0, rms1 = 0.0, rms2 = 0.0;
+        m_meter->getLevels(peak1, peak2, rms1, rms2);
+        const std::optional<double> dbfs = amplitudeDb(rms1, 0.0);
+        line += QString::fromStdString(m_input->Describe()) + QStringLiteral("  |  ") +
+                (dbfs ? QString::number(*dbfs, 'f', 1) : QStringLiteral("---")) + QStringLiteral(" dBFS");
+    } else {
+        line += qtext(kTextAudioStopped);
+    }
+    m_panel->setInputLine(line);
+}
+
+void TDZProMaster::refreshStatusLine() {
+    if (!m_panel || !m_run) {
+        return;
+    }
+    QString line;
+    if (m_run->GetMessungLaeuft()) {
+        line = m_nextBlockText.isEmpty()
+                   ? qtext(kTextRunningSince) + QString::fromStdString(FormatDateAndTime(m_runningDaten->GetStartTime()))
+                   : m_nextBlockText;
+    } else {
+        line = QString::fromStdString(m_run->StatusHint());
+    }
+    if (m_isAkku) {
+        line += QStringLiteral("  |  ") + qtext(kTextPowerCaption);
+    }
+    m_panel->setStatusLine(line);
+}
+
+void TDZProMaster::logProblem(const std::string& text) {
+    std::fprintf(stderr, "dezimo: %s\n", text.c_str());
+}
+
+}  // namespace dezimo

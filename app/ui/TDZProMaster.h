@@ -1,0 +1,177 @@
+#pragma once
+// `TDZProMaster`: the main window. It owns every long-lived object of the program, creates them
+// in a fixed order when it is built and frees them in a fixed order when it is destroyed (see
+// the constructor and destructor), runs the start-up continuation once the window is shown, and
+// hands the command codes of the worker threads (posted as `CommandEvent`) to the run control.
+// The measurement itself is the GUI-free `RunController`; this window shows what it reports
+// (`RunDisplay`) and asks its questions through the program's message windows.
+//
+// Closing: the close request asks first and is refused while a measurement runs; the end of the
+// session (signal, session manager, --quit-after-ms) stops a running measurement without asking
+// (mode 2, with an emergency copy) and closes.
+//
+// User-interface thread.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "app/control/RunDisplay.h"
+#include "app/startup/AppFolders.h"
+#include "app/startup/StartupArguments.h"
+#include "common/Clock.h"
+#include "data/LocaleDateTimeFormatter.h"
+#include "settings/DezimoSettings.h"
+
+class QAction;
+class QLabel;
+class QSessionManager;
+
+namespace dezimo {
+
+class AudioFlags;
+class InfoWindowHost;
+class LayoutMenu;
+class LevelPanel;
+class LiveInput;
+class MeterPort;
+class ProgramMessages;
+class ProgramRunSteps;
+class QtCommandSink;
+class RunController;
+class RunEngineSettings;
+class SettingsStore;
+class TCalcer;
+class TDZPresetHandler;
+class TDaten;
+class ThreadedCalculator;
+class TrayNotifier;
+class TVuThread;
+class TWertCreate;
+struct SampleRings;
+struct WerteVars;
+
+class TDZProMaster final : public QMainWindow, public RunDisplay {
+    Q_OBJECT
+public:
+    explicit TDZProMaster(const StartupArguments& arguments);
+    ~TDZProMaster() override;
+
+    // After the window is shown: the welcome window (unless a measurement starts by itself), then
+    // the start-up continuation.
+    void startUp();
+    // The user's session ends: no more questions, a running measurement is stopped in mode 2,
+    // then the window closes. Waits for an open question to be answered first.
+    void endSession(const QString& reason);
+    // A later start of the program asked to come to the front.
+    void bringToFront();
+    // The session manager asks whether the session may end (shut-down query).
+    void commitData(QSessionManager& manager);
+
+    // For tests and the test options.
+    bool startUpDone() const { return m_startUpDone; }
+    RunController& runController() { return *m_run; }
+    LevelPanel& levelPanel() { return *m_panel; }
+    ProgramMessages& messages() { return *m_messages; }
+
+    // RunDisplay
+    void EventAdded(const std::string& line) override;
+    void MemoLine(const std::string& line) override;
+    void LogsCleared() override;
+    void Balloon(const std::string& text, TDateTime time) override;
+    void StatusText(int textId) override;
+    void NextBlockEnd(TDateTime local) override;
+    void LevelsChanged() override;
+    void ApproachAlarm(int aeMode) override;
+    void RunStateChanged(int statusMessung, bool measuring) override;
+    void ReadinessChanged(const Readiness& readiness) override;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void askSettingsMigration();
+    void loadEventDataRecord();
+    void markNeverCalibrated();
+    void buildMenus();
+    void applyWindowPlacement();
+    void storeWindowPlacement();
+
+    void continueStartUp();
+    void startAudioInput(int inputAssign);
+    void handleCommand(int code, std::int64_t arg);
+    void ChangeLanguage(int lang, bool force);
+    void SetGuiLabels(int lang, bool force);
+    bool CheckPowerSupply();
+    void pollPowerStatus();
+    void ShowCheckReminder();
+    void openFileToOpen();
+    void loadPresetToLoad();
+    void showCurrentSettings();
+    void showInputInfo();
+    void showAbout();
+    void refreshInputLine();
+    void refreshStatusLine();
+    void runSessionEnd();
+    void logProblem(const std::string& text);
+
+    const StartupArguments m_arguments;
+    const LocaleDateTimeFormatter m_dates;
+    SystemClock m_clock;
+
+    // The long-lived objects, in the order of their creation (frees: see the destructor).
+    std::unique_ptr<AudioFlags> m_audioFlags;
+    std::unique_ptr<QtCommandSink> m_commands;     // the notification switch
+    std::unique_ptr<ProgramMessages> m_messages;   // the message windows as the program's port
+    std::unique_ptr<InfoWindowHost> m_info;
+    std::unique_ptr<SettingsStore> m_store;
+    DezimoSettings m_settings;
+    std::unique_ptr<SampleRings> m_rings;
+    std::unique_ptr<TDaten> m_anzeigeDaten;        // the display record
+    std::unique_ptr<TDaten> m_currentDaten;        // the event data record (Default.dzm)
+    AppFolders m_folders;
+    std::unique_ptr<TDZPresetHandler> m_presets;
+    std::unique_ptr<RunEngineSettings> m_engineSettings;
+    std::unique_ptr<WerteVars> m_werte;
+    std::unique_ptr<TVuThread> m_meter;
+    std::unique_ptr<TWertCreate> m_wertCreate;
+    std::unique_ptr<TCalcer> m_calcer;
+    std::unique_ptr<TDaten> m_runningDaten;        // the record of the running measurement
+    std::unique_ptr<ThreadedCalculator> m_calculatorPort;
+    std::unique_ptr<MeterPort> m_meterPort;
+    std::unique_ptr<ProgramRunSteps> m_steps;
+    std::unique_ptr<RunController> m_run;
+    std::unique_ptr<LiveInput> m_input;
+
+    // Window parts (Qt children).
+    LevelPanel* m_panel = nullptr;
+    LayoutMenu* m_layoutMenu = nullptr;
+    TrayNotifier* m_tray = nullptr;
+    QLabel* m_statusLabel = nullptr;
+    QAction* m_startAction = nullptr;
+    QAction* m_freeStartAction = nullptr;
+    QAction* m_stopAction = nullptr;
+    QAction* m_germanAction = nullptr;
+    QAction* m_englishAction = nullptr;
+    QTimer m_graphTimer;  // 50 ms display timer
+    QTimer m_powerTimer;  // polls the power status for changes
+    int m_graphTicks = 0;
+
+    // State of the main window.
+    bool m_previousRunEnded = true;  // `IamRunning` was false at the start
+    bool m_settingsMigrated = false;
+    bool m_leaving = false;          // destruction has begun
+    bool m_windowsEnde = false;      // the session ends
+    bool m_sessionEndPending = false;
+    bool m_sessionEndDone = false;
+    bool m_startUpDone = false;
+    bool m_isAkku = false;
+    std::optional<bool> m_lastOnMains;
+    QString m_nextBlockText;
+};
+
+}  // namespace dezimo

@@ -1,0 +1,116 @@
+// The program entry of the desktop program `dezimo`: the command line, one instance per user,
+// the language, the colour layout, the splash window, the main window and the message loop.
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QSessionManager>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+#include "app/startup/StartupArguments.h"
+#include "app/ui/SessionSignals.h"
+#include "app/ui/SingleInstance.h"
+#include "app/ui/SplashWindow.h"
+#include "app/ui/TDZProMaster.h"
+#include "display/StartupLanguage.h"
+#include "display/TextTable.h"
+#include "display/ui/DisplayLayout.h"
+#include "settings/SettingsLocation.h"
+#include "settings/SettingsStore.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+// The picture of the screen for --screenshot: the whole screen where the platform can grab it,
+// else the main window.
+void saveScreenshot(const QString& file, QWidget& window) {
+    QPixmap picture;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        picture = screen->grabWindow(0);
+    }
+    if (picture.isNull()) {
+        picture = window.grab();
+    }
+    if (!picture.save(file)) {
+        std::fprintf(stderr, "dezimo: cannot save the screenshot to %s\n", file.toLocal8Bit().constData());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);  // takes Qt's own options (-platform, ...) out of argv
+    QApplication::setApplicationName(QStringLiteral("dezimo"));
+    QApplication::setDesktopFileName(QStringLiteral("dezimo"));
+
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        args.emplace_back(argv[i]);
+        if (args.back() == "--help" || args.back() == "-h") {
+            std::fputs(dezimo::startupUsage(), stdout);
+            return 0;
+        }
+    }
+    const dezimo::Result<dezimo::StartupArguments> arguments =
+        dezimo::classifyArguments(args, QDir::currentPath().toStdString());
+    if (!arguments) {
+        std::fprintf(stderr, "dezimo: %s\n%s", arguments.error().c_str(), dezimo::startupUsage());
+        return kExitUsage;
+    }
+
+    // The end of the session may come at any time from now on.
+    dezimo::SessionSignals sessionSignals;
+
+    // 1. One instance: a later start brings the running one to the front and ends.
+    dezimo::SingleInstance instance;
+    switch (instance.claim()) {
+        case dezimo::SingleInstance::Role::HandedOver: return 0;
+        case dezimo::SingleInstance::Role::Failed:
+            std::fprintf(stderr, "dezimo: %s; going on without the single-instance check\n",
+                         instance.errorText().toLocal8Bit().constData());
+            break;
+        case dezimo::SingleInstance::Role::First: break;
+    }
+
+    // 2. Language and layout from the settings; 3. the colours of the layout.
+    dezimo::SettingsStore early(dezimo::settingsFile(dezimo::settingsFolder()));
+    (void)early.load();
+    const std::optional<int> storedLang =
+        early.contains("Lang") ? std::optional<int>(early.readInteger("Lang", dezimo::kLangUnset)) : std::nullopt;
+    dezimo::SetCurrentLang(dezimo::ChooseStartupLanguage(storedLang, dezimo::LocaleEnvironment::FromProcess()));
+    dezimo::SetDisplayColors(early.readInteger("DisplayLayout", dezimo::kDefaultLayout), true);
+
+    // 4. The splash window; 5. the main window.
+    auto splash = std::make_unique<dezimo::SplashWindow>();
+    splash->showAndPaint();
+    auto window = std::make_unique<dezimo::TDZProMaster>(arguments.value());
+    QObject::connect(&instance, &dezimo::SingleInstance::raiseRequested, window.get(), &dezimo::TDZProMaster::bringToFront);
+    QObject::connect(&sessionSignals, &dezimo::SessionSignals::sessionEnding, window.get(), [&window](int signalNumber) {
+        window->endSession(QStringLiteral("signal %1").arg(signalNumber));
+    });
+    sessionSignals.deliver();
+#if QT_CONFIG(sessionmanager)
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(), &dezimo::TDZProMaster::commitData,
+                     Qt::DirectConnection);
+#endif
+    window->show();
+    splash.reset();
+
+    if (const std::optional<int> quitAfter = arguments.value().quitAfterMs) {
+        const std::optional<std::filesystem::path> screenshot = arguments.value().screenshot;
+        QTimer::singleShot(*quitAfter, window.get(), [&window, screenshot] {
+            if (screenshot) {
+                saveScreenshot(QString::fromStdString(screenshot->string()), *window);
+            }
+            window->endSession(QStringLiteral("--quit-after-ms"));
+        });
+    }
+
+    window->startUp();
+    const int result = QApplication::exec();
+    window.reset();  // the orderly destruction
+    return result;
+}

@@ -1,0 +1,216 @@
+// Captions and explanations of the display kinds.
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "display/DisplayKinds.h"
+#include "display/FieldTimes.h"
+#include "display/LevelFormat.h"
+#include "display/LevelNames.h"
+#include "display/MainInfo.h"
+#include "display/TextFill.h"
+#include "display/TextTable.h"
+
+namespace dezimo {
+namespace {
+
+constexpr int kLeqWholeMeasurement = -2;
+constexpr int kBlocksPerSecond = 8;  // 125 ms blocks
+constexpr char kParagraph[] = "\r\n\r\n";
+
+constexpr int kTextNoDisplay = 120;
+constexpr int kTextCurrentShare = 123;    // ", Aktuell: "
+constexpr int kTextSeconds = 124;         // " Sekunden)"
+constexpr int kTextExpectation = 126;     // "Erwartungswert ("
+constexpr int kTextMaximumOf = 127;       // "Maximaler %s der Messung"
+constexpr int kTextMaximum = 128;         // "Maximaler "
+constexpr int kTextToGive = 131;          // "Abstand ("
+constexpr int kTextToGivePreview = 133;   // "Abstand (Vorschau "
+constexpr int kTextRmsFast = 135;
+constexpr int kTextRmsSlow = 136;
+constexpr int kTextRmsDelta = 138;
+constexpr int kTextCurrent = 60;
+constexpr int kTextWholeMeasurement = 823;
+constexpr int kTextInterval = 1043;
+constexpr int kTextMeasurement = 1044;
+
+std::string leqLabel(const FieldInputs& in, bool withMode) {
+    const FieldSlot& slot = in.regulation[kFieldSlotLeq];
+    return MakeLeqLabel(slot.filter, slot.dauer, withMode, CurrentLang());
+}
+
+std::string shortLabel(const FieldInputs& in) {
+    const FieldSlot& slot = in.regulation[kFieldSlotLeqShort];
+    return MakeLeqLabel(slot.filter, slot.dauer, false, CurrentLang());
+}
+
+int shortSeconds(const FieldInputs& in) {
+    return std::abs(in.regulation[kFieldSlotLeqShort].dauer);
+}
+
+std::string peakName(const FieldInputs& in) {
+    const FieldSlot& slot = in.regulation[kFieldSlotPeak];
+    return GetLevelName(slot.filter, slot.dauer);
+}
+
+std::string letterOf(int kind, const FieldInputs& in) {
+    return GetFilterLetter(in.regulation[UsesPeakSlotWeighting(kind) ? kFieldSlotPeak : kFieldSlotLeq].filter);
+}
+
+std::string timeSuffix(TDateTime t) {
+    return t > 0.0 ? " " + FormatClock(t, true) : std::string();
+}
+
+// Kind 2: the elapsed part of the averaging window in whole percent (truncated).
+std::string elapsedShare(const FieldInputs& in) {
+    // The small allowance keeps a share like 0.29, computed as 0.28999..., at 29 %.
+    const double percent = std::floor(100.0 * in.levels.leqFactor + 1e-9);
+    const int whole = static_cast<int>(std::fmax(0.0, std::fmin(100.0, percent)));
+    return GetText(kTextCurrentShare) + std::to_string(whole) + "%";
+}
+
+std::string leqExplanation(const FieldInputs& in) {
+    const int dauer = in.regulation[kFieldSlotLeq].dauer;
+    if (dauer == kLeqWholeMeasurement) {
+        return GetText(711);
+    }
+    std::string text = leqLabel(in, true) + kParagraph;
+    if (dauer < 1) {
+        const int seconds = std::abs(dauer);
+        const std::string minutes =
+            FormatFixed(seconds / 60.0, seconds % 60 == 0 ? 0 : 1, in.decimalSeparator);
+        return text + FillText(GetText(141), minutes) + GetText(142);
+    }
+    return text + GetText(140);
+}
+
+}  // namespace
+
+std::string GetDisplayLabel(int kind, const FieldInputs& in) {
+    const FieldLevels& l = in.levels;
+    switch (kind) {
+        case kKindLeqShort: {
+            std::string label = shortLabel(in);
+            const int collected = l.leqShortBlocks / kBlocksPerSecond;
+            if (collected < shortSeconds(in)) {
+                label += " (" + std::to_string(collected) + GetText(kTextSeconds);
+            }
+            return label;
+        }
+        case kKindLeq:
+        case kKindLeqPercent: {
+            std::string label = leqLabel(in, true);
+            if (in.measuring && in.regulation[kFieldSlotLeq].dauer != kLeqWholeMeasurement) {
+                label += elapsedShare(in);
+            }
+            return label;
+        }
+        case kKindPreviewLeq:
+            return GetText(kTextExpectation) + leqLabel(in, false) + ")";
+        case kKindPreviewLeqShort:
+            return GetText(kTextExpectation) + shortLabel(in) + ")";
+        case kKindMaxLeqShort:
+            return FillText(GetText(kTextMaximumOf), shortLabel(in));
+        case kKindMaxLeq: {
+            const FieldSlot& slot = in.regulation[kFieldSlotLeq];
+            std::string label = slot.dauer == kLeqWholeMeasurement
+                                    ? GetText(kTextMaximum) +
+                                          MakeLeqLabel(slot.filter, kLeqWholeMeasurement, false, CurrentLang())
+                                    : FillText(GetText(kTextMaximumOf), leqLabel(in, false));
+            if (in.measuring && l.maxLeqTime > 0.0) {
+                label += ": " + FormatDate(l.maxLeqTime, CurrentLang()) + " " + FormatClock(l.maxLeqTime, true);
+            }
+            return label;
+        }
+        case kKindLeqRest:
+            return GetText(kTextToGive) + leqLabel(in, false) + ")";
+        case kKindLeqShortRest:
+            return GetText(kTextToGive) + shortLabel(in) + ")";
+        case kKindPreviewRest:
+            return GetText(kTextToGivePreview) + leqLabel(in, false) + ")";
+        case kKindPreviewShortRest:
+            return GetText(kTextToGivePreview) + shortLabel(in) + ")";
+        case kKindLeq120:
+            return MakeLeqLabel(in.regulation[kFieldSlotLeq].filter, 7200, false, CurrentLang());
+        case kKindRmsFast:
+        case kKindRmsFastPeakSlot:
+            return FillText(GetText(kTextRmsFast), letterOf(kind, in));
+        case kKindRmsSlow:
+        case kKindRmsSlowPeakSlot:
+            return FillText(GetText(kTextRmsSlow), letterOf(kind, in));
+        case kKindLeqFull:
+            return GetLeqName(in.regulation[kFieldSlotLeq].filter) + " " + GetText(kTextWholeMeasurement);
+        case kKindPeak:
+            return peakName(in) + (in.calibrated ? " (" + GetText(kTextCurrent) + ")" : std::string());
+        case kKindMaxPeakInterval:
+            return "Max " + peakName(in) + " (" + GetText(kTextInterval) + ")" +
+                   (l.intervalPeak > 0.0 ? timeSuffix(l.intervalPeakTime) : std::string());
+        case kKindMaxPeakMeasurement:
+            return "Max " + peakName(in) + " (" + GetText(kTextMeasurement) + ")" +
+                   (l.maxPeak > 0.0 ? timeSuffix(l.maxPeakTime) : std::string());
+        case kKindRmsDelta:
+        case kKindRmsDeltaPeakSlot:
+            return FillText(GetText(kTextRmsDelta), letterOf(kind, in));
+        case kKindClockSeconds:
+        case kKindClockMinutes:
+            return FormatDate(in.now, CurrentLang());
+        default:
+            return GetText(kTextNoDisplay);
+    }
+}
+
+std::string GetDisplayInfo(int kind, const FieldInputs& in) {
+    switch (kind) {
+        case kKindLeqShort:
+            return shortLabel(in) + kParagraph + FillText(GetText(143), std::to_string(shortSeconds(in)));
+        case kKindLeq:
+        case kKindLeqPercent:
+            return leqExplanation(in);
+        case kKindPreviewLeq:
+            return GetText(146);
+        case kKindPreviewLeqShort:
+            return GetText(147) + shortLabel(in) + ")" + kParagraph + GetText(148) +
+                   std::to_string(shortSeconds(in)) + GetText(149);
+        case kKindMaxLeqShort:
+            return FillText(GetText(kTextMaximumOf), shortLabel(in)) + kParagraph + GetText(151);
+        case kKindMaxLeq:
+            return GetText(150);
+        case kKindLeqRest:
+            return GetText(152);
+        case kKindLeqShortRest:
+            return GetText(kTextToGive) + shortLabel(in) + ")" + kParagraph + GetText(153);
+        case kKindPreviewRest:
+            return GetText(154);
+        case kKindPreviewShortRest:
+            return GetText(kTextToGivePreview) + shortLabel(in) + ")" + kParagraph + GetText(155);
+        case kKindLeq120:
+            return GetText(156);
+        case kKindRmsFast:
+        case kKindRmsFastPeakSlot:
+            return FillText(GetText(157), letterOf(kind, in));
+        case kKindRmsSlow:
+        case kKindRmsSlowPeakSlot:
+            return FillText(GetText(158), letterOf(kind, in));
+        case kKindLeqFull:
+            return GetText(711);
+        case kKindPeak:
+        case kKindMaxPeakInterval:
+        case kKindMaxPeakMeasurement: {
+            const int textId = kind == kKindPeak ? 1040 : kind == kKindMaxPeakInterval ? 1041 : 1042;
+            const std::string leqLetter = GetFilterLetter(in.regulation[kFieldSlotLeq].filter);
+            const std::string peakLetter = GetFilterLetter(in.regulation[kFieldSlotPeak].filter);
+            return DisplayKindName(kind, leqLetter, peakLetter) + kParagraph + FillText(GetText(textId), "dB");
+        }
+        case kKindRmsDelta:
+        case kKindRmsDeltaPeakSlot:
+            return FillText(GetText(160), letterOf(kind, in));
+        case kKindClockSeconds:
+        case kKindClockMinutes:
+            return GetText(1181);
+        default:
+            return GetText(139);
+    }
+}
+
+}  // namespace dezimo

@@ -1,0 +1,274 @@
+// The main window built in the test process on the offscreen platform, in a temporary home:
+// start-up with the live generator input, the close request, the session end during a
+// measurement, the language switch and the files of the command line.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "app/control/RunController.h"
+#include "app/ui/LevelPanel.h"
+#include "app/ui/ProgramMessages.h"
+#include "app/ui/TDZProMaster.h"
+#include "data/DzmFile.h"
+#include "data/DzmImage.h"
+#include "display/MainWindowCaptions.h"
+#include "display/TextTable.h"
+#include "display/ui/DrawnButton.h"
+#include "display/ui/TTMessage.h"
+#include "display/ui/TinfoWindow.h"
+#include "settings/TemporaryHome.h"
+
+namespace dezimo {
+namespace {
+
+using test::readFile;
+using test::TemporaryHome;
+using test::writeFile;
+
+constexpr const char* kNoReminders = "kalErinnern=false\noffErinnern=false\n";
+
+// Answers every message window that opens: with the button of the given caption when it has
+// one, otherwise by closing it.
+class AutoAnswer {
+public:
+    AutoAnswer() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answerOpenDialogs(); });
+        m_timer.start(20);
+    }
+    void preferButton(const QString& caption) { m_preferred = caption; }
+
+private:
+    void answerOpenDialogs() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(widget);
+            if (dialog == nullptr || !dialog->isVisible()) {
+                continue;
+            }
+            for (DrawnButton* button : dialog->findChildren<DrawnButton*>()) {
+                if (!m_preferred.isEmpty() && button->caption() == m_preferred && button->isVisible()) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return;
+                }
+            }
+            dialog->reject();
+        }
+    }
+
+    QTimer m_timer;
+    QString m_preferred;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetCurrentLang(kLangGerman); }
+
+    std::filesystem::path basisPfad() const { return home.root() / ".local/share/Dezimo_2026"; }
+    std::filesystem::path userPfad() const { return home.root() / "Documents/Dezimo_2026"; }
+    std::filesystem::path settingsFile() const { return home.root() / ".config/Varo Soft/Dezimo2026.conf"; }
+
+    void open(StartupArguments arguments = {}) {
+        arguments.welcomeMs = 0;
+        window = std::make_unique<TDZProMaster>(arguments);
+        QObject::connect(&window->messages(), &ProgramMessages::questionAsked,
+                         [this](const QString& text, int) { questions << text; });
+        window->show();
+        window->startUp();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return window->startUpDone(); }, 10000));
+    }
+
+    // Ends the session as a signal would and lets the window close and go.
+    void endSession() {
+        window->endSession(QStringLiteral("test"));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }, 10000));
+        window.reset();
+    }
+
+    // A record that lets a measurement start: calibrated an hour ago at 140 dB, correction
+    // factors 0 dB determined with the correction type "none".
+    void writeReadyEventData() {
+        SystemClock clock;
+        TDaten record(clock);
+        const TDateTime anHourAgo = clock.NowCorrected() - 1.0 / 24.0;
+        record.SetCalVal(140.0);
+        record.SetCalTime(anHourAgo);
+        record.SetKorrArt(2);
+        for (const int filter : {kFilterA, kFilterC, kFilterZ}) {
+            record.SetKorrVal(filter, 0.0);
+            record.SetKorrTime(filter, anHourAgo);
+        }
+        std::filesystem::create_directories(basisPfad());
+        ASSERT_TRUE(SaveToFile(record, (basisPfad() / "Default.dzm").string(), "").ok());
+    }
+
+    bool asked(const std::string& text) const { return questions.contains(QString::fromStdString(text)); }
+
+    TemporaryHome home;
+    AutoAnswer answers;
+    std::unique_ptr<TDZProMaster> window;
+    QStringList questions;
+};
+
+TEST_F(MainWindowTest, StartsWithLiveLevelsFromTheGeneratorAndShutsDownInOrder) {
+    writeFile(settingsFile(), kNoReminders);
+    open();
+    LevelPanel& panel = window->levelPanel();
+    // The short Leq has a value after its first 125 ms block of pink noise.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.valueText(1) != "---"; }, 5000));
+    EXPECT_TRUE(panel.valueText(1).endsWith(" dB")) << panel.valueText(1).toStdString();
+    EXPECT_TRUE(panel.valueText(2).endsWith(" dB"));
+    EXPECT_FALSE(window->runController().GetMessungLaeuft());
+    // The input runs; never calibrated.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->runController().StatusID() == kStatusCalibrationMissing; }, 3000));
+    // A missing event data record is "not calibrated", not an invalid calibration to report.
+    EXPECT_FALSE(asked(GetText(105) + "\r\n" + GetText(106))) << questions.join("|").toStdString();
+
+    endSession();
+    const std::string settings = readFile(settingsFile());
+    EXPECT_NE(settings.find("IamRunning=false"), std::string::npos);
+    EXPECT_NE(settings.find("Lang=1"), std::string::npos);
+    ScriptedFileDialogs dialogs;
+    SystemClock clock;
+    TDaten saved(clock);
+    ASSERT_EQ(LoadFromFile(saved, (basisPfad() / "Default.dzm").string(), kLoadFull, dialogs), kLoadSucceeded);
+
+    // The next start reads the record it left and reports nothing about it either.
+    open();
+    EXPECT_FALSE(asked(GetText(105) + "\r\n" + GetText(106))) << questions.join("|").toStdString();
+    endSession();
+}
+
+TEST_F(MainWindowTest, SessionEndStopsARunningMeasurementWithAnEmergencyCopy) {
+    writeFile(settingsFile(), kNoReminders);
+    writeReadyEventData();
+    open();
+    const Status started = window->runController().aFreeStart();
+    ASSERT_TRUE(started.ok()) << started.error() << " | " << questions.join("|").toStdString();
+    ASSERT_TRUE(window->runController().GetMessungLaeuft());
+    QTest::qWait(1500);
+
+    // Closing is refused while measuring.
+    window->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(asked("Es läuft noch eine Messung.\r\nDiese muss vor dem Verlassen beendet werden."));
+    EXPECT_TRUE(window->runController().GetMessungLaeuft());
+
+    endSession();
+    EXPECT_TRUE(std::filesystem::exists(userPfad() / "Notstop0.dzm"));
+    std::vector<std::filesystem::path> records;
+    for (const auto& entry : std::filesystem::directory_iterator(userPfad())) {
+        if (entry.path().extension() == ".dzm" && entry.path().filename() != "Notstop0.dzm") {
+            records.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(records.size(), 1u);
+    ScriptedFileDialogs dialogs;
+    SystemClock clock;
+    TDaten record(clock);
+    ASSERT_EQ(LoadFromFile(record, records[0].string(), kLoadFull, dialogs), kLoadSucceeded);
+    bool sessionEndLogged = false;
+    for (int i = 0; i < record.GetSmsCount(); ++i) {
+        sessionEndLogged = sessionEndLogged || record.GetSms(i).meldung == GetText(865);
+    }
+    EXPECT_TRUE(sessionEndLogged);
+    EXPECT_GT(record.GetNumBlocks(), 0);  // the partial block closed by the stop
+    EXPECT_GT(record.GetStopTime(), record.GetStartTime());
+    EXPECT_NE(readFile(settingsFile()).find("Messung=0"), std::string::npos);  // finished
+}
+
+TEST_F(MainWindowTest, TheCloseRequestAsksAndStaysOpenUnlessExitIsChosen) {
+    writeFile(settingsFile(), kNoReminders);
+    open();
+    window->close();  // the answerer closes the question: the program goes on
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(asked("Dezimo wirklich beenden"));
+
+    answers.preferButton(QStringLiteral("Beenden"));
+    window->close();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }, 5000));
+    window.reset();
+}
+
+TEST_F(MainWindowTest, TheLanguageSwitchRelabelsEveryMenuItemFromTheTextTable) {
+    writeFile(settingsFile(), kNoReminders);
+    open();
+    auto* english = window->findChild<QAction*>(QStringLiteral("English1"));
+    auto* german = window->findChild<QAction*>(QStringLiteral("Deutsch1"));
+    ASSERT_TRUE(english && german);
+    EXPECT_EQ(english->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    EXPECT_EQ(german->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+
+    for (const auto& [action, lang] : {std::pair{english, kLangEnglish}, std::pair{german, kLangGerman}}) {
+        action->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([lang = lang] { return CurrentLang() == lang; }, 2000));
+        int shown = 0;
+        for (const MenuCaption& caption : kMainWindowCaptions) {
+            const QString name = QString::fromLatin1(caption.objectName.data(), caption.objectName.size());
+            const QString expected = QString::fromStdString(GetTextLang(caption.textId, lang));
+            if (const auto* menu = window->findChild<QMenu*>(name)) {
+                EXPECT_EQ(menu->title(), expected) << caption.objectName;
+                ++shown;
+            } else if (const auto* item = window->findChild<QAction*>(name)) {
+                EXPECT_EQ(item->text(), expected) << caption.objectName;
+                ++shown;
+            }
+        }
+        EXPECT_GE(shown, 12);
+    }
+    endSession();
+    EXPECT_NE(readFile(settingsFile()).find("Lang=1"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, AMeasurementFileOfTheCommandLineIsShownAndABrokenOneReported) {
+    writeFile(settingsFile(), kNoReminders);
+    SystemClock clock;
+    TDaten record(clock);
+    record.SetVorschrift("DIN 15905-5");
+    const std::filesystem::path file = home.root() / "Konzert.DZM";
+    ASSERT_TRUE(SaveToFile(record, file.string(), "").ok());
+
+    StartupArguments arguments;
+    arguments.FileToOpen = file;
+    open(arguments);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            const auto* info = window->findChild<TinfoWindow*>();
+            return info != nullptr && info->isVisible();
+        },
+        5000));
+    endSession();
+
+    writeFile(home.root() / "broken.dzm", "not a measurement");
+    arguments.FileToOpen = home.root() / "broken.dzm";
+    questions.clear();
+    open(arguments);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return questions.join("|").contains("broken.dzm"); }, 5000));
+    EXPECT_TRUE(questions.join("|").contains(QString::fromStdString(GetText(593))));
+    endSession();
+}
+
+TEST_F(MainWindowTest, APresetFileOfTheCommandLineBecomesTheRegulationAfterConfirmation) {
+    writeFile(settingsFile(), kNoReminders);
+    writeFile(home.root() / "club.dzo",
+              "[Info]\nVorschrift=Clubnacht\nInfoD=Clubnacht\nInfoE=Club night\n"
+              "[Messung 1]\nART=1\nFilter=1\nDauer=-900\nGelb=94\nRot=96\nStatus=2\n");
+    StartupArguments arguments;
+    arguments.PresetToLoad = home.root() / "club.dzo";
+    answers.preferButton(QString::fromStdString(GetText(1158)));  // "Importieren"
+    open(arguments);
+    EXPECT_EQ(window->runController().ActiveRegulation().vor, "Clubnacht");
+    EXPECT_EQ(window->runController().ActiveRegulation().messungen[0].Dauer, -900);
+    endSession();
+    EXPECT_NE(readFile(settingsFile()).find("CurrentVor=\"Clubnacht\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dezimo

@@ -1,0 +1,62 @@
+// The value fields fed from the run controller on the real level calculator: a 1 kHz tone of
+// known amplitude measured through the whole chain shows the digits worked out from its
+// amplitude and the calibration, with the regulation's limits, decimals and slot names.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "display/MainInfo.h"
+#include "display/feed/FieldFeed.h"
+#include "tests/app/RunControllerRig.h"
+
+namespace dezimo::test {
+namespace {
+
+TEST(FieldFeed, ATonePassesTheWholeChainIntoTheDigits) {
+    RunControllerRig rig(EngineKind::Real);
+    TDZPreset regulation = dinPreset();
+    regulation.messungen[kSlotLeq].Dauer = -60;  // a moving minute
+    regulation.naKoS = 1;
+    rig.makeReady(140.0, regulation);
+    rig.start();
+    // 0.01 peak: 140 + 20 log10(0.01 / sqrt 2) = 96.99 dB as an RMS or equivalent level (the A
+    // and C weightings pass 1 kHz unchanged); the 2-sample peak window gives 100.0 dB.
+    rig.feedSine(70.0, 0.01);
+
+    const FieldInputs in = ReadFieldInputs(
+        FieldSources{rig.controller, rig.levels, rig.engine, rig.current, rig.clock, rig.settings.display});
+    EXPECT_TRUE(in.measuring);
+    EXPECT_TRUE(in.calibrated);
+    EXPECT_EQ(in.decimals, 1);
+    EXPECT_EQ(in.regulation[kFieldSlotLeq].dauer, -60);
+    EXPECT_EQ(in.regulation[kFieldSlotPeak].filter, 2);
+    EXPECT_DOUBLE_EQ(in.regulation[kFieldSlotLeq].limit, 99.0);
+    EXPECT_NEAR(in.regulation[kFieldSlotLeq].realLimit, 99.05, 1e-9);
+    EXPECT_NEAR(in.regulation[kFieldSlotLeq].realWarn, 95.05, 1e-9);
+    EXPECT_NEAR(in.regulation[kFieldSlotPeak].realLimit, 135.05, 1e-9);
+    EXPECT_DOUBLE_EQ(in.levels.leqFactor, 1.0);
+
+    const std::string sep(1, in.decimalSeparator);
+    const std::string tone = "97" + sep + "0";
+    EXPECT_EQ(GetMainInfo(2, in).mainText, tone);   // Leq
+    EXPECT_EQ(GetMainInfo(1, in).mainText, tone);   // short Leq
+    EXPECT_EQ(GetMainInfo(4, in).mainText, tone);   // expected Leq of a steady tone
+    EXPECT_EQ(GetMainInfo(13, in).mainText, tone);  // RMS fast with the calibration
+    EXPECT_EQ(GetMainInfo(14, in).mainText, tone);
+    EXPECT_EQ(GetMainInfo(8, in).mainText, "2" + sep + "0");  // 99 - 97.0
+    EXPECT_EQ(GetMainInfo(16, in).mainText, "100" + sep + "0");
+    // The measurement's highest peak includes the weighting filter's onset at the tone's start.
+    EXPECT_GE(in.levels.maxPeak, in.levels.peak);
+    EXPECT_NEAR(in.levels.maxPeak, 100.0, 0.5);
+    EXPECT_EQ(GetMainInfo(2, in).brushId, 2);   // above the warning level 95.05
+    EXPECT_EQ(GetMainInfo(16, in).brushId, 1);  // far below the peak warning 130.05
+
+    SetCurrentLang(kLangGerman);
+    EXPECT_EQ(GetDisplayLabel(2, in), "LAeq60s (Gleitend), Aktuell: 100%");
+    EXPECT_EQ(GetDisplayLabel(16, in), "LCpeak (Aktuell)");
+    EXPECT_EQ(GetDisplayLabel(1, in), "LAeq10s");
+}
+
+}  // namespace
+}  // namespace dezimo::test
