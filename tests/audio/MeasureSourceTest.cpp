@@ -177,9 +177,9 @@ TEST(MeasureSource, SilentFileHasNoLevels) {
     const Measured m = measure(*source.value(), tenSecondWindows());
     ASSERT_GE(m.values.size(), 2u);
     for (const TSaveIT6& r : m.values) {
-        EXPECT_EQ(r.leq, 0.0);
-        EXPECT_EQ(r.LeqK, 0.0);
-        EXPECT_EQ(r.Peak, 0.0);
+        EXPECT_EQ(+r.leq, 0.0);
+        EXPECT_EQ(+r.LeqK, 0.0);
+        EXPECT_EQ(+r.Peak, 0.0);
     }
     EXPECT_EQ(m.leqFull, 0.0);
 }
