@@ -902,10 +902,12 @@ void TCalcer::endOfPass(std::int64_t utcMs) {
             }
         }
 
-        // Value record: the largest values of its interval.
-        saveData.LeqK = std::max(w.LeqKMean, saveData.LeqK);
-        saveData.leq = std::max(w.LeqMean, saveData.leq);
-        saveData.Peak = std::max(peakMax1, saveData.Peak);
+        // Value record: the largest values of its interval. The record is packed (its doubles
+        // may lie off their natural alignment), so its fields are compared as values, never bound
+        // to references.
+        saveData.LeqK = std::max(w.LeqKMean, double{saveData.LeqK});
+        saveData.leq = std::max(w.LeqMean, double{saveData.leq});
+        saveData.Peak = std::max(peakMax1, double{saveData.Peak});
         if (now >= nextSaveTime || stopping) {
             w.SaveShared = saveData;
             w.SaveShared.TimeStamp = correctedUtcToLocal(nextSaveTime);

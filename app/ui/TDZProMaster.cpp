@@ -27,6 +27,7 @@
 #include "app/startup/RecordSummary.h"
 #include "app/startup/SettingsMigration.h"
 #include "app/ui/LevelPanel.h"
+#include "app/ui/MainValueFields.h"
 #include "app/ui/ProgramMessages.h"
 #include "app/ui/QtCommandSink.h"
 #include "app/ui/SplashWindow.h"
@@ -197,10 +198,14 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
 
     // 22. The display layout and the window; 23. the options.
     SetDisplayColors(m_settings.display.displayLayout, true);
-    m_panel = new LevelPanel(this);
-    setCentralWidget(m_panel);
+    m_panel = new LevelPanel;
+    m_mainArea = new MainValueFields(
+        FieldSources{*m_run, *m_wertCreate, *m_engineSettings, *m_currentDaten, m_clock, m_settings.display},
+        *m_wertCreate, m_settings, *m_info, *m_commands, m_panel, this);
+    setCentralWidget(m_mainArea);
     m_tray = new TrayNotifier(this, this);
     buildMenus();
+    connect(m_layoutMenu, &LayoutMenu::boldValuesChanged, &m_mainArea->fields(), &ValueFields::SetBoldValues);
     if (const Status applied = m_run->ApplySettings(m_presets->GetPreset(kPresetCurrent)); !applied) {
         logProblem(applied.error());
     }
@@ -463,6 +468,9 @@ bool TDZProMaster::event(QEvent* e) {
 }
 
 void TDZProMaster::handleCommand(int code, std::int64_t arg) {
+    if (m_mainArea->HandleCommand(code, arg)) {
+        return;
+    }
     switch (code) {
         case kCmdMeterRepaint: refreshInputLine(); break;
         case kCmdOpenFileToOpen: openFileToOpen(); break;
@@ -683,6 +691,7 @@ void TDZProMaster::LevelsChanged() {
     if (!m_run || !m_panel) {
         return;
     }
+    m_mainArea->LevelsChanged();
     const MainValues v = m_run->GetMainValues();
     const TDZPreset regulation = m_run->ActiveRegulation();
     const std::array<double, 3> offsets = m_engineSettings->levelOffsets();
@@ -743,6 +752,10 @@ void TDZProMaster::ApproachAlarm(int aeMode) {
     } else if (isMinimized()) {
         showNormal();
     }
+}
+
+void TDZProMaster::AssignDisplayFields() {
+    m_mainArea->AssignDisplayFields(m_run->ActiveRegulation());
 }
 
 void TDZProMaster::RunStateChanged(int, bool measuring) {

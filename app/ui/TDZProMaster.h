@@ -37,6 +37,7 @@ class InfoWindowHost;
 class LayoutMenu;
 class LevelPanel;
 class LiveInput;
+class MainValueFields;
 class MeterPort;
 class ProgramMessages;
 class ProgramRunSteps;
@@ -86,6 +87,7 @@ public:
     void NextBlockEnd(TDateTime local) override;
     void LevelsChanged() override;
     void ApproachAlarm(int aeMode) override;
+    void AssignDisplayFields() override;
     void RunStateChanged(int statusMessung, bool measuring) override;
     void ReadinessChanged(const Readiness& readiness) override;
 
@@ -149,6 +151,7 @@ private:
 
     // Window parts (Qt children).
     LevelPanel* m_panel = nullptr;
+    MainValueFields* m_mainArea = nullptr;  // the value fields, with m_panel as its right column
     LayoutMenu* m_layoutMenu = nullptr;
     TrayNotifier* m_tray = nullptr;
     QLabel* m_statusLabel = nullptr;

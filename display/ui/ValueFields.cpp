@@ -86,6 +86,9 @@ ValueFields::~ValueFields() {
         m_dialog->hide();
         m_dialog->deleteLater();
     }
+    // The areas paint through this object: they go with it.
+    delete m_top;
+    delete m_middle;
 }
 
 ValueFieldArea* ValueFields::areaOf(int field) const {
@@ -252,6 +255,9 @@ void ValueFields::layOutArea(bool upper) {
 bool ValueFields::preparePicture(int field) {
     FieldPictures& slot = m_fields[static_cast<std::size_t>(field - 1)];
     const QRect rect = fieldRect(field);
+    if (rect.isEmpty()) {
+        return false;
+    }
     const qreal dpr = areaOf(field)->devicePixelRatioF();
     const int generation = m_styleGenerations[static_cast<std::size_t>(field - 1)];
     const auto matches = [&](const Picture& p) {
