@@ -15,7 +15,8 @@ constexpr double kUpperAreaShare = 0.62;
 }  // namespace
 
 MainValueFields::MainValueFields(const FieldSources& sources, TWertCreate& levels, DezimoSettings& settings,
-                                 InfoWindowHost& info, CommandSink& sink, QWidget* rightColumn, QWidget* parent)
+                                 InfoWindowHost& info, CommandSink& sink, QWidget* rightColumn,
+                                 QWidget* parent)
     : QWidget(parent),
       m_sources(sources),
       m_levels(levels),

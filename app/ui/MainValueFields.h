@@ -20,8 +20,8 @@ class MainValueFields final : public QWidget {
 public:
     // `sources`, `levels` (whose highest RMS values the loudest-location search resets) and
     // `settings` must outlive this widget; `rightColumn` becomes its child.
-    MainValueFields(const FieldSources& sources, TWertCreate& levels, DezimoSettings& settings, InfoWindowHost& info,
-                    CommandSink& sink, QWidget* rightColumn, QWidget* parent = nullptr);
+    MainValueFields(const FieldSources& sources, TWertCreate& levels, DezimoSettings& settings,
+                    InfoWindowHost& info, CommandSink& sink, QWidget* rightColumn, QWidget* parent = nullptr);
 
     ValueFields& fields() { return *m_fields; }
 

@@ -43,9 +43,13 @@ protected:
     RunControllerRig rig;
     InfoWindowHost info{nullptr, &rig.commands};
     QLabel* rightColumn = new QLabel(QStringLiteral("right column"));
-    MainValueFields area{FieldSources{rig.controller, rig.levels, rig.engine, rig.current, rig.clock,
-                                      rig.settings.display},
-                         rig.levels, rig.settings, info, rig.commands, rightColumn};
+    MainValueFields area{
+        FieldSources{rig.controller, rig.levels, rig.engine, rig.current, rig.clock, rig.settings.display},
+        rig.levels,
+        rig.settings,
+        info,
+        rig.commands,
+        rightColumn};
 };
 
 TEST_F(MainValueFieldsTest, FieldsShowTheRunControlsValuesAndSplitTheWindow) {
