@@ -24,7 +24,7 @@ std::filesystem::path homeFolder() {
     return "/tmp";
 }
 
-// An XDG base folder: the variable when it holds an absolute path (the specification ignores
+// An XDG base folder: the variable when it holds an absolute path (the XDG base-directory rules ignore
 // relative ones), else the fallback below the home folder.
 std::filesystem::path xdgFolder(const char* variable, const char* fallbackBelowHome) {
     if (const char* v = std::getenv(variable); v != nullptr && v[0] == '/') {

@@ -124,11 +124,11 @@ TEST(CliRecord, DinMeasurementOfAGeneratorFromStartToStop) {
     TBlockDaten7 full, partial;
     ASSERT_TRUE(r.GetBlock(0, full));
     ASSERT_TRUE(r.GetBlock(1, partial));
-    EXPECT_NEAR(full.leq, leq, 0.05);
-    EXPECT_NEAR(full.ende, eveningAt(30), 30 * kMillisecond);
-    EXPECT_EQ(partial.start, full.ende);
-    EXPECT_NEAR(partial.ende, eveningAt(31), kMillisecond);
-    EXPECT_NEAR(partial.leq, sineLeq(125.0, -20.0, 1.0 / 30.0), 0.1);
+    EXPECT_NEAR(+full.leq, leq, 0.05);
+    EXPECT_NEAR(+full.ende, eveningAt(30), 30 * kMillisecond);
+    EXPECT_EQ(+partial.start, +full.ende);
+    EXPECT_NEAR(+partial.ende, eveningAt(31), kMillisecond);
+    EXPECT_NEAR(+partial.leq, sineLeq(125.0, -20.0, 1.0 / 30.0), 0.1);
     EXPECT_NEAR(r.GetMaxData().maxLeqVal, leq, 0.05);
 
     // The limit events: the short Leq above 99 dB within seconds, the 30-minute Leq once its

@@ -37,7 +37,7 @@ TEST(ValueRecords, EachNumberIsStoredExactlyOnce) {
     for (int i = 0; i < 3; ++i) {
         const TSaveIT6 w = rig.running.GetWert(i);
         EXPECT_EQ(w.id, i + 1);
-        EXPECT_NEAR(w.leq, 90.0 + i, 1e-9);
+        EXPECT_NEAR(+w.leq, 90.0 + i, 1e-9);
     }
     // Overloads since the previous stored value: 5, then 3 for record 2 and none for record 3.
     EXPECT_EQ(rig.running.GetWert(0).clipCount, 5);
@@ -73,7 +73,7 @@ TEST(ValueRecords, ACalculatorResetDuringTheRunStartsANewSeriesOfNumbers) {
     rig.publishValue(1, t0 + 40 * kSecond, 95.0);
     rig.post(kCmdValueRecords, 1);
     ASSERT_EQ(rig.running.GetWerteAnzahl(), 4);
-    EXPECT_NEAR(rig.running.GetWert(3).leq, 95.0, 1e-9);
+    EXPECT_NEAR(+rig.running.GetWert(3).leq, 95.0, 1e-9);
 }
 
 TEST(Blocks, AClosedBlockIsStoredOnceWithItsOverloads) {
@@ -87,7 +87,7 @@ TEST(Blocks, AClosedBlockIsStoredOnceWithItsOverloads) {
     ASSERT_EQ(rig.running.GetNumBlocks(), 1);
     TBlockDaten7 b;
     ASSERT_TRUE(rig.running.GetBlock(0, b));
-    EXPECT_NEAR(b.leq, 97.0, 1e-9);
+    EXPECT_NEAR(+b.leq, 97.0, 1e-9);
     EXPECT_EQ(b.clipCount, 4);
     EXPECT_EQ(rig.shown.GetNumBlocks(), 1);
 }
@@ -250,11 +250,12 @@ TEST(TimedStop, Code52EndsTheMeasurementAndTheFileHoldsItsRecords) {
     ScriptedFileDialogs dialogs;
     ASSERT_EQ(LoadFromFile(loaded, rig.running.GetSaveName(), kLoadFull, dialogs), kLoadSucceeded);
     ASSERT_EQ(loaded.GetWerteAnzahl(), 2);
-    EXPECT_NEAR(loaded.GetWert(1).leq, 97.0, 1e-9);
+    const double firstLeq = loaded.GetWert(1).leq;  // packed record: read by value
+    EXPECT_NEAR(firstLeq, 97.0, 1e-9);
     ASSERT_EQ(loaded.GetNumBlocks(), 1);
     TBlockDaten7 block;
     ASSERT_TRUE(loaded.GetBlock(0, block));
-    EXPECT_EQ(block.ende, t0 + 15 * kSecond);
+    EXPECT_EQ(+block.ende, t0 + 15 * kSecond);
     EXPECT_EQ(loaded.GetStopTime(), t0 + 15 * kSecond);
     // Finished files are read-only.
     const auto perms = std::filesystem::status(rig.running.GetSaveName()).permissions();

@@ -43,17 +43,17 @@ TEST(RunWithEngine, AStopDuringAFixedBlockStoresThePartialBlockEndingAtTheStop) 
     ASSERT_TRUE(rig.running.GetBlock(1, partial));
     // The first block closes with the first pass after 20:01:00; the second runs from there to
     // the stop.
-    EXPECT_NEAR(full.ende, eveningAt(1, 0), 30 * kMillisecond);
-    EXPECT_EQ(partial.start, full.ende);
-    EXPECT_EQ(partial.ende, stopAt);
+    EXPECT_NEAR(+full.ende, eveningAt(1, 0), 30 * kMillisecond);
+    EXPECT_EQ(+partial.start, +full.ende);
+    EXPECT_EQ(+partial.ende, stopAt);
     EXPECT_EQ(rig.running.GetStopTime(), stopAt);
     EXPECT_EQ(partial.remark.str(), "---");  // no 125 ms block of the 30 s is missing
     // The Leq of a fixed block is the energy of the block over its whole length, so the 30 s
     // measured of the 60 s block give 3 dB less.
     const double expected = sineLeq(140.0, amplitude);
     const double expectedPartial = sineLeq(140.0, amplitude, 30.0 / 60.0);
-    EXPECT_NEAR(full.leq, expected, 0.05);
-    EXPECT_NEAR(partial.leq, expectedPartial, 0.05);
+    EXPECT_NEAR(+full.leq, expected, 0.05);
+    EXPECT_NEAR(+partial.leq, expectedPartial, 0.05);
 
     // Value records every 10 s from the start on, and the last one emitted by the stop.
     const int values = rig.running.GetWerteAnzahl();
@@ -61,7 +61,7 @@ TEST(RunWithEngine, AStopDuringAFixedBlockStoresThePartialBlockEndingAtTheStop) 
     for (int i = 0; i < values; ++i) {
         EXPECT_EQ(rig.running.GetWert(i).id, i + 1);
     }
-    EXPECT_NEAR(rig.running.GetWert(5).leq, expected, 0.05);  // 20:01:00, the end of the full block
+    EXPECT_NEAR(+rig.running.GetWert(5).leq, expected, 0.05);  // 20:01:00, the end of the full block
     EXPECT_NEAR(rig.running.GetWert(values - 1).leq, expectedPartial, 0.05);
     EXPECT_NEAR(rig.running.GetMaxData().maxLeqVal, expected, 0.05);
 
@@ -72,7 +72,7 @@ TEST(RunWithEngine, AStopDuringAFixedBlockStoresThePartialBlockEndingAtTheStop) 
     EXPECT_EQ(loaded.GetWerteAnzahl(), values);
     TBlockDaten7 loadedPartial;
     ASSERT_TRUE(loaded.GetBlock(1, loadedPartial));
-    EXPECT_EQ(loadedPartial.ende, stopAt);
+    EXPECT_EQ(+loadedPartial.ende, stopAt);
 }
 
 }  // namespace
