@@ -89,10 +89,10 @@ void ValueFieldsUpdate(benchmark::State& state) {
         // Deliver the repaint requests: the areas draw the changed pictures into the window.
         QApplication::processEvents();
     }
-    state.counters["pictures_per_update"] =
-        static_cast<double>(fields.paintedPictures() - paintedBefore) / static_cast<double>(state.iterations());
-    state.counters["updates_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                         benchmark::Counter::kIsRate);
+    state.counters["pictures_per_update"] = static_cast<double>(fields.paintedPictures() - paintedBefore) /
+                                            static_cast<double>(state.iterations());
+    state.counters["updates_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(ValueFieldsUpdate)
     ->ArgsProduct({{kLayoutDark, kLayoutSunny}, {1, 0}})
@@ -122,7 +122,8 @@ void PaintOneField(benchmark::State& state) {
     for (auto _ : state) {
         view.mainText = std::to_string(90 + n % 10) + ",8";
         ++n;
-        benchmark::DoNotOptimize(PaintValueField(view, QSize(1408, 292), static_cast<qreal>(state.range(1)), style));
+        benchmark::DoNotOptimize(
+            PaintValueField(view, QSize(1408, 292), static_cast<qreal>(state.range(1)), style));
     }
 }
 BENCHMARK(PaintOneField)

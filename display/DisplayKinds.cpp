@@ -15,32 +15,55 @@ constexpr int kSlotPeak = 2;
 // Text ids of the names in the selection lists; 422 and 423 take a weighting letter.
 int nameTextId(int kind) {
     switch (kind) {
-        case kKindNone: return 409;
-        case kKindLeqShort: return 410;
-        case kKindLeq: return 411;
-        case kKindLeqPercent: return 412;
-        case kKindPreviewLeq: return 413;
-        case kKindPreviewLeqShort: return 414;
-        case kKindMaxLeqShort: return 415;
-        case kKindMaxLeq: return 416;
-        case kKindLeqRest: return 417;
-        case kKindLeqShortRest: return 418;
-        case kKindPreviewRest: return 419;
-        case kKindPreviewShortRest: return 420;
-        case kKindLeq120: return 421;
+        case kKindNone:
+            return 409;
+        case kKindLeqShort:
+            return 410;
+        case kKindLeq:
+            return 411;
+        case kKindLeqPercent:
+            return 412;
+        case kKindPreviewLeq:
+            return 413;
+        case kKindPreviewLeqShort:
+            return 414;
+        case kKindMaxLeqShort:
+            return 415;
+        case kKindMaxLeq:
+            return 416;
+        case kKindLeqRest:
+            return 417;
+        case kKindLeqShortRest:
+            return 418;
+        case kKindPreviewRest:
+            return 419;
+        case kKindPreviewShortRest:
+            return 420;
+        case kKindLeq120:
+            return 421;
         case kKindRmsFast:
-        case kKindRmsFastPeakSlot: return 422;
+        case kKindRmsFastPeakSlot:
+            return 422;
         case kKindRmsSlow:
-        case kKindRmsSlowPeakSlot: return 423;
-        case kKindLeqFull: return 710;
-        case kKindPeak: return 1110;
-        case kKindMaxPeakInterval: return 304;
-        case kKindMaxPeakMeasurement: return 301;
+        case kKindRmsSlowPeakSlot:
+            return 423;
+        case kKindLeqFull:
+            return 710;
+        case kKindPeak:
+            return 1110;
+        case kKindMaxPeakInterval:
+            return 304;
+        case kKindMaxPeakMeasurement:
+            return 301;
         case kKindRmsDelta:
-        case kKindRmsDeltaPeakSlot: return 138;  // "Δ RMS %s (Slow)", the field caption
-        case kKindClockSeconds: return 1180;
-        case kKindClockMinutes: return 1182;
-        default: return 409;
+        case kKindRmsDeltaPeakSlot:
+            return 138;  // "Δ RMS %s (Slow)", the field caption
+        case kKindClockSeconds:
+            return 1180;
+        case kKindClockMinutes:
+            return 1182;
+        default:
+            return 409;
     }
 }
 

@@ -11,33 +11,33 @@ namespace dezimo {
 
 // Display kind ids; the numbers are stored in the settings ("Oben", "Mitte", "UntenL", "UntenR").
 inline constexpr int kKindNone = 0;
-inline constexpr int kKindLeqShort = 1;             // short-term Leq
-inline constexpr int kKindLeq = 2;                  // the regulation's Leq
-inline constexpr int kKindLeqPercent = 3;           // Leq as a percentage of the limit's energy
-inline constexpr int kKindPreviewLeq = 4;           // expected Leq at the end of the window
-inline constexpr int kKindPreviewLeqShort = 5;      // expected Leq from Leq and short-term Leq
+inline constexpr int kKindLeqShort = 1;         // short-term Leq
+inline constexpr int kKindLeq = 2;              // the regulation's Leq
+inline constexpr int kKindLeqPercent = 3;       // Leq as a percentage of the limit's energy
+inline constexpr int kKindPreviewLeq = 4;       // expected Leq at the end of the window
+inline constexpr int kKindPreviewLeqShort = 5;  // expected Leq from Leq and short-term Leq
 inline constexpr int kKindMaxLeqShort = 6;
 inline constexpr int kKindMaxLeq = 7;
-inline constexpr int kKindLeqRest = 8;              // limit minus Leq
-inline constexpr int kKindLeqShortRest = 9;         // limit minus short-term Leq
-inline constexpr int kKindPreviewRest = 10;         // limit minus expected Leq
-inline constexpr int kKindPreviewShortRest = 11;    // limit minus expected Leq from both values
+inline constexpr int kKindLeqRest = 8;            // limit minus Leq
+inline constexpr int kKindLeqShortRest = 9;       // limit minus short-term Leq
+inline constexpr int kKindPreviewRest = 10;       // limit minus expected Leq
+inline constexpr int kKindPreviewShortRest = 11;  // limit minus expected Leq from both values
 inline constexpr int kKindLeq120 = 12;
-inline constexpr int kKindRmsFast = 13;             // weighting of the Leq slot
+inline constexpr int kKindRmsFast = 13;  // weighting of the Leq slot
 inline constexpr int kKindRmsSlow = 14;
-inline constexpr int kKindLeqFull = 15;             // Leq of the whole measurement
+inline constexpr int kKindLeqFull = 15;  // Leq of the whole measurement
 inline constexpr int kKindPeak = 16;
 inline constexpr int kKindMaxPeakInterval = 17;
 inline constexpr int kKindMaxPeakMeasurement = 18;
-inline constexpr int kKindRmsFastPeakSlot = 19;     // weighting of the peak slot
+inline constexpr int kKindRmsFastPeakSlot = 19;  // weighting of the peak slot
 inline constexpr int kKindRmsSlowPeakSlot = 20;
-inline constexpr int kKindRmsDelta = 102;           // loudest-location search, Leq-slot weighting
-inline constexpr int kKindRmsDeltaPeakSlot = 103;   // loudest-location search, peak-slot weighting
-inline constexpr int kKindClockSeconds = 201;       // hh:nn:ss
-inline constexpr int kKindClockMinutes = 202;       // hh:nn
+inline constexpr int kKindRmsDelta = 102;          // loudest-location search, Leq-slot weighting
+inline constexpr int kKindRmsDeltaPeakSlot = 103;  // loudest-location search, peak-slot weighting
+inline constexpr int kKindClockSeconds = 201;      // hh:nn:ss
+inline constexpr int kKindClockMinutes = 202;      // hh:nn
 
 // The kinds the selection lists offer, in their order (102 and 103 are never offered).
-inline constexpr std::array<int, 23> kSelectableKinds{0, 1, 2, 3, 12, 15, 4, 5, 6, 7, 8, 9,
+inline constexpr std::array<int, 23> kSelectableKinds{0,  1,  2,  3,  12, 15, 4,  5,  6,  7,   8,  9,
                                                       10, 11, 13, 14, 19, 20, 16, 17, 18, 201, 202};
 
 // True for every kind of the catalogue, including 102 and 103.

@@ -20,13 +20,13 @@ constexpr int kBlocksPerSecond = 8;  // 125 ms blocks
 constexpr char kParagraph[] = "\r\n\r\n";
 
 constexpr int kTextNoDisplay = 120;
-constexpr int kTextCurrentShare = 123;    // ", Aktuell: "
-constexpr int kTextSeconds = 124;         // " Sekunden)"
-constexpr int kTextExpectation = 126;     // "Erwartungswert ("
-constexpr int kTextMaximumOf = 127;       // "Maximaler %s der Messung"
-constexpr int kTextMaximum = 128;         // "Maximaler "
-constexpr int kTextToGive = 131;          // "Abstand ("
-constexpr int kTextToGivePreview = 133;   // "Abstand (Vorschau "
+constexpr int kTextCurrentShare = 123;   // ", Aktuell: "
+constexpr int kTextSeconds = 124;        // " Sekunden)"
+constexpr int kTextExpectation = 126;    // "Erwartungswert ("
+constexpr int kTextMaximumOf = 127;      // "Maximaler %s der Messung"
+constexpr int kTextMaximum = 128;        // "Maximaler "
+constexpr int kTextToGive = 131;         // "Abstand ("
+constexpr int kTextToGivePreview = 133;  // "Abstand (Vorschau "
 constexpr int kTextRmsFast = 135;
 constexpr int kTextRmsSlow = 136;
 constexpr int kTextRmsDelta = 138;
@@ -55,7 +55,8 @@ std::string peakName(const FieldInputs& in) {
 }
 
 std::string letterOf(int kind, const FieldInputs& in) {
-    return GetFilterLetter(in.regulation[UsesPeakSlotWeighting(kind) ? kFieldSlotPeak : kFieldSlotLeq].filter);
+    return GetFilterLetter(
+        in.regulation[UsesPeakSlotWeighting(kind) ? kFieldSlotPeak : kFieldSlotLeq].filter);
 }
 
 std::string timeSuffix(TDateTime t) {
@@ -115,11 +116,12 @@ std::string GetDisplayLabel(int kind, const FieldInputs& in) {
         case kKindMaxLeq: {
             const FieldSlot& slot = in.regulation[kFieldSlotLeq];
             std::string label = slot.dauer == kLeqWholeMeasurement
-                                    ? GetText(kTextMaximum) +
-                                          MakeLeqLabel(slot.filter, kLeqWholeMeasurement, false, CurrentLang())
+                                    ? GetText(kTextMaximum) + MakeLeqLabel(slot.filter, kLeqWholeMeasurement,
+                                                                           false, CurrentLang())
                                     : FillText(GetText(kTextMaximumOf), leqLabel(in, false));
             if (in.measuring && l.maxLeqTime > 0.0) {
-                label += ": " + FormatDate(l.maxLeqTime, CurrentLang()) + " " + FormatClock(l.maxLeqTime, true);
+                label +=
+                    ": " + FormatDate(l.maxLeqTime, CurrentLang()) + " " + FormatClock(l.maxLeqTime, true);
             }
             return label;
         }
@@ -200,7 +202,8 @@ std::string GetDisplayInfo(int kind, const FieldInputs& in) {
             const int textId = kind == kKindPeak ? 1040 : kind == kKindMaxPeakInterval ? 1041 : 1042;
             const std::string leqLetter = GetFilterLetter(in.regulation[kFieldSlotLeq].filter);
             const std::string peakLetter = GetFilterLetter(in.regulation[kFieldSlotPeak].filter);
-            return DisplayKindName(kind, leqLetter, peakLetter) + kParagraph + FillText(GetText(textId), "dB");
+            return DisplayKindName(kind, leqLetter, peakLetter) + kParagraph +
+                   FillText(GetText(textId), "dB");
         }
         case kKindRmsDelta:
         case kKindRmsDeltaPeakSlot:

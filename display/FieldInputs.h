@@ -37,13 +37,13 @@ struct FieldLevels {
     double expectedLeq = 0.0;       // ErwartungLeq
     double expectedLeqShort = 0.0;  // ErwartungLeqK
     double maxLeq = 0.0;
-    TDateTime maxLeqTime = 0.0;     // local time of the maximum, 0 = none
+    TDateTime maxLeqTime = 0.0;  // local time of the maximum, 0 = none
     double maxLeqShort = 0.0;
-    double peak = 0.0;              // current peak level (peak slot), dB
-    double intervalPeak = 0.0;      // highest peak of the current fixed block
+    double peak = 0.0;                  // current peak level (peak slot), dB
+    double intervalPeak = 0.0;          // highest peak of the current fixed block
     TDateTime intervalPeakTime = -1.0;  // -1 = none yet
-    double maxPeak = 0.0;           // highest peak of the measurement
-    TDateTime maxPeakTime = 0.0;    // 0 = none yet
+    double maxPeak = 0.0;               // highest peak of the measurement
+    TDateTime maxPeakTime = 0.0;        // 0 = none yet
     // Linear RMS relative to full scale: Leq-slot weighting and peak-slot weighting, 125 ms and
     // 1 s, and the highest 1 s values since their last reset (loudest-location search).
     double rmsFast = 0.0;
@@ -57,14 +57,14 @@ struct FieldLevels {
 struct FieldInputs {
     std::array<FieldSlot, 3> regulation{};  // slots 0 Leq, 1 short Leq, 2 peak
     FieldLevels levels;
-    bool measuring = false;        // a measurement runs
-    int decimals = 0;              // NKS of the regulation: 0, 1 or 2
+    bool measuring = false;  // a measurement runs
+    int decimals = 0;        // NKS of the regulation: 0, 1 or 2
     char decimalSeparator = '.';
-    int leqColorMode = 1;          // 1 current Leq, 2 expected Leq, 3 expected Leq from both values
-    int blinkMode = 0;             // the "BlinkMode" setting
-    bool calibrated = false;       // the input has a calibration ("CAL" otherwise)
-    double calibrationLevel = 0.0; // dB added to 20 log10 of an RMS (RMS kinds)
-    TDateTime now = 0.0;           // local time with the network offset (clock kinds)
+    int leqColorMode = 1;           // 1 current Leq, 2 expected Leq, 3 expected Leq from both values
+    int blinkMode = 0;              // the "BlinkMode" setting
+    bool calibrated = false;        // the input has a calibration ("CAL" otherwise)
+    double calibrationLevel = 0.0;  // dB added to 20 log10 of an RMS (RMS kinds)
+    TDateTime now = 0.0;            // local time with the network offset (clock kinds)
 };
 
 }  // namespace dezimo

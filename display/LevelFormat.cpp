@@ -22,7 +22,8 @@ struct DecimalDigits {
 // from zero.
 DecimalDigits roundDecimal(double value, int decimals) {
     char buffer[400];  // the fixed form of the largest double has 309 integer digits
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
     const std::string text = error == std::errc() ? std::string(buffer, end) : std::string("0");
     const std::size_t point = text.find('.');
     DecimalDigits digits;
@@ -48,8 +49,9 @@ DecimalDigits roundDecimal(double value, int decimals) {
         fraction = all.substr(all.size() - fraction.size());
     }
     digits.fractionPart = fraction;
-    const bool allZero = std::all_of(digits.integerPart.begin(), digits.integerPart.end(), [](char c) { return c == '0'; }) &&
-                         std::all_of(fraction.begin(), fraction.end(), [](char c) { return c == '0'; });
+    const bool allZero =
+        std::all_of(digits.integerPart.begin(), digits.integerPart.end(), [](char c) { return c == '0'; }) &&
+        std::all_of(fraction.begin(), fraction.end(), [](char c) { return c == '0'; });
     if (allZero) {
         digits.negative = false;
     }

@@ -18,10 +18,14 @@ constexpr double kGridAllowance = 1e-6;
 
 double displayTolerance(int decimals) {
     switch (decimals) {
-        case 1: return 0.05;
-        case 2: return 0.005;
-        case 3: return 0.0005;
-        default: return 0.5;
+        case 1:
+            return 0.05;
+        case 2:
+            return 0.005;
+        case 3:
+            return 0.0005;
+        default:
+            return 0.5;
     }
 }
 
@@ -32,7 +36,8 @@ BlinkRule BlinkRuleFromMode(int blinkMode, int decimals) {
     const int index = blinkMode & kBlinkDistanceMask;
     if (index > 0 && index < static_cast<int>(kNearDistanceDb.size())) {
         rule.nearLimitBlinks = true;
-        rule.nearDistanceDb = kNearDistanceDb[static_cast<std::size_t>(index)] + displayTolerance(decimals) + kGridAllowance;
+        rule.nearDistanceDb =
+            kNearDistanceDb[static_cast<std::size_t>(index)] + displayTolerance(decimals) + kGridAllowance;
     }
     rule.exceedanceBlinks = (blinkMode & kBlinkExceedanceBit) != 0;
     return rule;
@@ -43,7 +48,8 @@ int LevelState(double v, double limit, double warn, const BlinkRule& rule) {
         return rule.exceedanceBlinks ? kStateLimitBlinking : kStateLimit;
     }
     if (v > warn) {
-        return rule.nearLimitBlinks && v >= limit - rule.nearDistanceDb ? kStateNearLimitBlinking : kStateWarning;
+        return rule.nearLimitBlinks && v >= limit - rule.nearDistanceDb ? kStateNearLimitBlinking
+                                                                        : kStateWarning;
     }
     return v > 0.000001 ? kStateNormal : kStateNone;
 }
@@ -51,9 +57,12 @@ int LevelState(double v, double limit, double warn, const BlinkRule& rule) {
 int DrawnState(int state, int blinkPhase) {
     const bool lit = blinkPhase % kBlinkPhases < kBlinkPhases / 2;
     switch (state) {
-        case kStateNearLimitBlinking: return lit ? kStateWarning : kStateNone;
-        case kStateLimitBlinking: return lit ? kStateLimit : kStateNone;
-        default: return state;
+        case kStateNearLimitBlinking:
+            return lit ? kStateWarning : kStateNone;
+        case kStateLimitBlinking:
+            return lit ? kStateLimit : kStateNone;
+        default:
+            return state;
     }
 }
 

@@ -56,9 +56,12 @@ bool isMovingWindow(int dauer) {
 double leqStateValue(const FieldInputs& in) {
     const FieldLevels& l = in.levels;
     switch (in.leqColorMode) {
-        case 2: return shownLevel(l.expectedLeq).value_or(-1.0);
-        case 3: return shownLevel(l.expectedLeqShort).value_or(-1.0);
-        default: break;
+        case 2:
+            return shownLevel(l.expectedLeq).value_or(-1.0);
+        case 3:
+            return shownLevel(l.expectedLeqShort).value_or(-1.0);
+        default:
+            break;
     }
     const std::optional<double> leq = shownLevel(l.leq);
     if (!leq) {
@@ -67,7 +70,8 @@ double leqStateValue(const FieldInputs& in) {
     const FieldSlot& slot = in.regulation[kFieldSlotLeq];
     // A moving window that is still filling colours the field only once it reaches the warning
     // level: below it, the partial average says little yet.
-    if (isMovingWindow(slot.dauer) && l.leqFactor < 1.0 && RoundToDecimals(*leq, in.decimals) < slot.realWarn) {
+    if (isMovingWindow(slot.dauer) && l.leqFactor < 1.0 &&
+        RoundToDecimals(*leq, in.decimals) < slot.realWarn) {
         return -1.0;
     }
     return *leq;

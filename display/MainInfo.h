@@ -13,8 +13,8 @@ namespace dezimo {
 struct TMainInfo {
     std::string mainText = "---";  // the digits, "---" without a value, empty for kind 0
     std::string unitText;
-    int brushId = 0;               // the level state 0..5 (LevelState.h)
-    double roughVal = -1.0;        // the value that decided the state, dB; -1 when none
+    int brushId = 0;         // the level state 0..5 (LevelState.h)
+    double roughVal = -1.0;  // the value that decided the state, dB; -1 when none
 };
 
 // Value, unit and state of a kind. Kinds that need a running measurement (`in.measuring`) show

@@ -55,7 +55,8 @@ bool ValueFieldModel::AssignForMeasurement(bool leqSlotActive, bool shortSlotAct
     return m_assignment != before;
 }
 
-FieldView ValueFieldModel::Compose(int field, const FieldInputs& in, bool showProgressOption, bool suppressValues) {
+FieldView ValueFieldModel::Compose(int field, const FieldInputs& in, bool showProgressOption,
+                                   bool suppressValues) {
     FieldView view;
     if (!validField(field)) {
         return view;
@@ -71,7 +72,8 @@ FieldView ValueFieldModel::Compose(int field, const FieldInputs& in, bool showPr
     if (!view.empty) {
         view.progressBar = ShowsProgressBar(view.kind, showProgressOption, in);
         view.progressPercent =
-            view.progressBar ? static_cast<int>(std::floor(100.0 * std::clamp(in.levels.leqFactor, 0.0, 1.0))) : 0;
+            view.progressBar ? static_cast<int>(std::floor(100.0 * std::clamp(in.levels.leqFactor, 0.0, 1.0)))
+                             : 0;
         view.previewKind = PreviewIndicatorKind(view.kind, in);
         if (view.previewKind != 0) {
             view.previewCaption = GetDisplayLabel(view.previewKind, in);

@@ -19,15 +19,15 @@ inline constexpr int kFieldCount = 4;
 // What one field draws; two equal views draw the same picture.
 struct FieldView {
     int kind = 0;
-    bool empty = true;         // only the neutral field (kind 0 or values suppressed)
+    bool empty = true;  // only the neutral field (kind 0 or values suppressed)
     std::string mainText;
     std::string unitText;
     std::string caption;
-    int state = 0;             // 0..5 (LevelState.h)
-    int drawnState = 0;        // 0..3: the state in the current blink phase
+    int state = 0;       // 0..5 (LevelState.h)
+    int drawnState = 0;  // 0..3: the state in the current blink phase
     bool progressBar = false;
-    int progressPercent = 0;   // whole percent of the elapsed Leq window
-    int previewKind = 0;       // 4 or 5: the preview indicator names that kind; 0: none
+    int progressPercent = 0;     // whole percent of the elapsed Leq window
+    int previewKind = 0;         // 4 or 5: the preview indicator names that kind; 0: none
     std::string previewCaption;  // the caption of previewKind
 
     bool operator==(const FieldView&) const = default;

@@ -27,7 +27,8 @@
 #include "app/startup/PresetArgument.h"
 #include "app/startup/RecordSummary.h"
 #include "app/startup/SettingsMigration.h"
-#include "app/ui/LevelPanel.h"
+#include "app/ui/StatusColumn.h"
+#include "app/ui/MainValueFields.h"
 #include "app/ui/ProgramMessages.h"
 #include "app/ui/QtCommandSink.h"
 #include "app/ui/SplashWindow.h"
@@ -114,8 +115,6 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
     m_info = std::make_unique<InfoWindowHost>(this, m_commands.get());
     m_statusLabel = new QLabel(QStringLiteral("---"), this);
     statusBar()->addPermanentWidget(m_statusLabel);
-    m_panel = new LevelPanel(this);
-    setCentralWidget(m_panel);
     m_tray = new TrayNotifier(this, this);
     buildMenus();
 
@@ -182,6 +181,12 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
 
     // 22. The display layout and the window; 23. the options.
     SetDisplayColors(m_settings.display.displayLayout, true);
+    m_panel = new StatusColumn;
+    m_mainArea = new MainValueFields(
+        FieldSources{*m_run, *m_wertCreate, *m_engineSettings, *m_currentDaten, m_clock, m_settings.display},
+        *m_wertCreate, m_settings, *m_info, *m_commands, m_panel, this);
+    setCentralWidget(m_mainArea);
+    connect(m_layoutMenu, &LayoutMenu::boldValuesChanged, &m_mainArea->fields(), &ValueFields::SetBoldValues);
     if (const Status applied = m_run->ApplySettings(m_presets->GetPreset(kPresetCurrent)); !applied) {
         logProblem(applied.error());
     }
@@ -405,6 +410,9 @@ bool TDZProMaster::event(QEvent* e) {
 void TDZProMaster::handleCommand(int code, std::int64_t arg) {
     if (!m_run) {
         return;  // a question during the creation let a notification of the meter through
+    }
+    if (m_mainArea && m_mainArea->HandleCommand(code, arg)) {
+        return;
     }
     switch (code) {
         case kCmdMeterRepaint: refreshInputLine(); break;

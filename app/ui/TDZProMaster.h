@@ -35,8 +35,9 @@ namespace dezimo {
 class AudioFlags;
 class InfoWindowHost;
 class LayoutMenu;
-class LevelPanel;
+class StatusColumn;
 class LiveInput;
+class MainValueFields;
 class MeterPort;
 class ProgramMessages;
 class ProgramRunSteps;
@@ -74,7 +75,8 @@ public:
     // For tests and the test options.
     bool startUpDone() const { return m_startUpDone; }
     RunController& runController() { return *m_run; }
-    LevelPanel& levelPanel() { return *m_panel; }
+    StatusColumn& statusColumn() { return *m_panel; }
+    MainValueFields& valueFields() { return *m_mainArea; }
     ProgramMessages& messages() { return *m_messages; }
 
     // RunDisplay
@@ -86,6 +88,7 @@ public:
     void NextBlockEnd(TDateTime local) override;
     void LevelsChanged() override;
     void ApproachAlarm(int aeMode) override;
+    void AssignDisplayFields() override;
     void RunStateChanged(int statusMessung, bool measuring) override;
     void ReadinessChanged(const Readiness& readiness) override;
 
@@ -147,7 +150,8 @@ private:
     std::unique_ptr<LiveInput> m_input;
 
     // Window parts (Qt children).
-    LevelPanel* m_panel = nullptr;
+    StatusColumn* m_panel = nullptr;
+    MainValueFields* m_mainArea = nullptr;  // the value fields, with m_panel as their right column
     LayoutMenu* m_layoutMenu = nullptr;
     TrayNotifier* m_tray = nullptr;
     QLabel* m_statusLabel = nullptr;

@@ -1,6 +1,6 @@
 // The visible side of the main window: its menus and their captions from the text table, the
 // language switch, the Info menu, and what the run control reports (RunDisplay) shown in the
-// level panel, the status bar and the tray.
+// value fields, the status column beside them, the status bar and the tray.
 
 #include <QAction>
 #include <QLabel>
@@ -11,11 +11,11 @@
 
 #include "app/control/CommandCodes.h"
 #include "app/control/RunController.h"
-#include "app/control/RunEngineSettings.h"
 #include "app/control/RunTexts.h"
 #include "app/startup/LiveInput.h"
 #include "app/startup/PowerSupply.h"
-#include "app/ui/LevelPanel.h"
+#include "app/ui/MainValueFields.h"
+#include "app/ui/StatusColumn.h"
 #include "app/ui/ProgramMessages.h"
 #include "app/ui/QtCommandSink.h"
 #include "app/ui/SplashWindow.h"
@@ -30,7 +30,6 @@
 #include "display/ui/TrayNotifier.h"
 #include "engine/VuThread.h"
 #include "regulation/PresetDescriptions.h"
-#include "regulation/TDZPresetHandler.h"
 
 namespace dezimo {
 namespace {
@@ -53,11 +52,6 @@ std::optional<double> amplitudeDb(double linear, double offset) {
         return std::nullopt;
     }
     return 20.0 * std::log10(linear) + offset;
-}
-
-// An equivalent level in dB; 0 (no energy yet) and non-numbers are none.
-std::optional<double> levelOrNone(double dB) {
-    return std::isfinite(dB) && dB > 0.0 ? std::optional<double>(dB) : std::nullopt;
 }
 
 }  // namespace
@@ -166,30 +160,13 @@ void TDZProMaster::showAbout() {
 // What the run control shows
 
 void TDZProMaster::LevelsChanged() {
-    if (!m_run) {
+    if (!m_run || !m_mainArea) {
         return;
     }
-    const MainValues v = m_run->GetMainValues();
-    const TDZPreset regulation = m_run->ActiveRegulation();
-    const std::array<double, 3> offsets = m_engineSettings->levelOffsets();
-    const std::array<std::optional<double>, 3> levels{levelOrNone(v.leq), levelOrNone(v.leqK),
-                                                      amplitudeDb(v.peak1, offsets[2])};
-    std::array<PanelQuantity, 3> quantities;
-    for (int slot = 0; slot < 3; ++slot) {
-        PanelQuantity& q = quantities[static_cast<std::size_t>(slot)];
-        if (regulation.messungen[static_cast<std::size_t>(slot)].Status == kStatusOff) {
-            continue;
-        }
-        q.label = QString::fromStdString(TDZPresetHandler::GetInfo(regulation, slot));
-        q.level = levels[static_cast<std::size_t>(slot)];
-        const double limit = m_engineSettings->GetLimitCorrected(slot);
-        const double warn = m_engineSettings->GetWarnCorrected(slot);
-        if (q.level) {
-            q.state = limit > 0.0 && *q.level > limit ? 2 : warn > 0.0 && *q.level > warn ? 1 : 0;
-        }
-    }
-    m_panel->setQuantities(quantities, regulation.naKoS, v.leqFactor);
+    m_mainArea->LevelsChanged();
 }
+
+void TDZProMaster::AssignDisplayFields() { m_mainArea->AssignDisplayFields(m_run->ActiveRegulation()); }
 
 void TDZProMaster::EventAdded(const std::string&) {
     QStringList lines;

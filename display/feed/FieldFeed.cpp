@@ -26,12 +26,12 @@ FieldInputs ReadFieldInputs(const FieldSources& s) {
     FieldInputs in;
     const TDZPreset regulation = s.engine.regulation();
     const TDaten& record = s.current;
-    in.regulation[kFieldSlotLeq] = slotOf(s, regulation, kFieldSlotLeq, record.GetMaxLEQ(), record.GetRealLeqLimit(),
-                                     record.GetRealLeqWarn());
+    in.regulation[kFieldSlotLeq] = slotOf(s, regulation, kFieldSlotLeq, record.GetMaxLEQ(),
+                                          record.GetRealLeqLimit(), record.GetRealLeqWarn());
     in.regulation[kFieldSlotLeqShort] = slotOf(s, regulation, kFieldSlotLeqShort, record.GetMaxLeqK(),
-                                          record.GetRealLeqKLimit(), record.GetRealLeqKWarn());
-    in.regulation[kFieldSlotPeak] = slotOf(s, regulation, kFieldSlotPeak, record.GetMaxPeak(), record.GetRealPeakLimit(),
-                                      record.GetRealPeakWarn());
+                                               record.GetRealLeqKLimit(), record.GetRealLeqKWarn());
+    in.regulation[kFieldSlotPeak] = slotOf(s, regulation, kFieldSlotPeak, record.GetMaxPeak(),
+                                           record.GetRealPeakLimit(), record.GetRealPeakWarn());
     in.decimals = std::clamp(record.GetNKS(), 0, 2);
     in.decimalSeparator = UserDecimalSeparator();
     in.leqColorMode = regulation.leqColorMode;

@@ -55,7 +55,8 @@ GlyphPicture renderGlyph(const QRawFont& rawFont, quint32 glyph, const QColor& c
     }
     // One pixel of room around the outline for the antialiased edge.
     const QPointF topLeft(std::floor(bounds.left()) - 1.0, std::floor(bounds.top()) - 1.0);
-    const QSizeF size(std::ceil(bounds.right()) + 1.0 - topLeft.x(), std::ceil(bounds.bottom()) + 1.0 - topLeft.y());
+    const QSizeF size(std::ceil(bounds.right()) + 1.0 - topLeft.x(),
+                      std::ceil(bounds.bottom()) + 1.0 - topLeft.y());
     picture.image = QImage((size * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
     picture.image.setDevicePixelRatio(dpr);
     picture.image.fill(Qt::transparent);
@@ -74,8 +75,13 @@ GlyphPicture renderGlyph(const QRawFont& rawFont, quint32 glyph, const QColor& c
 
 const GlyphPicture& glyphPicture(const QRawFont& rawFont, quint32 glyph, const QColor& colour, qreal dpr) {
     Cache& c = cache();
-    const GlyphKey key{rawFont.familyName(), rawFont.pixelSize(), rawFont.weight(), static_cast<int>(rawFont.style()),
-                       glyph, colour.rgba(), dpr};
+    const GlyphKey key{rawFont.familyName(),
+                       rawFont.pixelSize(),
+                       rawFont.weight(),
+                       static_cast<int>(rawFont.style()),
+                       glyph,
+                       colour.rgba(),
+                       dpr};
     auto found = c.glyphs.constFind(key);
     if (found != c.glyphs.constEnd()) {
         return *found;
@@ -91,7 +97,8 @@ const GlyphPicture& glyphPicture(const QRawFont& rawFont, quint32 glyph, const Q
 
 }  // namespace
 
-void DrawCachedGlyphRuns(QPainter& painter, const QPointF& origin, const QList<QGlyphRun>& runs, const QColor& colour) {
+void DrawCachedGlyphRuns(QPainter& painter, const QPointF& origin, const QList<QGlyphRun>& runs,
+                         const QColor& colour) {
     const QTransform& transform = painter.worldTransform();
     if (transform.type() > QTransform::TxTranslate) {
         // Scaled or turned: the pictures would be resampled; Qt draws the outlines.

@@ -19,7 +19,8 @@ class QPainter;
 namespace dezimo {
 
 // Draws glyph runs (as QTextLayout::glyphRuns gives them) placed relative to `origin`.
-void DrawCachedGlyphRuns(QPainter& painter, const QPointF& origin, const QList<QGlyphRun>& runs, const QColor& colour);
+void DrawCachedGlyphRuns(QPainter& painter, const QPointF& origin, const QList<QGlyphRun>& runs,
+                         const QColor& colour);
 
 // Draws one line of `text` in `font` and `colour` with its baseline starting at `baselineStart`.
 void DrawCachedText(QPainter& painter, const QPointF& baselineStart, const QString& text, const QFont& font,

@@ -24,10 +24,14 @@ constexpr int kMinDigitPx = 5;
 
 Rgb stateColour(int drawnState, const LayoutPalette& c) {
     switch (drawnState) {
-        case kStateNormal: return c.stateNormal;
-        case kStateWarning: return c.stateWarning;
-        case kStateLimit: return c.stateLimit;
-        default: return c.stateZero;
+        case kStateNormal:
+            return c.stateNormal;
+        case kStateWarning:
+            return c.stateWarning;
+        case kStateLimit:
+            return c.stateLimit;
+        default:
+            return c.stateZero;
     }
 }
 
@@ -54,11 +58,11 @@ FieldRect toFieldRect(const QRectF& r) {
     return FieldRect{r.x(), r.y(), r.width(), r.height()};
 }
 
-
 // A strip along the field's right edge from `top` to `bottom`, with the field's rounded corner
 // where it meets the field's top or bottom edge (drawn as a shape rather than clipped: a clip to
 // the rounded field makes every later fill go through a mask).
-QPainterPath rightEdgeStrip(const FieldRect& strip, double top, double bottom, const FieldRect& field, double radius) {
+QPainterPath rightEdgeStrip(const FieldRect& strip, double top, double bottom, const FieldRect& field,
+                            double radius) {
     const double right = strip.right();
     const double topRadius = top <= field.y + radius ? radius : 0.0;
     const double bottomRadius = bottom >= field.bottom() - 0.5 ? radius : 0.0;
@@ -86,7 +90,8 @@ QPainterPath rightEdgeStrip(const FieldRect& strip, double top, double bottom, c
 // An opaque mix of two colours (share of `over` 0..1).
 QColor mixed(const QColor& under, const QColor& over, double share) {
     const auto mix = [share](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * share)); };
-    return QColor(mix(under.red(), over.red()), mix(under.green(), over.green()), mix(under.blue(), over.blue()));
+    return QColor(mix(under.red(), over.red()), mix(under.green(), over.green()),
+                  mix(under.blue(), over.blue()));
 }
 
 void paintProgressBar(QPainter& painter, const FieldRect& rect, const QColor& fieldColour, int percent,
@@ -95,7 +100,8 @@ void paintProgressBar(QPainter& painter, const FieldRect& rect, const QColor& fi
     const FieldRect bar = ProgressBarRect(rect);
     const FieldRect fill = ProgressFillRect(rect, percent / 100.0);
     const QColor barColour = ToColor(style.colours.progressBar);
-    painter.fillPath(rightEdgeStrip(bar, bar.y, bar.bottom(), rect, radius), mixed(fieldColour, barColour, 0.35));
+    painter.fillPath(rightEdgeStrip(bar, bar.y, bar.bottom(), rect, radius),
+                     mixed(fieldColour, barColour, 0.35));
     if (fill.height > 0.0) {
         painter.fillPath(rightEdgeStrip(bar, fill.y, fill.bottom(), rect, radius), barColour);
     }
@@ -112,20 +118,22 @@ double previewIndicatorBottom(const FieldRect& rect, const FieldStyle& style) {
     return rect.y + 8.0 * style.sf + QFontMetricsF(style.previewFont).height();
 }
 
-void paintPreviewIndicator(QPainter& painter, const FieldView& view, const FieldRect& rect, const QColor& colour,
-                           const FieldStyle& style) {
+void paintPreviewIndicator(QPainter& painter, const FieldView& view, const FieldRect& rect,
+                           const QColor& colour, const FieldStyle& style) {
     const QFontMetricsF metrics(style.previewFont);
     const int iconSize = static_cast<int>(std::lround(metrics.height()));
     const double pad = 8.0 * style.sf;
     const QPointF iconAt(rect.x + pad, rect.y + pad);
-    painter.drawPixmap(iconAt, RecolouredIcon(VectorIcon::Eye, colour, iconSize, painter.device()->devicePixelRatioF()));
+    painter.drawPixmap(
+        iconAt, RecolouredIcon(VectorIcon::Eye, colour, iconSize, painter.device()->devicePixelRatioF()));
     painter.setFont(style.previewFont);
     painter.setPen(colour);
     const double textX = iconAt.x() + iconSize + 0.4 * iconSize;
     const double maxWidth = rect.right() - pad - textX;
-    const QString text =
-        metrics.elidedText(QString::fromStdString(view.previewCaption), Qt::ElideRight, std::max(0.0, maxWidth));
-    painter.drawText(QPointF(textX, iconAt.y() + (iconSize - metrics.height()) / 2.0 + metrics.ascent()), text);
+    const QString text = metrics.elidedText(QString::fromStdString(view.previewCaption), Qt::ElideRight,
+                                            std::max(0.0, maxWidth));
+    painter.drawText(QPointF(textX, iconAt.y() + (iconSize - metrics.height()) / 2.0 + metrics.ascent()),
+                     text);
 }
 
 void paintValue(QPainter& painter, const FieldView& view, const FieldRect& rect, const QColor& colour,
@@ -136,7 +144,8 @@ void paintValue(QPainter& painter, const FieldView& view, const FieldRect& rect,
     if (view.previewKind != 0) {
         // The digits stay below the preview indicator: their top, half their height above the
         // centre line, must not reach its line.
-        const double room = 2.0 * (DigitBaseline(rect, 0.0) - previewIndicatorBottom(rect, style) - 2.0 * style.sf);
+        const double room =
+            2.0 * (DigitBaseline(rect, 0.0) - previewIndicatorBottom(rect, style) - 2.0 * style.sf);
         const double capHeight = QFontMetricsF(withPixelSize(style.digitFont, px)).capHeight();
         if (capHeight > room && capHeight > 0.0) {
             px = std::max(kMinDigitPx, static_cast<int>(std::floor(px * room / capHeight)));
@@ -153,7 +162,8 @@ void paintValue(QPainter& painter, const FieldView& view, const FieldRect& rect,
 
     DrawCachedText(painter, QPointF(left, baseline), digits, digitFont, colour);
     if (!unit.isEmpty()) {
-        DrawCachedText(painter, QPointF(left + digitsWidth + unitGap(unitFont), baseline), unit, unitFont, colour);
+        DrawCachedText(painter, QPointF(left + digitsWidth + unitGap(unitFont), baseline), unit, unitFont,
+                       colour);
     }
 }
 
@@ -162,8 +172,10 @@ void paintCaption(QPainter& painter, const FieldView& view, const FieldRect& rec
     const double width = CaptionWidth(rect, view.progressBar);
     const QSizeF size = MeasureWrappedText(style.captionFont, caption, width);
     const double usableWidth = rect.width - (view.progressBar ? ProgressBarRect(rect).width : 0.0);
-    const QPointF topLeft(rect.x + (usableWidth - width) / 2.0, CaptionBottom(rect, style.sf) - size.height());
-    DrawCachedGlyphRuns(painter, topLeft, WrappedGlyphRuns(style.captionFont, caption, width, Qt::AlignHCenter),
+    const QPointF topLeft(rect.x + (usableWidth - width) / 2.0,
+                          CaptionBottom(rect, style.sf) - size.height());
+    DrawCachedGlyphRuns(painter, topLeft,
+                        WrappedGlyphRuns(style.captionFont, caption, width, Qt::AlignHCenter),
                         ToColor(style.colours.text));
 }
 
@@ -172,7 +184,8 @@ void paintCaption(QPainter& painter, const FieldView& view, const FieldRect& rec
 QFont UnitFontFor(const QFont& digitFont) {
     QFont unit = digitFont;
     unit.setBold(false);
-    unit.setPixelSize(std::max(kMinDigitPx, static_cast<int>(std::lround(digitFont.pixelSize() * kUnitShareOfDigits))));
+    unit.setPixelSize(
+        std::max(kMinDigitPx, static_cast<int>(std::lround(digitFont.pixelSize() * kUnitShareOfDigits))));
     return unit;
 }
 
@@ -188,9 +201,8 @@ qreal ValueTextWidth(const QString& digits, const QString& unit, const QFont& di
 int FittedDigitPx(const QString& digits, const QString& unit, const QFont& digitFont, qreal fieldWidth,
                   bool besideProgressBar) {
     const double maxWidth = (besideProgressBar ? kMaxValueShareBesideBar : kMaxValueShare) * fieldWidth;
-    return FitPxToWidth(digitFont.pixelSize(), kMinDigitPx, maxWidth, [&](int px) {
-        return ValueTextWidth(digits, unit, withPixelSize(digitFont, px));
-    });
+    return FitPxToWidth(digitFont.pixelSize(), kMinDigitPx, maxWidth,
+                        [&](int px) { return ValueTextWidth(digits, unit, withPixelSize(digitFont, px)); });
 }
 
 QPixmap PaintValueField(const FieldView& view, QSize size, qreal dpr, const FieldStyle& style) {

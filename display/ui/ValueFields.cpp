@@ -37,8 +37,8 @@ QRect toPixels(const FieldRect& r) {
 }
 
 bool sameStyle(const FieldStyle& a, const FieldStyle& b) {
-    return a.layoutId == b.layoutId && a.sf == b.sf && a.digitFont == b.digitFont && a.captionFont == b.captionFont &&
-           a.previewFont == b.previewFont;
+    return a.layoutId == b.layoutId && a.sf == b.sf && a.digitFont == b.digitFont &&
+           a.captionFont == b.captionFont && a.previewFont == b.previewFont;
 }
 
 }  // namespace
@@ -86,6 +86,9 @@ ValueFields::~ValueFields() {
         m_dialog->hide();
         m_dialog->deleteLater();
     }
+    // The areas paint through this object: they go with it.
+    delete m_top;
+    delete m_middle;
 }
 
 ValueFieldArea* ValueFields::areaOf(int field) const {
@@ -194,7 +197,8 @@ void ValueFields::setStyle(int field, const FieldStyle& style) {
 // Digit and preview fonts follow the field sizes, the decimals, the bold option and the layout.
 void ValueFields::fitDigitFonts() {
     const double sf = ScreenScale(m_top);
-    const QString sample = QString::fromStdString(WidestValueSample(m_inputs.decimals, m_inputs.decimalSeparator));
+    const QString sample =
+        QString::fromStdString(WidestValueSample(m_inputs.decimals, m_inputs.decimalSeparator));
     const QFont reference = ProgramFont(kDigitReferencePx, m_bold);
     const qreal sampleWidth = ValueTextWidth(sample, QStringLiteral("dB"), reference);
     const qreal sampleHeight = QFontMetricsF(reference).height();
@@ -204,9 +208,11 @@ void ValueFields::fitDigitFonts() {
         style.colours = CurrentPalette();
         style.layoutId = DisplayLayout::instance().current() == kLayoutSunny ? kLayoutSunny : kLayoutDark;
         style.sf = sf;
-        style.digitFont = ProgramFont(DigitFontPx(sampleWidth, sampleHeight, rect.width(), rect.height()), m_bold);
+        style.digitFont =
+            ProgramFont(DigitFontPx(sampleWidth, sampleHeight, rect.width(), rect.height()), m_bold);
         style.previewFont = ProgramFont(
-            PreviewFontPx(FieldRect{0, 0, static_cast<double>(rect.width()), static_cast<double>(rect.height())}, sf),
+            PreviewFontPx(
+                FieldRect{0, 0, static_cast<double>(rect.width()), static_cast<double>(rect.height())}, sf),
             m_bold);
         if (style.captionFont.pixelSize() <= 0) {
             style.captionFont = ProgramFont(kCaptionReferencePx);
@@ -224,10 +230,12 @@ void ValueFields::fitCaptionFonts() {
         const int first = upper ? 1 : 3;
         qreal longest = 0.0;
         for (int field = first; field < first + 2; ++field) {
-            longest = std::max(longest, metrics.horizontalAdvance(QString::fromStdString(fieldView(field).caption)));
+            longest = std::max(longest,
+                               metrics.horizontalAdvance(QString::fromStdString(fieldView(field).caption)));
         }
-        const int px = upper ? CaptionFontPx(longest, kCaptionReferencePx, area->width(), area->height(), 0.07, 0.99)
-                             : CaptionFontPx(longest, kCaptionReferencePx, area->width(), area->height(), 0.15, 0.40);
+        const int px =
+            upper ? CaptionFontPx(longest, kCaptionReferencePx, area->width(), area->height(), 0.07, 0.99)
+                  : CaptionFontPx(longest, kCaptionReferencePx, area->width(), area->height(), 0.15, 0.40);
         for (int field = first; field < first + 2; ++field) {
             FieldStyle style = m_styles[static_cast<std::size_t>(field - 1)];
             style.captionFont = ProgramFont(px);
@@ -252,10 +260,14 @@ void ValueFields::layOutArea(bool upper) {
 bool ValueFields::preparePicture(int field) {
     FieldPictures& slot = m_fields[static_cast<std::size_t>(field - 1)];
     const QRect rect = fieldRect(field);
+    if (rect.isEmpty()) {
+        return false;
+    }
     const qreal dpr = areaOf(field)->devicePixelRatioF();
     const int generation = m_styleGenerations[static_cast<std::size_t>(field - 1)];
     const auto matches = [&](const Picture& p) {
-        return p.styleGeneration == generation && p.size == rect.size() && p.dpr == dpr && p.view == slot.view;
+        return p.styleGeneration == generation && p.size == rect.size() && p.dpr == dpr &&
+               p.view == slot.view;
     };
     for (int i = 0; i < 2; ++i) {
         if (matches(slot.pictures[static_cast<std::size_t>(i)])) {
@@ -271,7 +283,8 @@ bool ValueFields::preparePicture(int field) {
     picture.size = rect.size();
     picture.dpr = dpr;
     picture.styleGeneration = generation;
-    picture.pixmap = PaintValueField(slot.view, rect.size(), dpr, m_styles[static_cast<std::size_t>(field - 1)]);
+    picture.pixmap =
+        PaintValueField(slot.view, rect.size(), dpr, m_styles[static_cast<std::size_t>(field - 1)]);
     ++m_paintedPictures;
     slot.shown = target;
     return true;
@@ -318,8 +331,9 @@ void ValueFields::areaPressed(ValueFieldArea& area, QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
     }
-    const int field = area.isUpper() ? UpperFieldAt(at.x(), at.y(), area.width(), area.height())
-                                     : LowerFieldAt(at.x(), at.y(), area.width(), area.height(), ScreenScale(&area));
+    const int field = area.isUpper()
+                          ? UpperFieldAt(at.x(), at.y(), area.width(), area.height())
+                          : LowerFieldAt(at.x(), at.y(), area.width(), area.height(), ScreenScale(&area));
     if (field == 0) {
         return;
     }
@@ -339,9 +353,10 @@ void ValueFields::FieldClick(int field, const QPoint& screenPoint) {
     }
     const int kind = m_model.KindOf(field);
     const QString change = m_model.FindPeak() ? QString() : UiText(kTextChangeDisplay);
-    m_infoHost->ShowInfoWindow(screenPoint.x(), screenPoint.y(), QString::fromStdString(GetDisplayInfo(kind, m_inputs)),
-                               InfoAnchor::TopLeft, 0, change, kInfoActionSelectDisplay, UiText(kTextClose),
-                               kInfoActionClose, kExplanationTimeoutMs, UiText(kFieldTitles[field - 1]));
+    m_infoHost->ShowInfoWindow(screenPoint.x(), screenPoint.y(),
+                               QString::fromStdString(GetDisplayInfo(kind, m_inputs)), InfoAnchor::TopLeft, 0,
+                               change, kInfoActionSelectDisplay, UiText(kTextClose), kInfoActionClose,
+                               kExplanationTimeoutMs, UiText(kFieldTitles[field - 1]));
 }
 
 void ValueFields::OpenDisplaySelection() {
@@ -350,8 +365,10 @@ void ValueFields::OpenDisplaySelection() {
         m_dialog->deleteLater();
     }
     DisplayKindTexts texts;
-    texts.leqFilterLetter = QString::fromStdString(GetFilterLetter(m_inputs.regulation[kFieldSlotLeq].filter));
-    texts.peakFilterLetter = QString::fromStdString(GetFilterLetter(m_inputs.regulation[kFieldSlotPeak].filter));
+    texts.leqFilterLetter =
+        QString::fromStdString(GetFilterLetter(m_inputs.regulation[kFieldSlotLeq].filter));
+    texts.peakFilterLetter =
+        QString::fromStdString(GetFilterLetter(m_inputs.regulation[kFieldSlotPeak].filter));
     texts.explanation = [this](int kind) { return QString::fromStdString(GetDisplayInfo(kind, m_inputs)); };
     m_dialog = new TSelectDisplay(std::move(texts), m_top->window());
     m_dialog->SetMeHa(m_sink);

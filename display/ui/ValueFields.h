@@ -152,8 +152,8 @@ private:
     int m_fittedDecimals = -1;
     char m_fittedSeparator = 0;
 
-    ValueFieldArea* m_top;
-    ValueFieldArea* m_middle;
+    QPointer<ValueFieldArea> m_top;
+    QPointer<ValueFieldArea> m_middle;
     std::array<QRect, 4> m_rects;
     std::array<FieldStyle, 4> m_styles;
     std::array<int, 4> m_styleGenerations{};  // counts the changes of each field's style

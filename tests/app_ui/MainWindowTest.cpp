@@ -13,7 +13,8 @@
 #include <memory>
 
 #include "app/control/RunController.h"
-#include "app/ui/LevelPanel.h"
+#include "app/ui/MainValueFields.h"
+#include "app/ui/StatusColumn.h"
 #include "app/ui/ProgramMessages.h"
 #include "app/ui/TDZProMaster.h"
 #include "data/DzmFile.h"
@@ -118,11 +119,12 @@ protected:
 TEST_F(MainWindowTest, StartsWithLiveLevelsFromTheGeneratorAndShutsDownInOrder) {
     writeFile(settingsFile(), kNoReminders);
     open();
-    LevelPanel& panel = window->levelPanel();
-    // The short Leq has a value after its first 125 ms block of pink noise.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.valueText(1) != "---"; }, 5000));
-    EXPECT_TRUE(panel.valueText(1).endsWith(" dB")) << panel.valueText(1).toStdString();
-    EXPECT_TRUE(panel.valueText(2).endsWith(" dB"));
+    const ValueFields& fields = window->valueFields().fields();
+    // Before a measurement field 2 shows the live short Leq of the generator's pink noise, once its
+    // first 125 ms block is complete.
+    const auto shown = [&](int field) { return fields.fieldView(field).mainText; };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(2) != "---" && !shown(2).empty(); }, 5000)) << shown(2);
+    EXPECT_FALSE(window->statusColumn().inputLine().isEmpty());
     EXPECT_FALSE(window->runController().GetMessungLaeuft());
     // The input runs; never calibrated.
     EXPECT_TRUE(QTest::qWaitFor([this] { return window->runController().StatusID() == kStatusCalibrationMissing; }, 3000));

@@ -160,13 +160,13 @@ TEST(DisplayCatalogue, CaptionsFollowTheFillingWindowsAndTheCalibration) {
 
 TEST(DisplayCatalogue, ValuesOutsideTheirRangeShowNoValue) {
     FieldInputs in = dinLikeInputs();
-    in.levels.leq = 200.5;            // Leq-type values only up to 200 dB
-    in.levels.leqShort = 0.0;         // 0 is "no value"
-    in.levels.rmsFast = 0.0;          // RMS only from 0.000001 ...
-    in.levels.rmsSlow = 5.5;          // ... up to 5 (linear)
+    in.levels.leq = 200.5;     // Leq-type values only up to 200 dB
+    in.levels.leqShort = 0.0;  // 0 is "no value"
+    in.levels.rmsFast = 0.0;   // RMS only from 0.000001 ...
+    in.levels.rmsSlow = 5.5;   // ... up to 5 (linear)
     in.calibrationLevel = 60.0;
-    in.levels.rmsFastPeakSlot = 1e-4; // 20 log10(1e-4) + 60 = -20 dB: not above 0
-    in.levels.expectedLeq = 0.0;      // expected Leq not defined yet
+    in.levels.rmsFastPeakSlot = 1e-4;  // 20 log10(1e-4) + 60 = -20 dB: not above 0
+    in.levels.expectedLeq = 0.0;       // expected Leq not defined yet
     in.levels.intervalPeak = 131.0;
     in.regulation[kFieldSlotLeq].dauer = -1800;  // no fixed intervals: no interval peak
     for (const int kind : {1, 2, 3, 8, 9, 10, 13, 14, 17, 19}) {
@@ -187,11 +187,9 @@ TEST(DisplayCatalogue, PercentOfTheLimitEnergy) {
         const char* shown;
     };
     const Case cases[] = {
-        {96.5, "50%"},        // 3 dB below: half the energy
-        {99.5, "100%"},
-        {89.5, "10%"},
-        {109.4, "977%"},      // 10^0.99 = 9.772
-        {109.5, "> 1000 %"},  // 10 dB above: the ratio reaches 1000 %
+        {96.5, "50%"},                                        // 3 dB below: half the energy
+        {99.5, "100%"},      {89.5, "10%"}, {109.4, "977%"},  // 10^0.99 = 9.772
+        {109.5, "> 1000 %"},                                  // 10 dB above: the ratio reaches 1000 %
         {120.0, "> 1000 %"},
     };
     for (const Case& c : cases) {
@@ -207,7 +205,8 @@ TEST(DisplayCatalogue, NamesInTheSelectionListsAndExplanations) {
         EXPECT_EQ(DisplayKindName(13, "A", "C"), "RMS A Fast (125 ms)");
         EXPECT_EQ(DisplayKindName(20, "A", "C"), "RMS C Slow (1 Sekunde)");
         EXPECT_EQ(DisplayKindName(15, "A", "C"), "LEQ (Gesamt)");
-        EXPECT_EQ(GetDisplayInfo(1, in), "LAeq10s\r\n\r\nKurzzeit LEQ für ein gleitendes Intervall von 10 Sekunden");
+        EXPECT_EQ(GetDisplayInfo(1, in),
+                  "LAeq10s\r\n\r\nKurzzeit LEQ für ein gleitendes Intervall von 10 Sekunden");
         EXPECT_EQ(GetDisplayInfo(16, in), "Aktueller Peak\r\n\r\nDer aktuelle Spitzenpegel in dB.");
         EXPECT_EQ(GetDisplayInfo(103, in),
                   "Differenz des RMS C (Slow) zum höchsten RMS C (Slow) seit dem letzten Zurücksetzen. "
@@ -225,13 +224,15 @@ TEST(DisplayCatalogue, NamesInTheSelectionListsAndExplanations) {
     FieldInputs whole = in;
     whole.regulation[kFieldSlotLeq].dauer = -2;
     EXPECT_EQ(GetDisplayInfo(2, whole), GetDisplayInfo(15, whole));
-    EXPECT_EQ(GetDisplayInfo(5, in),
-              "Preview based on the LEQ and the short-term LEQ (LAeq10s)\r\n\r\nIt is assumed that the level until "
-              "the end of the interval equals the short-term LEQ of the last 10 seconds.");
+    EXPECT_EQ(
+        GetDisplayInfo(5, in),
+        "Preview based on the LEQ and the short-term LEQ (LAeq10s)\r\n\r\nIt is assumed that the level until "
+        "the end of the interval equals the short-term LEQ of the last 10 seconds.");
     EXPECT_EQ(GetDisplayInfo(6, in),
               "Maximum LAeq10s of the measurement\r\n\r\nThe highest short-term LEQ that occurred during the "
               "measurement.");
-    EXPECT_EQ(GetDisplayInfo(19, in), "Sound pressure level with C weighting and time weighting Fast (125 ms).");
+    EXPECT_EQ(GetDisplayInfo(19, in),
+              "Sound pressure level with C weighting and time weighting Fast (125 ms).");
     // Every kind has an explanation without an unfilled placeholder.
     for (const int kind : kSelectableKinds) {
         const std::string text = GetDisplayInfo(kind, in);

@@ -55,11 +55,11 @@ inline FieldInputs dinLikeInputs() {
     l.intervalPeakTime = eveningAt(21, 10, 5);
     l.maxPeak = 136.0;
     l.maxPeakTime = eveningAt(20, 45, 0);
-    l.rmsFast = 0.1;              // 120 - 20 dB = 100 dB
-    l.rmsSlow = 0.05;             // 120 - 26.02 dB = 93.98 dB
-    l.rmsFastPeakSlot = 0.2;      // 106.02 dB
-    l.rmsSlowPeakSlot = 0.001;    // 60 dB
-    l.rmsSlowMax = 0.1;           // slow is 6.02 dB below its maximum
+    l.rmsFast = 0.1;                 // 120 - 20 dB = 100 dB
+    l.rmsSlow = 0.05;                // 120 - 26.02 dB = 93.98 dB
+    l.rmsFastPeakSlot = 0.2;         // 106.02 dB
+    l.rmsSlowPeakSlot = 0.001;       // 60 dB
+    l.rmsSlowMax = 0.1;              // slow is 6.02 dB below its maximum
     l.rmsSlowMaxPeakSlot = 0.00105;  // 0.42 dB below
     return in;
 }

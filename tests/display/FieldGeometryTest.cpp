@@ -46,14 +46,15 @@ TEST(FieldGeometry, ClicksAddressTheFields) {
     // Upper area 1000 × 600, lower area 1000 × 300, sf 1 (m = 16; field 3 up to x = 500, field 4
     // from x = 516 to 984).
     const Case cases[] = {
-        {true, 500, 29, 0},   {true, 500, 30, 1},  {true, 5, 270, 1},   {true, 500, 271, 0},
-        {true, 500, 300, 0},  {true, 500, 330, 2}, {true, 990, 570, 2}, {true, 500, 571, 0},
-        {false, 15, 150, 0},  {false, 16, 150, 3}, {false, 500, 150, 3}, {false, 501, 150, 0},
+        {true, 500, 29, 0},   {true, 500, 30, 1},   {true, 5, 270, 1},    {true, 500, 271, 0},
+        {true, 500, 300, 0},  {true, 500, 330, 2},  {true, 990, 570, 2},  {true, 500, 571, 0},
+        {false, 15, 150, 0},  {false, 16, 150, 3},  {false, 500, 150, 3}, {false, 501, 150, 0},
         {false, 515, 150, 0}, {false, 516, 150, 4}, {false, 984, 150, 4}, {false, 985, 150, 0},
-        {false, 300, 14, 0},  {false, 300, 15, 3}, {false, 700, 285, 4}, {false, 700, 286, 0},
+        {false, 300, 14, 0},  {false, 300, 15, 3},  {false, 700, 285, 4}, {false, 700, 286, 0},
     };
     for (const Case& c : cases) {
-        const int field = c.upper ? UpperFieldAt(c.x, c.y, 1000, 600) : LowerFieldAt(c.x, c.y, 1000, 300, 1.0);
+        const int field =
+            c.upper ? UpperFieldAt(c.x, c.y, 1000, 600) : LowerFieldAt(c.x, c.y, 1000, 300, 1.0);
         EXPECT_EQ(field, c.field) << (c.upper ? "upper " : "lower ") << c.x << ", " << c.y;
     }
 }

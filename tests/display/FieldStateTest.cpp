@@ -29,9 +29,9 @@ TEST(LevelState, StrictComparisonsAgainstTheCorrectedThresholds) {
         {0.0, 99.5, 95.5, &none, 0},
         {0.000001, 99.5, 95.5, &none, 0},  // "above 0.000001" is strict too
         {0.00001, 99.5, 95.5, &none, 1},
-        {95.5, 99.5, 95.5, &none, 1},      // equal to the warning level: not above it
+        {95.5, 99.5, 95.5, &none, 1},  // equal to the warning level: not above it
         {95.6, 99.5, 95.5, &none, 2},
-        {99.5, 99.5, 95.5, &none, 2},      // equal to the limit: not above it
+        {99.5, 99.5, 95.5, &none, 2},  // equal to the limit: not above it
         {99.6, 99.5, 95.5, &none, 3},
         // Exactly at the limit with N = 0: near the limit, blinks.
         {99.5, 99.5, 95.5, &nearAt0, 4},
@@ -56,21 +56,15 @@ TEST(LevelState, BlinkSettingCountsTheDistanceFromTheLimitAsTheUserReadsIt) {
         int state;
     };
     const Case cases[] = {
-        {0, 99.0, 2},        // "Nicht Blinken": never near-limit
-        {1, 99.0, 4},        // "bei 0 dB": the shown value equals the limit
-        {1, 98.0, 2},
-        {2, 98.0, 4},        // "ab 1 dB": from 98 up
-        {2, 97.0, 2},
-        {3, 97.0, 4},        // "ab 2 dB"
-        {4, 96.0, 4},        // "ab 3 dB"
-        {4, 95.0, 2},
-        {5, 94.0, 4},        // "ab 5 dB"
-        {5, 93.0, 2},
-        {9, 99.0, 2},        // no such entry: no blinking
-        {0x10, 100.0, 5},    // bit 4: the exceedance blinks
-        {0x12, 98.0, 4},
-        {0x12, 100.0, 5},
-        {0x02, 100.0, 3},
+        {0, 99.0, 2},                    // "Nicht Blinken": never near-limit
+        {1, 99.0, 4},                    // "bei 0 dB": the shown value equals the limit
+        {1, 98.0, 2},     {2, 98.0, 4},  // "ab 1 dB": from 98 up
+        {2, 97.0, 2},     {3, 97.0, 4},  // "ab 2 dB"
+        {4, 96.0, 4},                    // "ab 3 dB"
+        {4, 95.0, 2},     {5, 94.0, 4},  // "ab 5 dB"
+        {5, 93.0, 2},     {9, 99.0, 2},  // no such entry: no blinking
+        {0x10, 100.0, 5},                // bit 4: the exceedance blinks
+        {0x12, 98.0, 4},  {0x12, 100.0, 5}, {0x02, 100.0, 3},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LevelState(c.shown, 99.5, 90.5, BlinkRuleFromMode(c.blinkMode, 0)), c.state)
@@ -139,9 +133,9 @@ TEST(FieldState, AMovingWindowBelowTheWarningLevelStaysUncolouredUntilItIsFull) 
         int state;
     };
     const Case cases[] = {
-        {90.0, 0.5, 0},   // filling, below the warning level: no colour
-        {90.0, 1.0, 1},   // full: normal
-        {96.0, 0.5, 2},   // filling but above the warning level: coloured at once
+        {90.0, 0.5, 0},  // filling, below the warning level: no colour
+        {90.0, 1.0, 1},  // full: normal
+        {96.0, 0.5, 2},  // filling but above the warning level: coloured at once
         {100.0, 0.1, 3},
     };
     for (const Case& c : cases) {
@@ -192,7 +186,7 @@ TEST(FieldState, ProgressBarAndPreviewIndicator) {
     EXPECT_FALSE(ShowsProgressBar(8, true, in));
     EXPECT_FALSE(ShowsProgressBar(2, false, in));  // option off
     in.levels.leqFactor = 1.0;
-    EXPECT_FALSE(ShowsProgressBar(2, true, in));   // window full
+    EXPECT_FALSE(ShowsProgressBar(2, true, in));  // window full
     in.levels.leqFactor = 0.4;
     in.measuring = false;
     EXPECT_FALSE(ShowsProgressBar(2, true, in));

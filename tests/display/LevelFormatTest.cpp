@@ -23,18 +23,18 @@ TEST(LevelFormat, FixedPointWithTheRegulationsDecimals) {
     };
     const Case cases[] = {
         {95.349, 1, ',', false, "95,3"},
-        {95.35, 1, ',', false, "95,4"},   // binary 95.3499999... still rounds up
-        {95.25, 1, ',', false, "95,3"},   // half up, not to even
+        {95.35, 1, ',', false, "95,4"},  // binary 95.3499999... still rounds up
+        {95.25, 1, ',', false, "95,3"},  // half up, not to even
         {95.45, 1, '.', false, "95.5"},
-        {1.005, 2, ',', false, "1,01"},   // binary 1.00499999...
+        {1.005, 2, ',', false, "1,01"},  // binary 1.00499999...
         {0.125, 2, ',', false, "0,13"},
         {99.95, 1, ',', false, "100,0"},  // the carry reaches a new digit
         {9.996, 2, '.', false, "10.00"},
         {99.5, 0, ',', false, "100"},
         {2.5, 0, ',', false, "3"},
-        {-2.5, 0, ',', false, "-3"},      // away from zero
+        {-2.5, 0, ',', false, "-3"},  // away from zero
         {-1.04, 1, ',', false, "-1,0"},
-        {-0.04, 1, ',', false, "0,0"},    // never "-0,0"
+        {-0.04, 1, ',', false, "0,0"},  // never "-0,0"
         {-0.4, 0, ',', false, "0"},
         {0.0, 2, ',', false, "0,00"},
         {97.0, 0, ',', false, "97"},

@@ -41,14 +41,12 @@ TEST(ValueFieldModel, AssignmentAtMeasurementStart) {
         std::array<int, 4> after;
     };
     const Case cases[] = {
-        {{2, 1, 3, 4}, true, true, {2, 1, 3, 4}},        // both shown already
-        {{3, 4, 12, 16}, true, true, {2, 1, 12, 16}},    // Leq into field 1, then short Leq into field 2
-        {{1, 4, 12, 16}, true, true, {1, 2, 12, 16}},    // field 1 shows the short Leq: Leq into field 2
-        {{2, 4, 12, 16}, true, true, {2, 1, 12, 16}},
-        {{3, 4, 12, 16}, false, true, {1, 4, 12, 16}},
-        {{3, 4, 12, 16}, true, false, {2, 4, 12, 16}},
-        {{3, 4, 12, 16}, false, false, {3, 4, 12, 16}},
-        {{3, 4, 2, 1}, true, true, {3, 4, 2, 1}},        // shown in the lower fields counts too
+        {{2, 1, 3, 4}, true, true, {2, 1, 3, 4}},      // both shown already
+        {{3, 4, 12, 16}, true, true, {2, 1, 12, 16}},  // Leq into field 1, then short Leq into field 2
+        {{1, 4, 12, 16}, true, true, {1, 2, 12, 16}},  // field 1 shows the short Leq: Leq into field 2
+        {{2, 4, 12, 16}, true, true, {2, 1, 12, 16}},  {{3, 4, 12, 16}, false, true, {1, 4, 12, 16}},
+        {{3, 4, 12, 16}, true, false, {2, 4, 12, 16}}, {{3, 4, 12, 16}, false, false, {3, 4, 12, 16}},
+        {{3, 4, 2, 1}, true, true, {3, 4, 2, 1}},  // shown in the lower fields counts too
     };
     for (const Case& c : cases) {
         ValueFieldModel model;
@@ -93,8 +91,8 @@ TEST(ValueFieldModel, BlinkingFollowsTheCounter) {
     ValueFieldModel model;
     model.SetAssignment({2, 1, 3, 4});
     FieldInputs in = dinLikeInputs();
-    in.blinkMode = 0x10;      // exceedances blink
-    in.levels.leq = 100.0;    // above 99.05
+    in.blinkMode = 0x10;    // exceedances blink
+    in.levels.leq = 100.0;  // above 99.05
     const int drawn[] = {3, 3, 3, 0, 0, 0, 3, 3};
     for (const int expected : drawn) {
         const FieldView view = model.Compose(1, in, true);

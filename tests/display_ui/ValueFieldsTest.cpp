@@ -142,11 +142,12 @@ TEST_F(ValueFieldsTest, ValuesAlwaysFitTheirFields) {
     // The widest texts of the catalogue in red (limit) digits, the clock in its grey, at many
     // window sizes, with 0 to 2 decimals, regular and bold.
     FieldInputs in = dinLikeInputs();
-    in.levels.leq = 199.94;   // "199,9"; kind 8 "-100,9"; kind 3 "> 1000 %"
+    in.levels.leq = 199.94;  // "199,9"; kind 8 "-100,9"; kind 3 "> 1000 %"
     in.levels.peak = 199.94;
     in.now = test::eveningAt(23, 58, 58);
     const std::array<std::array<int, 4>, 2> assignments{{{2, 3, 8, 201}, {16, 11, 3, 202}}};
-    const QSize sizes[] = {{300, 300}, {420, 380}, {640, 500}, {900, 800}, {1280, 700}, {1900, 1100}, {700, 1300}};
+    const QSize sizes[] = {{300, 300},  {420, 380},   {640, 500}, {900, 800},
+                           {1280, 700}, {1900, 1100}, {700, 1300}};
     for (const bool bold : {false, true}) {
         m_fields.SetBoldValues(bold);
         for (const int decimals : {0, 1, 2}) {
@@ -158,12 +159,14 @@ TEST_F(ValueFieldsTest, ValuesAlwaysFitTheirFields) {
                     m_fields.UpdateLevelDisplays(in);
                     for (int field = 1; field <= 4; ++field) {
                         const FieldView& view = m_fields.fieldView(field);
-                        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " decimals "
-                                                        << decimals << " bold " << bold << " field " << field
-                                                        << " '" << view.mainText << "'");
+                        SCOPED_TRACE(testing::Message()
+                                     << size.width() << "x" << size.height() << " decimals " << decimals
+                                     << " bold " << bold << " field " << field << " '" << view.mainText
+                                     << "'");
                         const QImage image = m_fields.fieldPicture(field).toImage();
                         ASSERT_FALSE(image.isNull());
-                        const Rgb digitColour = view.drawnState == 3 ? kDarkPalette.stateLimit : kDarkPalette.stateZero;
+                        const Rgb digitColour =
+                            view.drawnState == 3 ? kDarkPalette.stateLimit : kDarkPalette.stateZero;
                         const QRect digits = pixelsOf(image, rgb(digitColour));
                         ASSERT_FALSE(digits.isEmpty());
                         const int w = image.width();
@@ -289,7 +292,8 @@ TEST_F(ValueFieldsTest, LoudestLocationClicksResetTheRmsMaxima) {
     in.measuring = false;
     m_fields.UpdateLevelDisplays(in);
     QTest::mouseClick(top, Qt::RightButton, {}, QPoint(10, 10));
-    const std::vector<std::pair<bool, bool>> expected{{true, false}, {false, true}, {true, true}, {true, true}};
+    const std::vector<std::pair<bool, bool>> expected{
+        {true, false}, {false, true}, {true, true}, {true, true}};
     EXPECT_EQ(resets, expected);
     m_fields.SetFindPeak(false);
     EXPECT_EQ(m_fields.fieldView(3).kind, 3);
@@ -350,7 +354,7 @@ TEST_F(GuiTest, BringingToFrontFollowsTheMode) {
         bool minimised;
     };
     const Case cases[] = {
-        {0, Qt::WindowMinimized, false, true},  // off: stays in the task bar
+        {0, Qt::WindowMinimized, false, true},   // off: stays in the task bar
         {1, Qt::WindowMinimized, false, false},  // restored
         {2, Qt::WindowMinimized, false, false},  // to the front
         {3, Qt::WindowMinimized, true, false},   // maximised

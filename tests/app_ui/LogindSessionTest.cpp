@@ -1,0 +1,126 @@
+// The shut-down announcement of logind, against a stand-in login manager on a private
+// dbus-daemon: the delay lock is taken at once, PrepareForShutdown(true) ends the session, the
+// lock's descriptor is closed when the program lets go, and a cancelled shut-down takes a new lock.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <QDBusConnection>
+#include <QDBusUnixFileDescriptor>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "app/ui/LogindSession.h"
+
+namespace dezimo {
+namespace {
+
+// The part of org.freedesktop.login1.Manager the program uses. Every lock handed out is one end
+// of a pipe; the test keeps the other end and sees the lock released when it reads end-of-file.
+class FakeLoginManager final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
+public:
+    ~FakeLoginManager() override {
+        for (const int fd : readEnds) {
+            ::close(fd);
+        }
+    }
+
+    std::vector<int> readEnds;
+    QStringList requests;  // "what/mode"
+
+    bool released(std::size_t lock) const {
+        pollfd p{readEnds.at(lock), POLLIN, 0};
+        char byte = 0;
+        return ::poll(&p, 1, 0) == 1 && ::read(readEnds.at(lock), &byte, 1) == 0;
+    }
+
+public slots:
+    QDBusUnixFileDescriptor Inhibit(const QString& what, const QString&, const QString&, const QString& mode) {
+        requests << what + QLatin1Char('/') + mode;
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) {
+            return {};
+        }
+        readEnds.push_back(ends[0]);
+        QDBusUnixFileDescriptor lock(ends[1]);  // duplicates
+        ::close(ends[1]);
+        return lock;
+    }
+
+signals:
+    void PrepareForShutdown(bool start);
+};
+
+class LogindSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        const QString address = QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("bus"));
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                      QStringLiteral("--address=") + address});
+        ASSERT_TRUE(daemon.waitForStarted(5000)) << "dbus-daemon (tools/setup.sh installs it)";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("bus"))); }, 5000));
+        logind = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("logind")));
+        program = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("program")));
+        ASSERT_TRUE(logind->isConnected() && program->isConnected());
+        ASSERT_TRUE(logind->registerService(QStringLiteral("org.freedesktop.login1")));
+        ASSERT_TRUE(logind->registerObject(QStringLiteral("/org/freedesktop/login1"), &manager,
+                                           QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+    }
+
+    void TearDown() override {
+        QDBusConnection::disconnectFromBus(QStringLiteral("logind"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("program"));
+        daemon.terminate();
+        daemon.waitForFinished(5000);
+    }
+
+    QTemporaryDir dir;
+    QProcess daemon;
+    FakeLoginManager manager;
+    std::unique_ptr<QDBusConnection> logind, program;
+};
+
+TEST_F(LogindSessionTest, HoldsAShutdownDelayLockAndEndsTheSessionWhenTheSystemShutsDown) {
+    auto session = std::make_unique<LogindSession>(*program);
+    QSignalSpy ending(session.get(), &LogindSession::sessionEnding);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->holdsDelayLock(); }, 5000));
+    EXPECT_EQ(manager.requests, QStringList{QStringLiteral("shutdown/delay")});
+    EXPECT_FALSE(manager.released(0));
+
+    // A cancelled shut-down while the lock is held asks for nothing new.
+    emit manager.PrepareForShutdown(false);
+    emit manager.PrepareForShutdown(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ending.count() == 1; }, 5000));
+    EXPECT_EQ(manager.requests.size(), 1);
+    EXPECT_FALSE(manager.released(0)) << "the lock is kept until the program has saved and ends";
+
+    session.reset();
+    EXPECT_TRUE(manager.released(0));
+}
+
+TEST_F(LogindSessionTest, WithoutALoginManagerNothingIsHeldAndNothingEnds) {
+    ASSERT_TRUE(logind->unregisterService(QStringLiteral("org.freedesktop.login1")));
+    LogindSession session(*program);
+    QSignalSpy lock(&session, &LogindSession::delayLockChanged);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lock.count() == 1; }, 5000));
+    EXPECT_FALSE(lock.at(0).at(0).toBool());
+    EXPECT_FALSE(session.holdsDelayLock());
+
+    LogindSession offline{QDBusConnection(QStringLiteral("never connected"))};
+    EXPECT_FALSE(offline.holdsDelayLock());
+}
+
+}  // namespace
+}  // namespace dezimo
+
+#include "LogindSessionTest.moc"
