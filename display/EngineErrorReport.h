@@ -8,8 +8,6 @@
 
 namespace dezimo {
 
-inline constexpr int kCommandEngineError = 72;
-
 // Reasons with a fixed meaning; every other value is a diagnostic counter.
 inline constexpr std::int64_t kEngineCalculatorCrash = 0;
 inline constexpr std::int64_t kEngineRecordDataProblem = 1;

@@ -382,22 +382,11 @@ void RunController::leqOverLimitInBlock() {
 }
 
 void RunController::engineError(std::int64_t reason) {
-    switch (reason) {
-        case 0:
-            SpecialEvent("Calcer Global Crash", true, true);
-            m_env.calculator.Restart(m_env.clock.networkOffsetMs());
-            SpecialEvent("Calcer Global Restart", true, true);
-            break;
-        case 1:
-            SpecialEvent("Record Data Problem", true, true);
-            break;
-        case 2:
-            SpecialEvent("Record First Assign Crash", true, true);
-            break;
-        default:
-            SpecialEvent(std::to_string(reason - m_previousErrorValue), false, false);
-            m_previousErrorValue = reason;
-            break;
+    const EngineErrorReport report = m_engineErrors.Describe(reason);
+    SpecialEvent(report.eventText, report.announce, report.announce);
+    if (report.restartCalculator) {
+        m_env.calculator.Restart(m_env.clock.networkOffsetMs());
+        SpecialEvent(report.restartedText, false, false);
     }
 }
 

@@ -40,6 +40,7 @@
 #include "common/Result.h"
 #include "common/UserInterfacePort.h"
 #include "data/TDaten.h"
+#include "display/EngineErrorReport.h"
 #include "engine/SampleRings.h"
 #include "engine/WertCreate.h"
 #include "regulation/Preset.h"
@@ -211,7 +212,7 @@ private:
     std::int32_t m_blockClipLatch = 0;
     TDateTime m_lastBackup = 0.0;
     bool m_nextBlockMemoPending = false;
-    std::int64_t m_previousErrorValue = 0;
+    EngineErrorReporter m_engineErrors;
     Status m_lastSave;
 
     // `csMain`: guards m_main; also held while a block is fetched and stored and while the stop
