@@ -19,37 +19,66 @@ LogindSession::LogindSession(const QDBusConnection& bus, QObject* parent) : QObj
     }
     m_bus.connect(kService, kPath, kManager, QStringLiteral("PrepareForShutdown"), this,
                   SLOT(prepareForShutdown(bool)));
-    takeDelayLock();
+    takeShutdownDelay();
 }
 
-void LogindSession::takeDelayLock() {
-    if (!(m_bus.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing)) {
+void LogindSession::KeepAwake(bool on) {
+    m_wantAwake = on;
+    if (!on) {
+        m_awake = {};  // closing the descriptor releases the lock
         return;
     }
-    QDBusMessage inhibit = QDBusMessage::createMethodCall(kService, kPath, kManager, QStringLiteral("Inhibit"));
-    inhibit << QStringLiteral("shutdown") << QStringLiteral("Dezimo")
-            << QStringLiteral("A running sound level measurement is stopped and saved first") << QStringLiteral("delay");
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(inhibit), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
-        call->deleteLater();
-        const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *call;
-        if (reply.isError()) {
-            // No logind on this bus: the session-end signals still cover the shut-down.
-            std::fprintf(stderr, "dezimo: no shut-down delay lock from logind: %s\n",
-                         reply.error().message().toLocal8Bit().constData());
-            emit delayLockChanged(false);
-            return;
-        }
-        m_lock = reply.value();
-        emit delayLockChanged(m_lock.isValid());
-    });
+    if (!m_awake.isValid() && !m_awakeAsked) {
+        m_awakeAsked =
+            inhibit(QStringLiteral("sleep:idle"), QStringLiteral("A sound level measurement is running"),
+                    QStringLiteral("block"), [this](QDBusUnixFileDescriptor lock) {
+                        m_awakeAsked = false;
+                        // The measurement may have ended while logind answered.
+                        if (m_wantAwake) {
+                            m_awake = lock;
+                        }
+                    });
+    }
+}
+
+void LogindSession::takeShutdownDelay() {
+    inhibit(QStringLiteral("shutdown"),
+            QStringLiteral("A running sound level measurement is stopped and saved first"),
+            QStringLiteral("delay"), [this](QDBusUnixFileDescriptor lock) { m_shutdownDelay = lock; });
+}
+
+bool LogindSession::inhibit(const QString& what, const QString& why, const QString& mode,
+                            std::function<void(QDBusUnixFileDescriptor)> store) {
+    if (!m_bus.isConnected() ||
+        !(m_bus.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing)) {
+        return false;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kManager, QStringLiteral("Inhibit"));
+    call << what << QStringLiteral("Dezimo") << why << mode;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, what, store = std::move(store)](QDBusPendingCallWatcher* answer) {
+                answer->deleteLater();
+                const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *answer;
+                if (reply.isError()) {
+                    // No logind on this bus: the session-end signals still cover the shut-down.
+                    std::fprintf(stderr, "dezimo: no %s lock from logind: %s\n",
+                                 what.toLocal8Bit().constData(),
+                                 reply.error().message().toLocal8Bit().constData());
+                    store({});
+                } else {
+                    store(reply.value());
+                }
+                emit locksChanged();
+            });
+    return true;
 }
 
 void LogindSession::prepareForShutdown(bool starting) {
     if (starting) {
         emit sessionEnding();
-    } else if (!m_lock.isValid()) {
-        takeDelayLock();  // the shut-down was cancelled
+    } else if (!m_shutdownDelay.isValid()) {
+        takeShutdownDelay();  // the shut-down was cancelled
     }
 }
 

@@ -12,7 +12,9 @@ constexpr int kShownEvents = 12;
 
 }  // namespace
 
-StatusColumn::StatusColumn(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("statusColumn")); }
+StatusColumn::StatusColumn(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("statusColumn"));
+}
 
 void StatusColumn::setInputLine(const QString& text) {
     if (text != m_input) {

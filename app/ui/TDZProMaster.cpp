@@ -28,6 +28,7 @@
 #include "app/startup/RecordSummary.h"
 #include "app/startup/SettingsMigration.h"
 #include "app/ui/StatusColumn.h"
+#include "app/ui/LogindSession.h"
 #include "app/ui/MainValueFields.h"
 #include "app/ui/ProgramMessages.h"
 #include "app/ui/QtCommandSink.h"
@@ -53,20 +54,24 @@
 
 namespace dezimo {
 
-// The steps of a run that the program itself provides: the power check before a start and the
-// restart of the audio input in another channel mode.
+// The steps of a run that the program itself provides: the power check before a start, keeping
+// the computer awake while it measures, and the restart of the audio input in another channel
+// mode.
 class ProgramRunSteps final : public RunSteps {
 public:
     ProgramRunSteps(const Clock& clock, UserInterfacePort& ui, const DezimoSettings& settings, RunFolders folders,
-                    std::function<bool()> checkPower, std::function<void(int)> restartInput)
+                    LogindSession& logind, std::function<bool()> checkPower, std::function<void(int)> restartInput)
         : RunSteps(clock, ui, settings, std::move(folders)),
+          m_logind(logind),
           m_checkPower(std::move(checkPower)),
           m_restartInput(std::move(restartInput)) {}
 
     void CheckPowerSupply() override { m_checkPower(); }
+    void KeepAwake(bool on) override { m_logind.KeepAwake(on); }
     void RestartAudioInput(int inputAssign) override { m_restartInput(inputAssign); }
 
 private:
+    LogindSession& m_logind;
     std::function<bool()> m_checkPower;
     std::function<void(int)> m_restartInput;
 };
@@ -107,6 +112,9 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
     setFont(ProgramFont(static_cast<int>(std::lround(13 * ScreenScale(this)))));
 
+    // The system's shut-down announcement; the locks against shut-down, sleep and idle.
+    m_logind = std::make_unique<LogindSession>(QDBusConnection::systemBus());
+    connect(m_logind.get(), &LogindSession::sessionEnding, this, [this] { endSession(QStringLiteral("system shut-down")); });
     // 2. Audio flags cleared; 3. the notification switch on.
     m_audioFlags = std::make_unique<AudioFlags>();
     m_commands = std::make_unique<QtCommandSink>(this);
@@ -171,7 +179,7 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
     m_meterPort = std::make_unique<MeterPort>(*m_meter);
     const RunFolders runFolders{m_folders.basisPfad, m_folders.userPfad};
     m_steps = std::make_unique<ProgramRunSteps>(
-        m_clock, *m_messages, m_settings, runFolders, [this] { return CheckPowerSupply(); },
+        m_clock, *m_messages, m_settings, runFolders, *m_logind, [this] { return CheckPowerSupply(); },
         [this](int inputAssign) { startAudioInput(inputAssign); });
     m_run = std::make_unique<RunController>(RunEnvironment{
         m_clock, *m_currentDaten, *m_runningDaten, *m_anzeigeDaten, *m_engineSettings, *m_wertCreate,

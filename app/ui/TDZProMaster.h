@@ -37,6 +37,7 @@ class InfoWindowHost;
 class LayoutMenu;
 class StatusColumn;
 class LiveInput;
+class LogindSession;
 class MainValueFields;
 class MeterPort;
 class ProgramMessages;
@@ -126,6 +127,8 @@ private:
     SystemClock m_clock;
 
     // The long-lived objects, in the order of their creation (frees: see the destructor).
+    // logind's locks are the last to go: the shut-down waits until everything is saved.
+    std::unique_ptr<LogindSession> m_logind;
     std::unique_ptr<AudioFlags> m_audioFlags;
     std::unique_ptr<QtCommandSink> m_commands;     // the notification switch
     std::unique_ptr<ProgramMessages> m_messages;   // the message windows as the program's port

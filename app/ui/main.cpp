@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "app/startup/StartupArguments.h"
-#include "app/ui/LogindSession.h"
 #include "app/ui/SessionSignals.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/SplashWindow.h"
@@ -93,9 +92,6 @@ int main(int argc, char** argv) {
         window->endSession(QStringLiteral("signal %1").arg(signalNumber));
     });
     sessionSignals.deliver();
-    dezimo::LogindSession logind(QDBusConnection::systemBus());
-    QObject::connect(&logind, &dezimo::LogindSession::sessionEnding, window.get(),
-                     [&window] { window->endSession(QStringLiteral("system shut-down")); });
 #if QT_CONFIG(sessionmanager)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(), &dezimo::TDZProMaster::commitData,
                      Qt::DirectConnection);

@@ -1,9 +1,10 @@
-// The shut-down announcement of logind, against a stand-in login manager on a private
-// dbus-daemon: the delay lock is taken at once, PrepareForShutdown(true) ends the session, the
-// lock's descriptor is closed when the program lets go, and a cancelled shut-down takes a new lock.
+// The program and logind, against a stand-in login manager on a private dbus-daemon: the
+// shut-down delay lock is taken at once, PrepareForShutdown(true) ends the session, the lock's
+// descriptor is closed when the program lets go; the lock against sleep and idle is held only
+// while asked for.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -43,7 +44,8 @@ public:
     }
 
 public slots:
-    QDBusUnixFileDescriptor Inhibit(const QString& what, const QString&, const QString&, const QString& mode) {
+    QDBusUnixFileDescriptor Inhibit(const QString& what, const QString&, const QString&,
+                                    const QString& mode) {
         requests << what + QLatin1Char('/') + mode;
         int ends[2];
         if (::pipe2(ends, O_CLOEXEC) != 0) {
@@ -68,13 +70,17 @@ protected:
                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
                       QStringLiteral("--address=") + address});
         ASSERT_TRUE(daemon.waitForStarted(5000)) << "dbus-daemon (tools/setup.sh installs it)";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("bus"))); }, 5000));
-        logind = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("logind")));
-        program = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("program")));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("bus"))); }, 5000));
+        logind = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(address, QStringLiteral("logind")));
+        program = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(address, QStringLiteral("program")));
         ASSERT_TRUE(logind->isConnected() && program->isConnected());
         ASSERT_TRUE(logind->registerService(QStringLiteral("org.freedesktop.login1")));
-        ASSERT_TRUE(logind->registerObject(QStringLiteral("/org/freedesktop/login1"), &manager,
-                                           QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+        ASSERT_TRUE(
+            logind->registerObject(QStringLiteral("/org/freedesktop/login1"), &manager,
+                                   QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
     }
 
     void TearDown() override {
@@ -93,7 +99,7 @@ protected:
 TEST_F(LogindSessionTest, HoldsAShutdownDelayLockAndEndsTheSessionWhenTheSystemShutsDown) {
     auto session = std::make_unique<LogindSession>(*program);
     QSignalSpy ending(session.get(), &LogindSession::sessionEnding);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session->holdsDelayLock(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->holdsShutdownDelay(); }, 5000));
     EXPECT_EQ(manager.requests, QStringList{QStringLiteral("shutdown/delay")});
     EXPECT_FALSE(manager.released(0));
 
@@ -108,16 +114,40 @@ TEST_F(LogindSessionTest, HoldsAShutdownDelayLockAndEndsTheSessionWhenTheSystemS
     EXPECT_TRUE(manager.released(0));
 }
 
+TEST_F(LogindSessionTest, KeepsTheComputerAwakeOnlyWhileAsked) {
+    LogindSession session(*program);
+    QSignalSpy answers(&session, &LogindSession::locksChanged);
+    session.KeepAwake(true);
+    session.KeepAwake(true);  // already asked: no second lock
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.keepsAwake() && answers.count() == 2; }, 5000));
+    EXPECT_EQ(manager.requests,
+              (QStringList{QStringLiteral("shutdown/delay"), QStringLiteral("sleep:idle/block")}));
+    session.KeepAwake(false);
+    EXPECT_FALSE(session.keepsAwake());
+    EXPECT_TRUE(manager.released(1));
+    EXPECT_FALSE(manager.released(0));
+
+    // Released before logind answered: the late lock is let go at once.
+    session.KeepAwake(true);
+    session.KeepAwake(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.count() == 3; }, 5000));
+    EXPECT_FALSE(session.keepsAwake());
+    EXPECT_TRUE(manager.released(2));
+}
+
 TEST_F(LogindSessionTest, WithoutALoginManagerNothingIsHeldAndNothingEnds) {
     ASSERT_TRUE(logind->unregisterService(QStringLiteral("org.freedesktop.login1")));
     LogindSession session(*program);
-    QSignalSpy lock(&session, &LogindSession::delayLockChanged);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lock.count() == 1; }, 5000));
-    EXPECT_FALSE(lock.at(0).at(0).toBool());
-    EXPECT_FALSE(session.holdsDelayLock());
+    QSignalSpy answers(&session, &LogindSession::locksChanged);
+    session.KeepAwake(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.count() == 2; }, 5000));
+    EXPECT_FALSE(session.holdsShutdownDelay());
+    EXPECT_FALSE(session.keepsAwake());
 
     LogindSession offline{QDBusConnection(QStringLiteral("never connected"))};
-    EXPECT_FALSE(offline.holdsDelayLock());
+    offline.KeepAwake(true);
+    EXPECT_FALSE(offline.holdsShutdownDelay());
+    EXPECT_FALSE(offline.keepsAwake());
 }
 
 }  // namespace
