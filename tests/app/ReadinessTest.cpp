@@ -28,6 +28,8 @@ struct ReadinessCase {
     int hintId;
 };
 
+void PrintTo(const ReadinessCase& c, std::ostream* out) { *out << c.name; }
+
 class ReadinessTable : public ::testing::TestWithParam<ReadinessCase> {};
 
 TEST_P(ReadinessTable, StatusReasonHintAndActions) {

@@ -104,6 +104,8 @@ struct LimitEventCase {
     bool inRecord;
 };
 
+void PrintTo(const LimitEventCase& c, std::ostream* out) { *out << c.name; }
+
 class LimitEventTable : public ::testing::TestWithParam<LimitEventCase> {};
 
 TEST_P(LimitEventTable, BeginsAndEndsBecomeSpecialEvents) {

@@ -23,6 +23,8 @@ struct LimitCase {
     bool refused;
 };
 
+void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
+
 class StartLimitTable : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(StartLimitTable, RefusesALimitAboveTheFullScaleLevel) {

@@ -90,6 +90,8 @@ struct PreStartCase {
     std::vector<int> questionCaptions;
 };
 
+void PrintTo(const PreStartCase& c, std::ostream* out) { *out << c.name; }
+
 class PreStartTable : public ::testing::TestWithParam<PreStartCase> {};
 
 TEST_P(PreStartTable, DecidesAndAsksAsTheCheckWould) {
