@@ -16,7 +16,6 @@
 // 1 it did not start or could not be saved, 2 bad usage.
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -112,16 +111,6 @@ std::string usage() {
            "  --lang de|en         language of the texts (default: from the locale)\n";
 }
 
-Result<double> parseNumber(const std::string& text, const std::string& option) {
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) {
-        return Error{option + ": '" + text + "' is not a number"};
-    }
-    return value;
-}
-
 Status parseCorrection(const std::string& text, RecordOptions& o) {
     if (text == "none") {
         o.correctionNone = true;
@@ -134,7 +123,7 @@ Status parseCorrection(const std::string& text, RecordOptions& o) {
         if ((i < 2) == (comma == std::string::npos)) {
             return Error{"--correction: '" + text + "' is not 'none' or three factors A,C,Z in dB"};
         }
-        const Result<double> f = parseNumber(text.substr(from, comma - from), "--correction");
+        const Result<double> f = measure::parseNumberOption(text.substr(from, comma - from), "--correction");
         if (!f)
             return Error{f.error()};
         if (std::abs(f.value()) > 100.0)
@@ -198,7 +187,7 @@ Result<RecordOptions> parseOptions(const std::vector<std::string>& args) {
                 if (Status c = parseCorrection(text, o); !c)
                     return Error{c.error()};
             } else {
-                const Result<double> n = parseNumber(text, arg);
+                const Result<double> n = measure::parseNumberOption(text, arg);
                 if (!n)
                     return Error{n.error()};
                 const double x = n.value();

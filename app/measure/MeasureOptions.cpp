@@ -12,16 +12,6 @@
 namespace dezimo::measure {
 namespace {
 
-Result<double> parseDouble(const std::string& text, const std::string& option) {
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) {
-        return Error{option + ": '" + text + "' is not a number"};
-    }
-    return value;
-}
-
 Result<int> parseInt(const std::string& text, const std::string& option, int min, int max) {
     int value = 0;
     const char* end = text.data() + text.size();
@@ -139,7 +129,7 @@ const std::vector<OptionRow>& optionTable() {
          }},
         {"--offset", true,
          [](MeasureOptions& o, const std::string& v, const std::string& n) {
-             return store(parseDouble(v, n), [&](double db) { o.engine.korr = {db, db, db}; });
+             return store(parseNumberOption(v, n), [&](double db) { o.engine.korr = {db, db, db}; });
          }},
         {"--save-interval", true,
          [](MeasureOptions& o, const std::string& v, const std::string& n) {
@@ -155,7 +145,7 @@ const std::vector<OptionRow>& optionTable() {
          }},
         {"--seconds", true,
          [](MeasureOptions& o, const std::string& v, const std::string& n) {
-             const Result<double> s = parseDouble(v, n);
+             const Result<double> s = parseNumberOption(v, n);
              if (s && s.value() <= 0.0)
                  return Status(Error{n + ": the length must be above 0 s"});
              return store(s, [&](double seconds) { o.seconds = seconds; });
@@ -197,6 +187,16 @@ Status checkCombination(const MeasureOptions& o) {
 }
 
 }  // namespace
+
+Result<double> parseNumberOption(const std::string& text, const std::string& option) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) {
+        return Error{option + ": '" + text + "' is not a number"};
+    }
+    return value;
+}
 
 Result<MeasureOptions> parseMeasureOptions(const std::vector<std::string>& args) {
     MeasureOptions options;

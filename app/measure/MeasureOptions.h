@@ -47,6 +47,10 @@ Result<MeasureOptions> parseMeasureOptions(const std::vector<std::string>& args)
 // The help text of the command.
 std::string measureUsage();
 
+// The value of `option` as a finite number; the whole text must be the number. Also used by the
+// other measuring commands of dezimo-cli.
+Result<double> parseNumberOption(const std::string& text, const std::string& option);
+
 // Parses "YYYY-MM-DD HH:MM[:SS[.mmm]]" (or with 'T' between date and time) to ms since 1970 of
 // the same wall-clock reading.
 Result<std::int64_t> parseStartDateTime(const std::string& text);
