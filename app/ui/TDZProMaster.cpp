@@ -27,12 +27,12 @@
 #include "app/startup/PresetArgument.h"
 #include "app/startup/RecordSummary.h"
 #include "app/startup/SettingsMigration.h"
-#include "app/ui/StatusColumn.h"
 #include "app/ui/LogindSession.h"
 #include "app/ui/MainValueFields.h"
 #include "app/ui/ProgramMessages.h"
 #include "app/ui/QtCommandSink.h"
 #include "app/ui/SplashWindow.h"
+#include "app/ui/StatusColumn.h"
 #include "data/DzmFile.h"
 #include "data/DzmImage.h"
 #include "display/MainWindowCaptions.h"
@@ -59,8 +59,9 @@ namespace dezimo {
 // mode.
 class ProgramRunSteps final : public RunSteps {
 public:
-    ProgramRunSteps(const Clock& clock, UserInterfacePort& ui, const DezimoSettings& settings, RunFolders folders,
-                    LogindSession& logind, std::function<bool()> checkPower, std::function<void(int)> restartInput)
+    ProgramRunSteps(const Clock& clock, UserInterfacePort& ui, const DezimoSettings& settings,
+                    RunFolders folders, LogindSession& logind, std::function<bool()> checkPower,
+                    std::function<void(int)> restartInput)
         : RunSteps(clock, ui, settings, std::move(folders)),
           m_logind(logind),
           m_checkPower(std::move(checkPower)),
@@ -99,7 +100,9 @@ constexpr int kDefaultHeight = 720;
 // After an open question has been answered, once, from the event loop.
 constexpr auto kWhenIdle = static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection);
 
-QString qtext(int id) { return QString::fromStdString(GetText(id)); }
+QString qtext(int id) {
+    return QString::fromStdString(GetText(id));
+}
 
 }  // namespace
 
@@ -114,7 +117,8 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
 
     // The system's shut-down announcement; the locks against shut-down, sleep and idle.
     m_logind = std::make_unique<LogindSession>(QDBusConnection::systemBus());
-    connect(m_logind.get(), &LogindSession::sessionEnding, this, [this] { endSession(QStringLiteral("system shut-down")); });
+    connect(m_logind.get(), &LogindSession::sessionEnding, this,
+            [this] { endSession(QStringLiteral("system shut-down")); });
     // 2. Audio flags cleared; 3. the notification switch on.
     m_audioFlags = std::make_unique<AudioFlags>();
     m_commands = std::make_unique<QtCommandSink>(this);
@@ -156,14 +160,15 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
     }
 
     // 18. The meter thread, then the value reader with the level calculator thread.
-    m_engineSettings = std::make_unique<RunEngineSettings>(*m_currentDaten, m_presets->GetPreset(kPresetCurrent),
-                                                           m_settings.audio.inputAssign, m_settings.audio.rlz);
+    m_engineSettings =
+        std::make_unique<RunEngineSettings>(*m_currentDaten, m_presets->GetPreset(kPresetCurrent),
+                                            m_settings.audio.inputAssign, m_settings.audio.rlz);
     m_werte = std::make_unique<WerteVars>();
     m_meter = std::make_unique<TVuThread>(m_clock, *m_rings, *m_engineSettings, m_commands.get());
     m_meter->Start();
     m_wertCreate = std::make_unique<TWertCreate>(*m_werte, m_clock);
-    m_calcer = std::make_unique<TCalcer>(m_clock, *m_rings, *m_werte, m_wertCreate.get(), m_engineSettings.get(),
-                                         m_commands.get());
+    m_calcer = std::make_unique<TCalcer>(m_clock, *m_rings, *m_werte, m_wertCreate.get(),
+                                         m_engineSettings.get(), m_commands.get());
     m_calcer->Start();
 
     // 20. This run has begun.
@@ -181,10 +186,10 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
     m_steps = std::make_unique<ProgramRunSteps>(
         m_clock, *m_messages, m_settings, runFolders, *m_logind, [this] { return CheckPowerSupply(); },
         [this](int inputAssign) { startAudioInput(inputAssign); });
-    m_run = std::make_unique<RunController>(RunEnvironment{
-        m_clock, *m_currentDaten, *m_runningDaten, *m_anzeigeDaten, *m_engineSettings, *m_wertCreate,
-        *m_calculatorPort, *m_meterPort, *m_audioFlags, *m_commands, *m_messages, m_settings, *m_store, *m_steps,
-        *this, runFolders});
+    m_run = std::make_unique<RunController>(
+        RunEnvironment{m_clock, *m_currentDaten, *m_runningDaten, *m_anzeigeDaten, *m_engineSettings,
+                       *m_wertCreate, *m_calculatorPort, *m_meterPort, *m_audioFlags, *m_commands,
+                       *m_messages, m_settings, *m_store, *m_steps, *this, runFolders});
     loadEventDataRecord();
 
     // 22. The display layout and the window; 23. the options.
@@ -233,7 +238,8 @@ void TDZProMaster::loadEventDataRecord() {
     }
     // Unreadable (or its password not given): kept under another name, never overwritten.
     logProblem(m_folders.defaultDatenDatei.string() + ": " + (why.empty() ? "not loaded" : why));
-    const Result<std::filesystem::path> aside = setAsideUnreadableDefaultRecord(m_folders, m_clock.NowCorrected());
+    const Result<std::filesystem::path> aside =
+        setAsideUnreadableDefaultRecord(m_folders, m_clock.NowCorrected());
     logProblem(aside ? "kept as " + aside.value().string() : aside.error());
     m_eventDataWritable = aside.ok();
     m_eventDataProblem = GetText(kTextCannotOpenFile) + m_folders.defaultDatenDatei.string() +
@@ -256,14 +262,16 @@ void TDZProMaster::applyWindowPlacement() {
     const QRect workArea = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
     QRect placement(p.windowLeft, p.windowTop, p.windowRight - p.windowLeft, p.windowBottom - p.windowTop);
     if (p.windowRight <= p.windowLeft || p.windowBottom <= p.windowTop || !workArea.intersects(placement)) {
-        placement = QRect(0, 0, std::min(kDefaultWidth, workArea.width()), std::min(kDefaultHeight, workArea.height()));
+        placement = QRect(0, 0, std::min(kDefaultWidth, workArea.width()),
+                          std::min(kDefaultHeight, workArea.height()));
         placement.moveCenter(workArea.center());
     }
     setGeometry(placement);
     if (p.showCmd == 3) {
         setWindowState(Qt::WindowMaximized);
     }
-    m_layoutMenu->Restore({.fullScreen = p.isMaxi, .menuShown = p.showMenu, .boldValues = m_settings.display.boldLabel});
+    m_layoutMenu->Restore(
+        {.fullScreen = p.isMaxi, .menuShown = p.showMenu, .boldValues = m_settings.display.boldLabel});
 }
 
 void TDZProMaster::storeWindowPlacement() {
@@ -296,7 +304,8 @@ TDZProMaster::~TDZProMaster() {
     m_input.reset();
     // 4. The event data record back to Default.dzm (freed in 9, after the engine that reads it).
     if (m_eventDataWritable) {
-        if (const Status saved = SaveToFile(*m_currentDaten, m_folders.defaultDatenDatei.string(), ""); !saved) {
+        if (const Status saved = SaveToFile(*m_currentDaten, m_folders.defaultDatenDatei.string(), "");
+            !saved) {
             logProblem(saved.error());
         }
     }
@@ -342,9 +351,9 @@ void TDZProMaster::startUp() {
         QTimer::singleShot(0, this, &TDZProMaster::continueStartUp);
         return;
     }
-    TinfoWindow* welcome = m_info->ShowInfoWindow(-1, -100000, qtext(kTextWelcome), InfoAnchor::Centre,
-                                                  kWelcomeWidth, QString(), 0, QString(), 0, m_arguments.welcomeMs,
-                                                  qtext(kTextProgramCaption));
+    TinfoWindow* welcome =
+        m_info->ShowInfoWindow(-1, -100000, qtext(kTextWelcome), InfoAnchor::Centre, kWelcomeWidth, QString(),
+                               0, QString(), 0, m_arguments.welcomeMs, qtext(kTextProgramCaption));
     connect(welcome, &QObject::destroyed, this, &TDZProMaster::continueStartUp);
 }
 
@@ -423,23 +432,33 @@ void TDZProMaster::handleCommand(int code, std::int64_t arg) {
         return;
     }
     switch (code) {
-        case kCmdMeterRepaint: refreshInputLine(); break;
-        case kCmdOpenFileToOpen: openFileToOpen(); break;
-        case kCommandInfoWindow: m_info->CloseInfoWindow(); break;
-        case kCmdChangeLanguage: ChangeLanguage(static_cast<int>(arg), false); break;
+        case kCmdMeterRepaint:
+            refreshInputLine();
+            break;
+        case kCmdOpenFileToOpen:
+            openFileToOpen();
+            break;
+        case kCommandInfoWindow:
+            m_info->CloseInfoWindow();
+            break;
+        case kCmdChangeLanguage:
+            ChangeLanguage(static_cast<int>(arg), false);
+            break;
         case kCmdDefaultRecordMissing:
             m_run->HandleCommand(code, arg);
             markNeverCalibrated();
             if (!m_eventDataProblem.empty()) {
-                m_messages->ShowMyMessage(std::exchange(m_eventDataProblem, {}), kTextProgramCaption, kTextUnderstood,
-                                          0, 0);
+                m_messages->ShowMyMessage(std::exchange(m_eventDataProblem, {}), kTextProgramCaption,
+                                          kTextUnderstood, 0, 0);
             }
             break;
         case kCmdReadiness:
             m_run->HandleCommand(code, arg);
             refreshInputLine();
             break;
-        default: m_run->HandleCommand(code, arg); break;
+        default:
+            m_run->HandleCommand(code, arg);
+            break;
     }
 }
 
@@ -549,11 +568,13 @@ void TDZProMaster::openFileToOpen() {
         return;
     }
     if (result != kLoadSucceeded) {
-        m_messages->ShowMyMessage(GetText(kTextCannotOpenFile) + file.string() + (why.empty() ? "" : "\r\n" + why),
-                                  kTextProgramCaption, kTextUnderstood, 0, 0);
+        m_messages->ShowMyMessage(
+            GetText(kTextCannotOpenFile) + file.string() + (why.empty() ? "" : "\r\n" + why),
+            kTextProgramCaption, kTextUnderstood, 0, 0);
         return;
     }
-    m_info->ShowInfoWindow(-1, -100000, QString::fromStdString(recordSummary(record, file.filename().string(), m_dates)),
+    m_info->ShowInfoWindow(-1, -100000,
+                           QString::fromStdString(recordSummary(record, file.filename().string(), m_dates)),
                            InfoAnchor::Centre, 0, QString(), 0, QString(), 0, 0, qtext(kTextProgramCaption));
 }
 
@@ -561,7 +582,8 @@ void TDZProMaster::loadPresetToLoad() {
     if (m_run->GetMessungLaeuft()) {
         return;  // the regulation cannot change during the automatic measurement
     }
-    if (loadPresetArgument(*m_arguments.PresetToLoad, *m_presets, *m_messages) != PresetArgumentOutcome::Loaded) {
+    if (loadPresetArgument(*m_arguments.PresetToLoad, *m_presets, *m_messages) !=
+        PresetArgumentOutcome::Loaded) {
         return;
     }
     m_settings.regulation.lastPresetId = kPresetUser;

@@ -15,18 +15,18 @@
 #include "app/startup/LiveInput.h"
 #include "app/startup/PowerSupply.h"
 #include "app/ui/MainValueFields.h"
-#include "app/ui/StatusColumn.h"
 #include "app/ui/ProgramMessages.h"
 #include "app/ui/QtCommandSink.h"
 #include "app/ui/SplashWindow.h"
+#include "app/ui/StatusColumn.h"
 #include "app/ui/TDZProMaster.h"
 #include "data/TDaten.h"
 #include "display/MainWindowCaptions.h"
 #include "display/TextTable.h"
 #include "display/ui/BringToFront.h"
 #include "display/ui/DisplayLayout.h"
-#include "display/ui/MainWindowLabels.h"
 #include "display/ui/LayoutMenu.h"
+#include "display/ui/MainWindowLabels.h"
 #include "display/ui/TrayNotifier.h"
 #include "engine/VuThread.h"
 #include "regulation/PresetDescriptions.h"
@@ -44,14 +44,16 @@ constexpr int kTextRunningSince = 41;     // "Messung läuft, Start: "
 constexpr int kTextNextInterval = 61;     // "Nächstes Intervall: "
 constexpr int kTextCurrentSettings = 234;
 
-QString qtext(int id) { return QString::fromStdString(GetText(id)); }
+QString qtext(int id) {
+    return QString::fromStdString(GetText(id));
+}
 
-// Level in dB of a linear full-scale-relative amplitude plus an offset; none for silence.
-std::optional<double> amplitudeDb(double linear, double offset) {
+// Level in dBFS of a linear full-scale-relative amplitude; none for silence.
+std::optional<double> dbfs(double linear) {
     if (!(linear > 0.0) || !std::isfinite(linear)) {
         return std::nullopt;
     }
-    return 20.0 * std::log10(linear) + offset;
+    return 20.0 * std::log10(linear);
 }
 
 }  // namespace
@@ -97,8 +99,10 @@ void TDZProMaster::buildMenus() {
     }
     m_germanAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     m_englishAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    connect(m_germanAction, &QAction::triggered, this, [this] { m_commands->PostCommand(kCmdChangeLanguage, kLangGerman); });
-    connect(m_englishAction, &QAction::triggered, this, [this] { m_commands->PostCommand(kCmdChangeLanguage, kLangEnglish); });
+    connect(m_germanAction, &QAction::triggered, this,
+            [this] { m_commands->PostCommand(kCmdChangeLanguage, kLangGerman); });
+    connect(m_englishAction, &QAction::triggered, this,
+            [this] { m_commands->PostCommand(kCmdChangeLanguage, kLangEnglish); });
     connect(language, &QMenu::aboutToShow, this, [this] {
         m_germanAction->setChecked(CurrentLang() == kLangGerman);
         m_englishAction->setChecked(CurrentLang() == kLangEnglish);
@@ -145,9 +149,10 @@ void TDZProMaster::showCurrentSettings() {
 
 void TDZProMaster::showInputInfo() {
     const std::string reason = m_input ? m_input->endReason() : std::string();
-    const std::string text = GetText(kTextAudioInput) + (m_input ? m_input->Describe() : std::string("---")) +
-                             (m_input && m_input->IsRunning() ? std::string() : "\r\n" + GetText(kTextAudioStopped)) +
-                             (reason.empty() ? std::string() : " (" + reason + ")");
+    const std::string text =
+        GetText(kTextAudioInput) + (m_input ? m_input->Describe() : std::string("---")) +
+        (m_input && m_input->IsRunning() ? std::string() : "\r\n" + GetText(kTextAudioStopped)) +
+        (reason.empty() ? std::string() : " (" + reason + ")");
     m_messages->ShowMyMessage(text, kTextAudioInputMenu, kTextUnderstood, 0, 0);
 }
 
@@ -166,7 +171,9 @@ void TDZProMaster::LevelsChanged() {
     m_mainArea->LevelsChanged();
 }
 
-void TDZProMaster::AssignDisplayFields() { m_mainArea->AssignDisplayFields(m_run->ActiveRegulation()); }
+void TDZProMaster::AssignDisplayFields() {
+    m_mainArea->AssignDisplayFields(m_run->ActiveRegulation());
+}
 
 void TDZProMaster::EventAdded(const std::string&) {
     QStringList lines;
@@ -176,7 +183,9 @@ void TDZProMaster::EventAdded(const std::string&) {
     m_panel->setEvents(lines);
 }
 
-void TDZProMaster::MemoLine(const std::string& line) { statusBar()->showMessage(QString::fromStdString(line)); }
+void TDZProMaster::MemoLine(const std::string& line) {
+    statusBar()->showMessage(QString::fromStdString(line));
+}
 
 void TDZProMaster::LogsCleared() {
     m_panel->setEvents({});
@@ -187,14 +196,18 @@ void TDZProMaster::Balloon(const std::string& text, TDateTime time) {
     m_tray->ShowEventBalloon(QString::fromStdString(text), time);
 }
 
-void TDZProMaster::StatusText(int textId) { m_statusLabel->setText(qtext(textId)); }
+void TDZProMaster::StatusText(int textId) {
+    m_statusLabel->setText(qtext(textId));
+}
 
 void TDZProMaster::NextBlockEnd(TDateTime local) {
     m_nextBlockText = qtext(kTextNextInterval) + QString::fromStdString(FormatDateAndTime(local));
     refreshStatusLine();
 }
 
-void TDZProMaster::ApproachAlarm(int aeMode) { BringWindowForward(this, aeMode); }
+void TDZProMaster::ApproachAlarm(int aeMode) {
+    BringWindowForward(this, aeMode);
+}
 
 void TDZProMaster::RunStateChanged(int, bool measuring) {
     m_startAction->setVisible(!measuring);
@@ -220,9 +233,9 @@ void TDZProMaster::refreshInputLine() {
     if (m_input && m_input->IsRunning()) {
         double peak1 = 0.0, peak2 = 0.0, rms1 = 0.0, rms2 = 0.0;
         m_meter->getLevels(peak1, peak2, rms1, rms2);
-        const std::optional<double> dbfs = amplitudeDb(rms1, 0.0);
+        const std::optional<double> level = dbfs(rms1);
         line += QString::fromStdString(m_input->Describe()) + QStringLiteral("  |  ") +
-                (dbfs ? QString::number(*dbfs, 'f', 1) : QStringLiteral("---")) + QStringLiteral(" dBFS");
+                (level ? QString::number(*level, 'f', 1) : QStringLiteral("---")) + QStringLiteral(" dBFS");
     } else {
         line += qtext(kTextAudioStopped);
     }
@@ -236,7 +249,8 @@ void TDZProMaster::refreshStatusLine() {
     QString line;
     if (m_run->GetMessungLaeuft()) {
         line = m_nextBlockText.isEmpty()
-                   ? qtext(kTextRunningSince) + QString::fromStdString(FormatDateAndTime(m_runningDaten->GetStartTime()))
+                   ? qtext(kTextRunningSince) +
+                         QString::fromStdString(FormatDateAndTime(m_runningDaten->GetStartTime()))
                    : m_nextBlockText;
     } else {
         line = QString::fromStdString(m_run->StatusHint());

@@ -14,8 +14,8 @@
 
 #include "app/control/RunController.h"
 #include "app/ui/MainValueFields.h"
-#include "app/ui/StatusColumn.h"
 #include "app/ui/ProgramMessages.h"
+#include "app/ui/StatusColumn.h"
 #include "app/ui/TDZProMaster.h"
 #include "data/DzmFile.h"
 #include "data/DzmImage.h"
@@ -127,7 +127,8 @@ TEST_F(MainWindowTest, StartsWithLiveLevelsFromTheGeneratorAndShutsDownInOrder) 
     EXPECT_FALSE(window->statusColumn().inputLine().isEmpty());
     EXPECT_FALSE(window->runController().GetMessungLaeuft());
     // The input runs; never calibrated.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window->runController().StatusID() == kStatusCalibrationMissing; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return window->runController().StatusID() == kStatusCalibrationMissing; }, 3000));
     // A missing event data record is "not calibrated", not an invalid calibration to report.
     EXPECT_FALSE(asked(GetText(105) + "\r\n" + GetText(106))) << questions.join("|").toStdString();
 
@@ -138,7 +139,8 @@ TEST_F(MainWindowTest, StartsWithLiveLevelsFromTheGeneratorAndShutsDownInOrder) 
     ScriptedFileDialogs dialogs;
     SystemClock clock;
     TDaten saved(clock);
-    ASSERT_EQ(LoadFromFile(saved, (basisPfad() / "Default.dzm").string(), kLoadFull, dialogs), kLoadSucceeded);
+    ASSERT_EQ(LoadFromFile(saved, (basisPfad() / "Default.dzm").string(), kLoadFull, dialogs),
+              kLoadSucceeded);
 
     // The next start reads the record it left and reports nothing about it either.
     open();
@@ -163,7 +165,8 @@ TEST_F(MainWindowTest, AnUnreadableEventDataRecordIsKeptAndReported) {
     ScriptedFileDialogs dialogs;
     SystemClock clock;
     TDaten fresh(clock);
-    EXPECT_EQ(LoadFromFile(fresh, (basisPfad() / "Default.dzm").string(), kLoadFull, dialogs), kLoadSucceeded);
+    EXPECT_EQ(LoadFromFile(fresh, (basisPfad() / "Default.dzm").string(), kLoadFull, dialogs),
+              kLoadSucceeded);
 }
 
 TEST_F(MainWindowTest, SessionEndStopsARunningMeasurementWithAnEmergencyCopy) {
@@ -235,7 +238,8 @@ TEST_F(MainWindowTest, TheLanguageSwitchRelabelsEveryMenuItemFromTheTextTable) {
         for (const MenuCaption& caption : kMainWindowCaptions) {
             const QString name = QString::fromLatin1(caption.objectName.data(), caption.objectName.size());
             // A text's own '&' is doubled in menus so that it shows.
-            const QString expected = QString::fromStdString(GetTextLang(caption.textId, lang)).replace("&", "&&");
+            const QString expected =
+                QString::fromStdString(GetTextLang(caption.textId, lang)).replace("&", "&&");
             if (const auto* menu = window->findChild<QMenu*>(name)) {
                 EXPECT_EQ(menu->title(), expected) << caption.objectName;
                 ++shown;
