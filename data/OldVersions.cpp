@@ -216,44 +216,33 @@ void copyRemark(ByteReader& record, std::size_t offset, TBlockDaten7& b) {
     b.remark.assign(record.shortStringAt(offset, 101));
 }
 
-// Layout C (180 bytes, versions 7 to 10): `leq` as 80-bit extended.
-TBlockDaten7 blockFromLayoutC(ByteReader& r) {
+// Layouts C (180 bytes, versions 7 to 10) and D (176 bytes, version 11) differ only in `leq`: an
+// 80-bit extended in 12 bytes (C) or a double (D); the fields after it move by the difference.
+TBlockDaten7 blockFromOldLayout(ByteReader& r, bool extendedLeq) {
+    const std::size_t shift = extendedLeq ? 4 : 0;
     TBlockDaten7 b{};
     b.id = r.i32At(0);
     b.valDif = r.i32At(4);
     b.dBCMax = r.f64At(8);
     b.currentCount = r.i32At(16);
     b.PeakHighTime = r.f64At(20);
-    b.leq = r.extendedAt(28);
-    b.start = r.f64At(40);
-    b.ende = r.f64At(48);
-    b.next = r.f64At(56);
-    b.LeqHighTime = r.f64At(64);
-    b.clipCount = r.i32At(72);
-    copyRemark(r, 76, b);
+    b.leq = extendedLeq ? r.extendedAt(28) : r.f64At(28);
+    b.start = r.f64At(36 + shift);
+    b.ende = r.f64At(44 + shift);
+    b.next = r.f64At(52 + shift);
+    b.LeqHighTime = r.f64At(60 + shift);
+    b.clipCount = r.i32At(68 + shift);
+    copyRemark(r, 72 + shift, b);
     b.leqK = -1.0;
     b.LeqKHighTime = 0.0;
     return b;
 }
 
-// Layout D (176 bytes, version 11): `leq` as double.
+TBlockDaten7 blockFromLayoutC(ByteReader& r) {
+    return blockFromOldLayout(r, true);
+}
 TBlockDaten7 blockFromLayoutD(ByteReader& r) {
-    TBlockDaten7 b{};
-    b.id = r.i32At(0);
-    b.valDif = r.i32At(4);
-    b.dBCMax = r.f64At(8);
-    b.currentCount = r.i32At(16);
-    b.PeakHighTime = r.f64At(20);
-    b.leq = r.f64At(28);
-    b.start = r.f64At(36);
-    b.ende = r.f64At(44);
-    b.next = r.f64At(52);
-    b.LeqHighTime = r.f64At(60);
-    b.clipCount = r.i32At(68);
-    copyRemark(r, 72, b);
-    b.leqK = -1.0;
-    b.LeqKHighTime = 0.0;
-    return b;
+    return blockFromOldLayout(r, false);
 }
 
 TBlockDaten7 blockCurrent(ByteReader& r) {
