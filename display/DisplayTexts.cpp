@@ -15,7 +15,6 @@
 namespace dezimo {
 namespace {
 
-constexpr int kLeqWholeMeasurement = -2;
 constexpr int kBlocksPerSecond = 8;  // 125 ms blocks
 constexpr char kParagraph[] = "\r\n\r\n";
 
@@ -73,7 +72,7 @@ std::string elapsedShare(const FieldInputs& in) {
 
 std::string leqExplanation(const FieldInputs& in) {
     const int dauer = in.regulation[kFieldSlotLeq].dauer;
-    if (dauer == kLeqWholeMeasurement) {
+    if (dauer == kDurationWholeMeasurement) {
         return GetText(711);
     }
     std::string text = leqLabel(in, true) + kParagraph;
@@ -102,7 +101,7 @@ std::string GetDisplayLabel(int kind, const FieldInputs& in) {
         case kKindLeq:
         case kKindLeqPercent: {
             std::string label = leqLabel(in, true);
-            if (in.measuring && in.regulation[kFieldSlotLeq].dauer != kLeqWholeMeasurement) {
+            if (in.measuring && in.regulation[kFieldSlotLeq].dauer != kDurationWholeMeasurement) {
                 label += elapsedShare(in);
             }
             return label;
@@ -115,8 +114,8 @@ std::string GetDisplayLabel(int kind, const FieldInputs& in) {
             return FillText(GetText(kTextMaximumOf), shortLabel(in));
         case kKindMaxLeq: {
             const FieldSlot& slot = in.regulation[kFieldSlotLeq];
-            std::string label = slot.dauer == kLeqWholeMeasurement
-                                    ? GetText(kTextMaximum) + MakeLeqLabel(slot.filter, kLeqWholeMeasurement,
+            std::string label = slot.dauer == kDurationWholeMeasurement
+                                    ? GetText(kTextMaximum) + MakeLeqLabel(slot.filter, kDurationWholeMeasurement,
                                                                            false, CurrentLang())
                                     : FillText(GetText(kTextMaximumOf), leqLabel(in, false));
             if (in.measuring && l.maxLeqTime > 0.0) {

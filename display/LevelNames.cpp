@@ -17,9 +17,6 @@ constexpr int kWeightingImpulse = 1680;
 constexpr int kWeightingFast = 6000;
 constexpr int kWeightingSlow = 48000;
 
-// Averaging duration that stands for the whole measurement.
-constexpr int kDurationWholeMeasurement = -2;
-
 constexpr int kTextWholeMeasurement = 823;
 constexpr int kTextFixedGrid = 121;
 constexpr int kTextMovingWindow = 122;

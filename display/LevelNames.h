@@ -10,6 +10,9 @@
 
 namespace dezimo {
 
+// Averaging duration (in place of seconds) that stands for the whole measurement.
+inline constexpr int kDurationWholeMeasurement = -2;
+
 // Shown where a value is missing.
 inline constexpr char NoValueText[] = "---";
 // Separator between two parts of one line.

@@ -15,7 +15,6 @@ namespace dezimo {
 namespace {
 
 constexpr int kTextNoDisplaySelected = 1150;
-constexpr int kLeqWholeMeasurement = -2;
 
 // Leq-type levels are shown only inside this range; 0 is the accumulator's "no value".
 constexpr double kLowestLevel = 0.000001;
@@ -49,7 +48,7 @@ std::optional<double> rmsLevel(double rms, double calibrationLevel) {
 }
 
 bool isMovingWindow(int dauer) {
-    return dauer < 0 && dauer != kLeqWholeMeasurement;
+    return dauer < 0 && dauer != kDurationWholeMeasurement;
 }
 
 // The value that colours kinds 2, 3 and 8, by the regulation's colour mode.
