@@ -22,6 +22,10 @@ struct CliCommand {
 
 const std::vector<CliCommand>& registeredCommands();
 
+// Prints "dezimo-cli COMMAND: MESSAGE" and the command's usage text to standard error; returns
+// kExitUsage.
+int reportUsageError(const char* command, const std::string& message, const std::string& usage);
+
 struct CliCommandRegistrar {
     explicit CliCommandRegistrar(const CliCommand& command);
 };

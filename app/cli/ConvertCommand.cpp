@@ -28,8 +28,7 @@ constexpr const char* kUsage =
     "  --force              replace NEW when it exists\n";
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "dezimo-cli convert: %s\n%s%s", message.c_str(), kUsage, CliPasswordSource::kUsage);
-    return kExitUsage;
+    return reportUsageError("convert", message, std::string(kUsage) + CliPasswordSource::kUsage);
 }
 
 // Passes every question on to the terminal dialogs and keeps the password that was entered

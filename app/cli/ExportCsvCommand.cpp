@@ -29,9 +29,7 @@ constexpr const char* kUsage =
     "  --force                           replace OUT when it exists\n";
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "dezimo-cli export-csv: %s\n%s%s", message.c_str(), kUsage,
-                 CliPasswordSource::kUsage);
-    return kExitUsage;
+    return reportUsageError("export-csv", message, std::string(kUsage) + CliPasswordSource::kUsage);
 }
 
 std::optional<char> parseSeparator(const std::string& name) {

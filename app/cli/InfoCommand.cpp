@@ -23,8 +23,7 @@ constexpr const char* kUsage =
     "  --lang de|en         language of the level labels (default: from the locale)\n";
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "dezimo-cli info: %s\n%s%s", message.c_str(), kUsage, CliPasswordSource::kUsage);
-    return kExitUsage;
+    return reportUsageError("info", message, std::string(kUsage) + CliPasswordSource::kUsage);
 }
 
 // "YYYY-MM-DD HH:MM:SS", or "-" for a time that was never set.

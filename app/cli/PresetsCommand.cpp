@@ -26,15 +26,17 @@ constexpr const char* kUsage =
     "The folders default to the installed standard presets and ~/Documents/Dezimo_2026/DZ_PRESETS.\n";
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "dezimo-cli presets: %s\n%s", message.c_str(), kUsage);
-    return kExitUsage;
+    return reportUsageError("presets", message, kUsage);
 }
 
 const char* statusName(int status) {
     switch (status) {
-        case kStatusMonitored: return "monitored";
-        case kStatusInformation: return "information";
-        default: return "off";
+        case kStatusMonitored:
+            return "monitored";
+        case kStatusInformation:
+            return "information";
+        default:
+            return "off";
     }
 }
 
@@ -49,8 +51,8 @@ void printPreset(int id, const TDZPreset& p, int lang) {
         const TPresetMessung& m = p.messungen[static_cast<std::size_t>(s)];
         const std::string unit = GetDbUnit(m.Filter);
         std::printf("       %-6s %-26s limit %s%s, warning %s%s, %s\n", slotNames[s],
-                    TDZPresetHandler::GetInfo(p, s).c_str(), formatLevel(m.Rot, p.naKoS).c_str(), unit.c_str(),
-                    formatLevel(m.Gelb, p.naKoS).c_str(), unit.c_str(), statusName(m.Status));
+                    TDZPresetHandler::GetInfo(p, s).c_str(), formatLevel(m.Rot, p.naKoS).c_str(),
+                    unit.c_str(), formatLevel(m.Gelb, p.naKoS).c_str(), unit.c_str(), statusName(m.Status));
     }
 }
 

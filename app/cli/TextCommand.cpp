@@ -19,8 +19,7 @@ constexpr const char* kUsage =
     "locale (LC_ALL, LC_MESSAGES, LANG): German for de_DE, English otherwise.\n";
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "dezimo-cli text: %s\n%s", message.c_str(), kUsage);
-    return kExitUsage;
+    return reportUsageError("text", message, kUsage);
 }
 
 std::optional<int> parseId(const std::string& arg) {

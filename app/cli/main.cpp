@@ -29,9 +29,18 @@ void printOverview(std::FILE* out) {
 
 }  // namespace
 
-const std::vector<CliCommand>& registeredCommands() { return commandTable(); }
+const std::vector<CliCommand>& registeredCommands() {
+    return commandTable();
+}
 
-CliCommandRegistrar::CliCommandRegistrar(const CliCommand& command) { commandTable().push_back(command); }
+CliCommandRegistrar::CliCommandRegistrar(const CliCommand& command) {
+    commandTable().push_back(command);
+}
+
+int reportUsageError(const char* command, const std::string& message, const std::string& usage) {
+    std::fprintf(stderr, "dezimo-cli %s: %s\n%s", command, message.c_str(), usage.c_str());
+    return kExitUsage;
+}
 
 }  // namespace dezimo::cli
 
