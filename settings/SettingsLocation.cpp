@@ -56,6 +56,8 @@ std::filesystem::path documentsFolder() {
 
 }  // namespace
 
+std::filesystem::path dataHomeFolder() { return xdgFolder("XDG_DATA_HOME", ".local/share"); }
+
 std::filesystem::path settingsFolder() { return xdgFolder("XDG_CONFIG_HOME", ".config") / "Varo Soft"; }
 
 std::filesystem::path settingsFile(const std::filesystem::path& folder) { return folder / "Dezimo2026.conf"; }

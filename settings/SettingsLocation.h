@@ -15,6 +15,10 @@
 
 namespace dezimo {
 
+// `$XDG_DATA_HOME` when it holds an absolute path, else `~/.local/share`: the base of the
+// program's own data folder.
+std::filesystem::path dataHomeFolder();
+
 std::filesystem::path settingsFolder();
 std::filesystem::path settingsFile(const std::filesystem::path& folder);
 std::filesystem::path previousSettingsFile(const std::filesystem::path& folder);

@@ -1,10 +1,6 @@
 #include "app/startup/AppFolders.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 
 #include "regulation/PresetFolders.h"
 #include "settings/SettingsLocation.h"
@@ -15,24 +11,6 @@ namespace {
 constexpr const char* kBasisFolderName = "Dezimo_2026";
 constexpr const char* kOldBasisFolderName = "Dezimo_2025";
 constexpr const char* kDefaultRecordName = "Default.dzm";
-
-std::filesystem::path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return home;
-    }
-    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) {
-        return pw->pw_dir;
-    }
-    return "/tmp";
-}
-
-// $XDG_DATA_HOME when it holds an absolute path (relative ones are ignored), else ~/.local/share.
-std::filesystem::path dataHomeFolder() {
-    if (const char* v = std::getenv("XDG_DATA_HOME"); v != nullptr && v[0] == '/') {
-        return v;
-    }
-    return homeFolder() / ".local/share";
-}
 
 Status createFolder(const std::filesystem::path& folder) {
     std::error_code ec;
