@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "data/AtomicFile.h"
+#include "common/AtomicFile.h"
 #include "data/Windows1252Encoder.h"
 #include "display/TextTable.h"
 
@@ -163,7 +163,7 @@ Result<CsvExportReport> SaveAsCSV(const TDaten& record, const CsvExportOptions& 
     if (!csv) {
         return Error{csv.error()};
     }
-    if (Status written = WriteFileAtomically(options.Datei, csv.value().bytes); !written) {
+    if (Status written = writeFileAtomically(options.Datei, csv.value().bytes); !written) {
         return Error{written.error()};
     }
     report.outcome = CsvExportOutcome::kWritten;

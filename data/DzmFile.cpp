@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "data/AtomicFile.h"
+#include "common/AtomicFile.h"
 #include "data/DzmCrypto.h"
 #include "data/DzmImage.h"
 #include "display/TextTable.h"
@@ -145,7 +145,7 @@ Status SaveToFile(const TDaten& daten, const std::string& fn, const std::string&
         image = std::move(encrypted);
     }
     const Bytes& bytes = image.value();
-    return WriteFileAtomically(fn,
+    return writeFileAtomically(fn,
                                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <optional>
 
+#include "common/AtomicFile.h"
 #include "regulation/PresetCipher.h"
 #include "regulation/PresetText.h"
-#include "settings/AtomicFile.h"
 
 namespace dezimo {
 namespace {
@@ -215,7 +215,8 @@ Status savePresetFile(const std::filesystem::path& file, const TDZPreset& preset
         ini = IniDocument::parse(text.utf8);
     }
     presetToIni(preset, ini);
-    return writeFileAtomically(file, encodePresetText(ini.toText(), encoding));
+    return writeFileAtomically(file, encodePresetText(ini.toText(), encoding),
+                               {.ownerOnly = true, .createFolder = true});
 }
 
 }  // namespace dezimo

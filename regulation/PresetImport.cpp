@@ -3,9 +3,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/AtomicFile.h"
 #include "display/TextTable.h"
 #include "regulation/PresetDescriptions.h"
-#include "settings/AtomicFile.h"
 
 namespace dezimo {
 namespace {
@@ -40,7 +40,7 @@ Status copyFile(const std::filesystem::path& from, const std::filesystem::path& 
     if (in.bad()) {
         return Error{"cannot read " + from.string()};
     }
-    return writeFileAtomically(to, bytes);
+    return writeFileAtomically(to, bytes, {.ownerOnly = true, .createFolder = true});
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "settings/AtomicFile.h"
+#include "common/AtomicFile.h"
 
 namespace dezimo {
 namespace {
@@ -201,7 +201,8 @@ Status SettingsStore::load() {
 }
 
 Status SettingsStore::save() const {
-    return writeFileAtomically(m_file, std::string(kFileHeader) + m_values.toText());
+    return writeFileAtomically(m_file, std::string(kFileHeader) + m_values.toText(),
+                               {.ownerOnly = true, .createFolder = true});
 }
 
 bool SettingsStore::contains(std::string_view name) const { return m_values.value(kSection, name).has_value(); }

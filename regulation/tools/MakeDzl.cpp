@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "common/AtomicFile.h"
 #include "regulation/Preset.h"
 #include "regulation/PresetCipher.h"
 #include "regulation/PresetFile.h"
 #include "regulation/PresetText.h"
-#include "settings/AtomicFile.h"
 #include "settings/DezimoSettings.h"
 #include "settings/IniDocument.h"
 
@@ -104,7 +104,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make-dzl: the cipher does not read back its own output\n");
         return 1;
     }
-    if (const Status written = writeFileAtomically(files[1], enciphered); !written) {
+    if (const Status written =
+            writeFileAtomically(files[1], enciphered, {.ownerOnly = true, .createFolder = true});
+        !written) {
         std::fprintf(stderr, "make-dzl: %s\n", written.error().c_str());
         return 1;
     }

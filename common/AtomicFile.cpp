@@ -1,29 +1,28 @@
-#include "data/AtomicFile.h"
+#include "common/AtomicFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <random>
+#include <string>
 
 namespace dezimo {
 namespace {
 
-Error systemError(const std::string& what, const std::string& path, int err) {
-    return Error{what + " " + path + ": " + std::strerror(err)};
+Error systemError(const std::string& what, const std::filesystem::path& path, int err) {
+    return Error{what + " " + path.string() + ": " + std::strerror(err)};
 }
 
 // A name in the target's folder that no other writer uses at the same time.
-std::string temporaryNameFor(const std::filesystem::path& target) {
+std::filesystem::path temporaryNameFor(const std::filesystem::path& target) {
     static std::atomic<unsigned> counter{0};
     static thread_local std::mt19937 random{std::random_device{}()};
-    const auto name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                      std::to_string(counter.fetch_add(1)) + "-" + std::to_string(random());
-    return (target.parent_path() / name).string();
+    const std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                             std::to_string(counter.fetch_add(1)) + "-" + std::to_string(random());
+    return target.parent_path() / name;
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -52,40 +51,50 @@ void syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    const std::filesystem::path target(path);
-    if (target.filename().empty()) {
-        return Error{"Not a file name: " + path};
+Status writeFileAtomically(const std::filesystem::path& link, std::string_view bytes,
+                           const AtomicWriteOptions& options) {
+    if (link.filename().empty()) {
+        return Error{"Not a file name: " + link.string()};
+    }
+    std::error_code ec;
+    const std::filesystem::path target =
+        std::filesystem::is_symlink(link, ec) ? std::filesystem::weakly_canonical(link, ec) : link;
+    if (options.createFolder && !target.parent_path().empty()) {
+        std::filesystem::create_directories(target.parent_path(), ec);
+        if (ec) {
+            return Error{"Cannot create the folder " + target.parent_path().string() + ": " + ec.message()};
+        }
     }
 
-    std::string tempPath;
+    std::filesystem::path tempPath;
     int fd = -1;
     for (int attempt = 0; attempt < 10 && fd < 0; ++attempt) {
         tempPath = temporaryNameFor(target);
-        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    options.ownerOnly ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST) {
             break;
         }
     }
     if (fd < 0) {
-        return systemError("Cannot create a file beside", path, errno);
+        return systemError("Cannot create a file beside", target, errno);
     }
 
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
         const int err = errno;
         ::close(fd);
         ::unlink(tempPath.c_str());
-        return systemError("Cannot write", path, err);
+        return systemError("Cannot write", target, err);
     }
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(tempPath.c_str());
-        return systemError("Cannot write", path, err);
+        return systemError("Cannot write", target, err);
     }
-    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+    if (::rename(tempPath.c_str(), target.c_str()) != 0) {
         const int err = errno;
         ::unlink(tempPath.c_str());
-        return systemError("Cannot replace", path, err);
+        return systemError("Cannot replace", target, err);
     }
     syncFolder(target.parent_path());
     return {};
