@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "display/DecimalSeparator.h"
+#include "common/DecimalSeparator.h"
 #include "display/TextTable.h"
 
 namespace dezimo {

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <locale>
 
 namespace dezimo {
 namespace {
@@ -61,14 +60,6 @@ std::string blockDeltaRemark(std::int32_t valDif, std::int32_t expected, char de
         return "---";
     }
     return "Delta: " + withSeparator(fixedThreeOne(ratio * 100.0), decimalSeparator) + "%";
-}
-
-char systemDecimalSeparator() {
-    try {
-        return std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point();
-    } catch (const std::exception&) {
-        return '.';
-    }
 }
 
 }  // namespace dezimo

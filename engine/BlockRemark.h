@@ -15,8 +15,4 @@ namespace dezimo {
 // valDif = expected - processed blocks; expected <= 0 gives "---".
 std::string blockDeltaRemark(std::int32_t valDif, std::int32_t expected, char decimalSeparator);
 
-// The decimal separator of the user's locale (LC_NUMERIC of the environment), '.' when the
-// environment names no usable locale.
-char systemDecimalSeparator();
-
 }  // namespace dezimo

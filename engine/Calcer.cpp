@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/DecimalSeparator.h"
 #include "engine/BlockRemark.h"
 #include "engine/LevelConversions.h"
 #include "engine/LevelEnergy.h"
@@ -150,7 +151,7 @@ TCalcer::TCalcer(Clock& clock, SampleRings& rings, WerteVars& werte, TWertCreate
       rmsDatenV(kRmsHistory),
       rmsDatenP(kRmsHistory),
       peakFaktorImpulse(std::exp(-1.0 / 12.0)),
-      m_decimalSeparator(systemDecimalSeparator()),
+      m_decimalSeparator(UserDecimalSeparator()),
       m_z1(kChunk),
       m_a1(kChunk),
       m_c1(kChunk),

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display/DecimalSeparator.h"
+#include "common/DecimalSeparator.h"
 #include "display/LevelNames.h"
 #include "display/TextTable.h"
 #include "regulation/TDZPresetHandler.h"

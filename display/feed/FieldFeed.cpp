@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/DecimalSeparator.h"
+#include "common/DecimalSeparator.h"
 
 namespace dezimo {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/startup/RecordSummary.h"
-#include "display/DecimalSeparator.h"
+#include "common/DecimalSeparator.h"
 #include "display/TextTable.h"
 
 namespace dezimo {

@@ -1,4 +1,4 @@
-#include "display/DecimalSeparator.h"
+#include "common/DecimalSeparator.h"
 
 #include <cstdlib>
 #include <locale>
