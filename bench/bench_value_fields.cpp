@@ -13,11 +13,11 @@
 #include <QWidget>
 #include <cmath>
 
-#include "display/TextTable.h"
 #include "display/ui/DisplayLayout.h"
 #include "display/ui/UiScale.h"
 #include "display/ui/ValueFieldPainter.h"
 #include "display/ui/ValueFields.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {

@@ -7,18 +7,11 @@
 
 #include "common/AtomicFile.h"
 #include "data/Windows1252Encoder.h"
-#include "display/TextTable.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
-
-constexpr int kTextDate = 774;        // "Datum"
-constexpr int kTextTime = 681;        // "Zeit"
-constexpr int kTextOverloads = 764;   // "Übersteuerungen"
-constexpr int kTextExport = 288;      // "Als CSV Textdatei exportieren"
-constexpr int kTextFileExists = 782;  // "Die Datei: %s ist bereits vorhanden. ... überschrieben werden?"
-constexpr int kTextOverwrite = 1123;  // "Überschreiben"
-constexpr int kTextCancel = 403;      // "Abbruch"
 
 constexpr char kLineEnd[] = "\r\n";
 

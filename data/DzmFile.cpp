@@ -11,24 +11,11 @@
 #include "common/AtomicFile.h"
 #include "data/DzmCrypto.h"
 #include "data/DzmImage.h"
-#include "display/TextTable.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
-
-// Texts of the loading dialogs.
-constexpr int kTextProductName = 101;            // "Dezimo 2026"
-constexpr int kTextCancel = 403;                 // "Abbruch"
-constexpr int kTextConvertedSaveQuestion = 783;  // old version converted: save it? (%s = full file name)
-constexpr int kTextInvalidVersion = 784;         // "Ungültige Dateiversion ... Daten zurücksetzen?"
-constexpr int kTextSave = 843;                   // "Speichern"
-constexpr int kTextRepeat = 938;                 // "Wiederholen"
-constexpr int kTextFileEncryption = 998;         // "Dateiverschlüsselung"
-constexpr int kTextWrongPassword = 999;          // "Das Passwort für die Datei %s ist leider nicht korrekt."
-constexpr int kTextReset = 1122;                 // "Zurücksetzen"
-constexpr int kTextCannotWrite = 917;  // "Das Protokoll kann nicht in die Datei %s geschrieben werden. ..."
-constexpr int kTextSaveProblem = 918;  // "Problem beim Abspeichern!"
-constexpr int kTextUnderstood = 1126;  // "Verstanden"
 
 // Wrong passwords answered with the retry question; later ones bring the prompt back at once.
 constexpr int kWrongPasswordsWithQuestion = 5;

@@ -7,12 +7,11 @@
 #include <mutex>
 #include <utility>
 
-#include "display/TextTable.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
-
-constexpr int kTextNotDone = 739;  // "Nicht durchgeführt" / "Not done"
 constexpr char kNotSet[] = "---";
 
 // Below this level (dB) a value counts as missing when value continuation is on.

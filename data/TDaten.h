@@ -22,7 +22,7 @@
 
 #include "common/Clock.h"
 #include "common/DateTime.h"
-#include "data/DzmRecords.h"
+#include "records/DzmRecords.h"
 
 namespace dezimo {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "data/TDaten.h"
-#include "display/LevelNames.h"
+#include "texts/LevelNames.h"
 
 namespace dezimo {
 namespace {

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "display/TextFill.h"
-#include "display/TextTable.h"
+#include "texts/TextFill.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
@@ -16,54 +17,54 @@ constexpr int kSlotPeak = 2;
 int nameTextId(int kind) {
     switch (kind) {
         case kKindNone:
-            return 409;
+            return kTextKindNone;
         case kKindLeqShort:
-            return 410;
+            return kTextKindLeqShort;
         case kKindLeq:
-            return 411;
+            return kTextKindLeq;
         case kKindLeqPercent:
-            return 412;
+            return kTextKindLeqPercent;
         case kKindPreviewLeq:
-            return 413;
+            return kTextKindPreviewLeq;
         case kKindPreviewLeqShort:
-            return 414;
+            return kTextKindPreviewLeqShort;
         case kKindMaxLeqShort:
-            return 415;
+            return kTextKindMaxLeqShort;
         case kKindMaxLeq:
-            return 416;
+            return kTextKindMaxLeq;
         case kKindLeqRest:
-            return 417;
+            return kTextKindLeqRest;
         case kKindLeqShortRest:
-            return 418;
+            return kTextKindLeqShortRest;
         case kKindPreviewRest:
-            return 419;
+            return kTextKindPreviewRest;
         case kKindPreviewShortRest:
-            return 420;
+            return kTextKindPreviewShortRest;
         case kKindLeq120:
-            return 421;
+            return kTextKindLeq120;
         case kKindRmsFast:
         case kKindRmsFastPeakSlot:
-            return 422;
+            return kTextKindRmsFast;
         case kKindRmsSlow:
         case kKindRmsSlowPeakSlot:
-            return 423;
+            return kTextKindRmsSlow;
         case kKindLeqFull:
-            return 710;
+            return kTextKindLeqFull;
         case kKindPeak:
-            return 1110;
+            return kTextKindPeak;
         case kKindMaxPeakInterval:
-            return 304;
+            return kTextKindMaxPeakInterval;
         case kKindMaxPeakMeasurement:
-            return 301;
+            return kTextKindMaxPeakMeasurement;
         case kKindRmsDelta:
         case kKindRmsDeltaPeakSlot:
-            return 138;  // "Δ RMS %s (Slow)", the field caption
+            return kTextRmsDelta;  // the field caption
         case kKindClockSeconds:
-            return 1180;
+            return kTextKindClockSeconds;
         case kKindClockMinutes:
-            return 1182;
+            return kTextKindClockMinutes;
         default:
-            return 409;
+            return kTextKindNone;
     }
 }
 

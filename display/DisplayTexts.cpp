@@ -7,32 +7,17 @@
 #include "display/DisplayKinds.h"
 #include "display/FieldTimes.h"
 #include "display/LevelFormat.h"
-#include "display/LevelNames.h"
 #include "display/MainInfo.h"
-#include "display/TextFill.h"
-#include "display/TextTable.h"
+#include "texts/LevelNames.h"
+#include "texts/TextFill.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
 
 constexpr int kBlocksPerSecond = 8;  // 125 ms blocks
 constexpr char kParagraph[] = "\r\n\r\n";
-
-constexpr int kTextNoDisplay = 120;
-constexpr int kTextCurrentShare = 123;   // ", Aktuell: "
-constexpr int kTextSeconds = 124;        // " Sekunden)"
-constexpr int kTextExpectation = 126;    // "Erwartungswert ("
-constexpr int kTextMaximumOf = 127;      // "Maximaler %s der Messung"
-constexpr int kTextMaximum = 128;        // "Maximaler "
-constexpr int kTextToGive = 131;         // "Abstand ("
-constexpr int kTextToGivePreview = 133;  // "Abstand (Vorschau "
-constexpr int kTextRmsFast = 135;
-constexpr int kTextRmsSlow = 136;
-constexpr int kTextRmsDelta = 138;
-constexpr int kTextCurrent = 60;
-constexpr int kTextWholeMeasurement = 823;
-constexpr int kTextInterval = 1043;
-constexpr int kTextMeasurement = 1044;
 
 std::string leqLabel(const FieldInputs& in, bool withMode) {
     const FieldSlot& slot = in.regulation[kFieldSlotLeq];
@@ -73,16 +58,17 @@ std::string elapsedShare(const FieldInputs& in) {
 std::string leqExplanation(const FieldInputs& in) {
     const int dauer = in.regulation[kFieldSlotLeq].dauer;
     if (dauer == kDurationWholeMeasurement) {
-        return GetText(711);
+        return GetText(kTextInfoLeqFull);
     }
     std::string text = leqLabel(in, true) + kParagraph;
     if (dauer < 1) {
         const int seconds = std::abs(dauer);
         const std::string minutes =
             FormatFixed(seconds / 60.0, seconds % 60 == 0 ? 0 : 1, in.decimalSeparator);
-        return text + FillText(GetText(141), minutes) + GetText(142);
+        return text + FillText(GetText(kTextInfoLeqMovingMinutes), minutes) +
+               GetText(kTextInfoUpdatedContinuously);
     }
-    return text + GetText(140);
+    return text + GetText(kTextInfoLeqFixedGrid);
 }
 
 }  // namespace
@@ -111,13 +97,14 @@ std::string GetDisplayLabel(int kind, const FieldInputs& in) {
         case kKindPreviewLeqShort:
             return GetText(kTextExpectation) + shortLabel(in) + ")";
         case kKindMaxLeqShort:
-            return FillText(GetText(kTextMaximumOf), shortLabel(in));
+            return FillText(GetText(kTextMaximumOfMeasurement), shortLabel(in));
         case kKindMaxLeq: {
             const FieldSlot& slot = in.regulation[kFieldSlotLeq];
-            std::string label = slot.dauer == kDurationWholeMeasurement
-                                    ? GetText(kTextMaximum) + MakeLeqLabel(slot.filter, kDurationWholeMeasurement,
-                                                                           false, CurrentLang())
-                                    : FillText(GetText(kTextMaximumOf), leqLabel(in, false));
+            std::string label =
+                slot.dauer == kDurationWholeMeasurement
+                    ? GetText(kTextMaximum) +
+                          MakeLeqLabel(slot.filter, kDurationWholeMeasurement, false, CurrentLang())
+                    : FillText(GetText(kTextMaximumOfMeasurement), leqLabel(in, false));
             if (in.measuring && l.maxLeqTime > 0.0) {
                 label +=
                     ": " + FormatDate(l.maxLeqTime, CurrentLang()) + " " + FormatClock(l.maxLeqTime, true);
@@ -164,41 +151,47 @@ std::string GetDisplayLabel(int kind, const FieldInputs& in) {
 std::string GetDisplayInfo(int kind, const FieldInputs& in) {
     switch (kind) {
         case kKindLeqShort:
-            return shortLabel(in) + kParagraph + FillText(GetText(143), std::to_string(shortSeconds(in)));
+            return shortLabel(in) + kParagraph +
+                   FillText(GetText(kTextInfoLeqShort), std::to_string(shortSeconds(in)));
         case kKindLeq:
         case kKindLeqPercent:
             return leqExplanation(in);
         case kKindPreviewLeq:
-            return GetText(146);
+            return GetText(kTextInfoPreviewLeq);
         case kKindPreviewLeqShort:
-            return GetText(147) + shortLabel(in) + ")" + kParagraph + GetText(148) +
-                   std::to_string(shortSeconds(in)) + GetText(149);
+            return GetText(kTextInfoPreviewShortBasis) + shortLabel(in) + ")" + kParagraph +
+                   GetText(kTextInfoPreviewShortAssumption) + std::to_string(shortSeconds(in)) +
+                   GetText(kTextInfoPreviewShortSeconds);
         case kKindMaxLeqShort:
-            return FillText(GetText(kTextMaximumOf), shortLabel(in)) + kParagraph + GetText(151);
+            return FillText(GetText(kTextMaximumOfMeasurement), shortLabel(in)) + kParagraph +
+                   GetText(kTextInfoMaxLeqShort);
         case kKindMaxLeq:
-            return GetText(150);
+            return GetText(kTextInfoMaxLeq);
         case kKindLeqRest:
-            return GetText(152);
+            return GetText(kTextInfoLeqRest);
         case kKindLeqShortRest:
-            return GetText(kTextToGive) + shortLabel(in) + ")" + kParagraph + GetText(153);
+            return GetText(kTextToGive) + shortLabel(in) + ")" + kParagraph + GetText(kTextInfoLeqShortRest);
         case kKindPreviewRest:
-            return GetText(154);
+            return GetText(kTextInfoPreviewRest);
         case kKindPreviewShortRest:
-            return GetText(kTextToGivePreview) + shortLabel(in) + ")" + kParagraph + GetText(155);
+            return GetText(kTextToGivePreview) + shortLabel(in) + ")" + kParagraph +
+                   GetText(kTextInfoPreviewShortRest);
         case kKindLeq120:
-            return GetText(156);
+            return GetText(kTextInfoLeq120);
         case kKindRmsFast:
         case kKindRmsFastPeakSlot:
-            return FillText(GetText(157), letterOf(kind, in));
+            return FillText(GetText(kTextInfoRmsFast), letterOf(kind, in));
         case kKindRmsSlow:
         case kKindRmsSlowPeakSlot:
-            return FillText(GetText(158), letterOf(kind, in));
+            return FillText(GetText(kTextInfoRmsSlow), letterOf(kind, in));
         case kKindLeqFull:
-            return GetText(711);
+            return GetText(kTextInfoLeqFull);
         case kKindPeak:
         case kKindMaxPeakInterval:
         case kKindMaxPeakMeasurement: {
-            const int textId = kind == kKindPeak ? 1040 : kind == kKindMaxPeakInterval ? 1041 : 1042;
+            const int textId = kind == kKindPeak              ? kTextInfoPeak
+                               : kind == kKindMaxPeakInterval ? kTextInfoMaxPeakInterval
+                                                              : kTextInfoMaxPeakMeasurement;
             const std::string leqLetter = GetFilterLetter(in.regulation[kFieldSlotLeq].filter);
             const std::string peakLetter = GetFilterLetter(in.regulation[kFieldSlotPeak].filter);
             return DisplayKindName(kind, leqLetter, peakLetter) + kParagraph +
@@ -206,12 +199,12 @@ std::string GetDisplayInfo(int kind, const FieldInputs& in) {
         }
         case kKindRmsDelta:
         case kKindRmsDeltaPeakSlot:
-            return FillText(GetText(160), letterOf(kind, in));
+            return FillText(GetText(kTextInfoRmsDelta), letterOf(kind, in));
         case kKindClockSeconds:
         case kKindClockMinutes:
-            return GetText(1181);
+            return GetText(kTextInfoClock);
         default:
-            return GetText(139);
+            return GetText(kTextInfoNoValue);
     }
 }
 

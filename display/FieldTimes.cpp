@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "display/TextTable.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "display/LevelNames.h"
+#include "texts/LevelNames.h"
 
 namespace dezimo {
 namespace {

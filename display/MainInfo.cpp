@@ -6,15 +6,14 @@
 #include "display/DisplayKinds.h"
 #include "display/FieldTimes.h"
 #include "display/LevelFormat.h"
-#include "display/LevelNames.h"
 #include "display/LevelState.h"
 #include "display/MainInfo.h"
-#include "display/TextTable.h"
+#include "texts/LevelNames.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
-
-constexpr int kTextNoDisplaySelected = 1150;
 
 // Leq-type levels are shown only inside this range; 0 is the accumulator's "no value".
 constexpr double kLowestLevel = 0.000001;

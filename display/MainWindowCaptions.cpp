@@ -1,6 +1,6 @@
 #include "display/MainWindowCaptions.h"
 
-#include "display/TextTable.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 

@@ -79,9 +79,6 @@ inline constexpr std::array<MenuCaption, 57> kMainWindowCaptions{{
 // from kMainWindowCaptions. A value that names no language is refused (false, language unchanged).
 bool SetGuiLanguage(int lang, bool force);
 
-// Hint of the top display `pbTop`, set together with the captions.
-inline constexpr int kTopDisplayHintTextId = 1118;
-
 // Command code of a language-change request posted to the main window; the argument is the
 // language id.
 inline constexpr int kCmdChangeLanguage = 71;

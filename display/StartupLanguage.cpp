@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "display/TextTable.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {

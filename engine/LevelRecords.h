@@ -3,7 +3,7 @@
 // interval) and the block record `TBlockDaten7` (one per fixed clock-aligned averaging block).
 //
 // They are the very records the measurement record stores and the measurement file writes
-// (data/DzmRecords.h, a header without any library behind it): one definition for the whole
+// (records/DzmRecords.h, a header without any library behind it): one definition for the whole
 // program, so the run controller moves them from the engine into a record unchanged. Their
 // doubles sit at 4-byte offsets; read and assign fields by value, never bind a pointer to one.
 //
@@ -11,4 +11,4 @@
 // energies for the equivalent levels, sums of squared samples for the peak); `TWertCreate`
 // converts them to dB when they are read.
 
-#include "data/DzmRecords.h"
+#include "records/DzmRecords.h"

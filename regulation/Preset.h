@@ -8,19 +8,19 @@
 #include <string>
 
 #include "common/DateTime.h"
-#include "data/DzmRecords.h"  // the weighting codes kFilterA, kFilterC, kFilterZ
+#include "records/DzmRecords.h"  // the weighting codes kFilterA, kFilterC, kFilterZ
 
 namespace dezimo {
 
 // One measurement slot; the field names are the keys of the preset files.
 struct TPresetMessung {
-    int ART = 1;        // 1 equivalent level (slots 1 and 2), 2 level with time weighting (slot 3)
-    int Filter = 1;     // 1 A, 2 C, 4 Z; any other value is shown as unweighted
-    int Dauer = 1800;   // LEQ: >0 fixed grid of n s, <=0 moving window of -n s, -2 whole measurement;
-                        // LEQ_K: seconds (sign ignored); PEAK: time weighting code 2, 1680, 6000, 48000
-    double Gelb = 95.0; // warning level, dB
-    double Rot = 99.0;  // limit, dB
-    int Status = 2;     // 0 off, 1 for information only, 2 limit monitored
+    int ART = 1;         // 1 equivalent level (slots 1 and 2), 2 level with time weighting (slot 3)
+    int Filter = 1;      // 1 A, 2 C, 4 Z; any other value is shown as unweighted
+    int Dauer = 1800;    // LEQ: >0 fixed grid of n s, <=0 moving window of -n s, -2 whole measurement;
+                         // LEQ_K: seconds (sign ignored); PEAK: time weighting code 2, 1680, 6000, 48000
+    double Gelb = 95.0;  // warning level, dB
+    double Rot = 99.0;   // limit, dB
+    int Status = 2;      // 0 off, 1 for information only, 2 limit monitored
 
     bool operator==(const TPresetMessung&) const = default;
 };
@@ -44,19 +44,19 @@ inline constexpr int kTimeWeightingSlow = 48000;
 
 struct TDZPreset {
     std::array<TPresetMessung, 3> messungen{};  // LEQ, LEQ_K, PEAK
-    std::string vor;           // regulation name stored into each measurement record
-    std::string InfoD;         // German display name
-    std::string InfoE;         // English display name
-    std::string fn;            // file the preset was loaded from; empty for the built-in one
-    bool offCheck = true;      // function test after the measurement required
-    bool kalAb = true;         // a calibration older than a day must be renewed
-    int naKoS = 0;             // decimal places of level values: 0, 1 or 2
-    bool checkH = true;        // check the input headroom before a measurement
-    bool isUser = false;       // a user preset
-    bool endDirect = false;    // end without the end-of-measurement window (only while !offCheck)
-    bool linkLeqK = true;      // the short Leq uses weighting and levels of the LEQ slot
+    std::string vor;                            // regulation name stored into each measurement record
+    std::string InfoD;                          // German display name
+    std::string InfoE;                          // English display name
+    std::string fn;                             // file the preset was loaded from; empty for the built-in one
+    bool offCheck = true;                       // function test after the measurement required
+    bool kalAb = true;                          // a calibration older than a day must be renewed
+    int naKoS = 0;                              // decimal places of level values: 0, 1 or 2
+    bool checkH = true;                         // check the input headroom before a measurement
+    bool isUser = false;                        // a user preset
+    bool endDirect = false;        // end without the end-of-measurement window (only while !offCheck)
+    bool linkLeqK = true;          // the short Leq uses weighting and levels of the LEQ slot
     TDateTime lastModDate = -1.0;  // last change; negative = unknown
-    int leqColorMode = 1;      // 1 by the current value, 2 by the expected LEQ, 3 by the expected LEQ_K
+    int leqColorMode = 1;          // 1 by the current value, 2 by the expected LEQ, 3 by the expected LEQ_K
 
     bool operator==(const TDZPreset&) const = default;
 };

@@ -4,18 +4,12 @@
 #include <iterator>
 
 #include "common/AtomicFile.h"
-#include "display/TextTable.h"
 #include "regulation/PresetDescriptions.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
-
-constexpr int kTextLoadPreset = 845;    // "Vorgaben laden"
-constexpr int kTextCancel = 403;        // "Abbruch"
-constexpr int kTextStartImport = 1158;  // "Importieren"
-constexpr int kTextFileExists = 782;    // "Die Datei: %s ist bereits vorhanden. ... überschrieben werden?"
-constexpr int kTextRename = 1159;       // "Datei umbenennen"
-constexpr int kTextReplace = 1123;      // "Überschreiben"
 
 // A name typed into the input box is only a file name: no folder parts, nothing hidden.
 bool isPlainFileName(const std::string& name) {
@@ -48,7 +42,8 @@ Status copyFile(const std::filesystem::path& from, const std::filesystem::path& 
 Result<ImportOutcome> importPresetFile(TDZPresetHandler& handler, const std::filesystem::path& chosenFile,
                                        UserInterfacePort& ui, FileNamePrompt& prompt) {
     const TDZPreset preset = handler.LoadPreset(chosenFile);
-    if (ui.ShowMyMessage(importSummary(preset), kTextLoadPreset, kTextCancel, kTextStartImport, 0) != kMessageRight) {
+    if (ui.ShowMyMessage(importSummary(preset), kTextLoadPreset, kTextCancel, kTextImport, 0) !=
+        kMessageRight) {
         return ImportOutcome{};
     }
 
@@ -56,8 +51,8 @@ Result<ImportOutcome> importPresetFile(TDZPresetHandler& handler, const std::fil
     std::filesystem::path target = folder / chosenFile.filename();
     std::error_code ec;
     while (std::filesystem::exists(target, ec)) {
-        const int answer =
-            ui.ShowMyMessage(fileExistsQuestion(target), kTextLoadPreset, kTextCancel, kTextRename, kTextReplace);
+        const int answer = ui.ShowMyMessage(fileExistsQuestion(target), kTextLoadPreset, kTextCancel,
+                                            kTextRename, kTextOverwrite);
         if (answer == kMessageCentre) {
             break;
         }

@@ -1,17 +1,18 @@
 #include "regulation/PresetStorage.h"
 
-#include "display/TextTable.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
-
-constexpr int kTextUserDefined = 826;  // "Eigene Vorgabe" / "User defined setting"
 
 std::string slotName(std::string_view prefix, int slot, const char* field) {
     return std::string(prefix) + std::to_string(slot + 1) + field;
 }
 
-std::string name(std::string_view prefix, const char* field) { return std::string(prefix) + field; }
+std::string name(std::string_view prefix, const char* field) {
+    return std::string(prefix) + field;
+}
 
 }  // namespace
 

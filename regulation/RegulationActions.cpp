@@ -4,17 +4,17 @@
 #include <cmath>
 #include <filesystem>
 
-#include "display/TextTable.h"
 #include "settings/IniDocument.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
+constexpr int kValuesPerSecond = 8;  // the engine counts 125 ms values
 
-constexpr int kTextUserDefined = 826;  // "Eigene Vorgabe"
-constexpr int kTextAutoStart = 830;    // "Automatischer Start"
-constexpr int kValuesPerSecond = 8;    // the engine counts 125 ms values
-
-const TPresetMessung& slot(const TDZPreset& p, int s) { return p.messungen[static_cast<std::size_t>(s)]; }
+const TPresetMessung& slot(const TDZPreset& p, int s) {
+    return p.messungen[static_cast<std::size_t>(s)];
+}
 
 }  // namespace
 
@@ -27,9 +27,13 @@ int GetLeqSamples(const TDZPreset& active) {
     return dauer == kDauerWholeMeasurement ? dauer : dauer * kValuesPerSecond;
 }
 
-int GetSamplesLeqKurz(const TDZPreset& active) { return slot(active, kSlotLeqK).Dauer * kValuesPerSecond; }
+int GetSamplesLeqKurz(const TDZPreset& active) {
+    return slot(active, kSlotLeqK).Dauer * kValuesPerSecond;
+}
 
-int GetPeakSamples(const TDZPreset& active) { return slot(active, kSlotPeak).Dauer; }
+int GetPeakSamples(const TDZPreset& active) {
+    return slot(active, kSlotPeak).Dauer;
+}
 
 Result<EngineSlotSettings> engineSlotSettings(const TDZPreset& p) {
     EngineSlotSettings s;

@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "display/LevelNames.h"
-#include "display/TextTable.h"
 #include "regulation/PresetFile.h"
 #include "regulation/PresetStorage.h"
+#include "texts/LevelNames.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
-
-constexpr int kTextWholeMeasurement = 823;  // "der ganzen Messung"
-constexpr int kTextFixedGrid = 121;         // "(Raster)"
-constexpr int kTextMovingWindow = 122;      // "(Gleitend)"
-constexpr int kTextUserPreset = 846;        // "Benutzerpreset: "
 
 std::string lowerAscii(std::string s) {
     for (char& c : s) {
@@ -49,7 +45,9 @@ bool isAnyPresetFile(const std::filesystem::path& file) {
     return isUserPresetFile(file) || isStandardPresetFile(file);
 }
 
-std::string invalidPresetId(int presetId) { return "Invalid Preset Id: " + std::to_string(presetId); }
+std::string invalidPresetId(int presetId) {
+    return "Invalid Preset Id: " + std::to_string(presetId);
+}
 
 }  // namespace
 
@@ -78,18 +76,26 @@ bool TDZPresetHandler::ScanForData() {
     return !m_aPreset.empty();
 }
 
-int TDZPresetHandler::GetPresetCount() const { return static_cast<int>(m_aPreset.size()); }
+int TDZPresetHandler::GetPresetCount() const {
+    return static_cast<int>(m_aPreset.size());
+}
 
-bool TDZPresetHandler::IsValidId(int presetId) const { return find(presetId) != nullptr; }
+bool TDZPresetHandler::IsValidId(int presetId) const {
+    return find(presetId) != nullptr;
+}
 
 const TDZPreset* TDZPresetHandler::find(int presetId) const {
     switch (presetId) {
-        case kPresetDin: return &m_dinPreset;
-        case kPresetUser: return &m_userPreset;
-        case kPresetCurrent: return &m_currentPreset;
+        case kPresetDin:
+            return &m_dinPreset;
+        case kPresetUser:
+            return &m_userPreset;
+        case kPresetCurrent:
+            return &m_currentPreset;
         default:
-            return presetId >= 0 && presetId < GetPresetCount() ? &m_aPreset[static_cast<std::size_t>(presetId)]
-                                                                : nullptr;
+            return presetId >= 0 && presetId < GetPresetCount()
+                       ? &m_aPreset[static_cast<std::size_t>(presetId)]
+                       : nullptr;
     }
 }
 
@@ -100,11 +106,14 @@ TDZPreset TDZPresetHandler::GetPreset(int presetId) const {
 
 TDZPreset* TDZPresetHandler::editable(int presetId) {
     switch (presetId) {
-        case kPresetUser: return &m_userPreset;
-        case kPresetCurrent: return &m_currentPreset;
+        case kPresetUser:
+            return &m_userPreset;
+        case kPresetCurrent:
+            return &m_currentPreset;
         default:
-            return presetId >= 0 && presetId < GetPresetCount() ? &m_aPreset[static_cast<std::size_t>(presetId)]
-                                                                : nullptr;
+            return presetId >= 0 && presetId < GetPresetCount()
+                       ? &m_aPreset[static_cast<std::size_t>(presetId)]
+                       : nullptr;
     }
 }
 
@@ -120,7 +129,9 @@ void TDZPresetHandler::SetCurrent(int presetId) {
     }
 }
 
-void TDZPresetHandler::SetDinPreset(int presetId) { SetPreset(presetId, m_dinPreset); }
+void TDZPresetHandler::SetDinPreset(int presetId) {
+    SetPreset(presetId, m_dinPreset);
+}
 
 std::string TDZPresetHandler::GetPresetText(int presetId, int laId) const {
     const TDZPreset* p = find(presetId);
@@ -128,9 +139,12 @@ std::string TDZPresetHandler::GetPresetText(int presetId, int laId) const {
         return invalidPresetId(presetId);
     }
     switch (laId) {
-        case kLangGerman: return p->InfoD;
-        case kLangEnglish: return p->InfoE;
-        default: return "Invalid Language Id: " + std::to_string(laId);
+        case kLangGerman:
+            return p->InfoD;
+        case kLangEnglish:
+            return p->InfoE;
+        default:
+            return "Invalid Language Id: " + std::to_string(laId);
     }
 }
 
@@ -151,8 +165,10 @@ std::string TDZPresetHandler::GetInfo(const TDZPreset& preset, int entryId) {
             }
             return GetLeqName(m.Filter) + std::to_string(std::abs(m.Dauer / 60)) + "min " +
                    GetText(m.Dauer > 0 ? kTextFixedGrid : kTextMovingWindow);
-        case kSlotLeqK: return GetLeqName(m.Filter) + std::to_string(std::abs(m.Dauer)) + "s";
-        default: return GetLevelName(m.Filter, m.Dauer);
+        case kSlotLeqK:
+            return GetLeqName(m.Filter) + std::to_string(std::abs(m.Dauer)) + "s";
+        default:
+            return GetLevelName(m.Filter, m.Dauer);
     }
 }
 

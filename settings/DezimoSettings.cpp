@@ -1,16 +1,10 @@
 #include "settings/DezimoSettings.h"
 
-#include "display/TextTable.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
-
-constexpr int kTextNoSoundCard = 3;
-constexpr int kTextResetAll = 852;
-constexpr int kTextResetExplained = 853;
-constexpr int kTextReallyDoIt = 854;
-constexpr int kTextReset = 1122;
-constexpr int kTextCancel = 403;
 
 constexpr auto kRW = SettingAccess::ReadWrite;
 constexpr auto kRO = SettingAccess::ReadOnly;
@@ -18,9 +12,13 @@ constexpr auto kRO = SettingAccess::ReadOnly;
 class StoreReader final : public SettingsVisitor {
 public:
     explicit StoreReader(const SettingsStore& store) : m_store(store) {}
-    void integer(const char* name, int& field, SettingAccess) override { field = m_store.readInteger(name, field); }
+    void integer(const char* name, int& field, SettingAccess) override {
+        field = m_store.readInteger(name, field);
+    }
     void boolean(const char* name, bool& field) override { field = m_store.readBool(name, field); }
-    void real(const char* name, double& field, SettingAccess) override { field = m_store.readFloat(name, field); }
+    void real(const char* name, double& field, SettingAccess) override {
+        field = m_store.readFloat(name, field);
+    }
     void text(const char* name, std::string& field) override { field = m_store.readString(name, field); }
     void dateTime(const char* name, TDateTime& field) override { field = m_store.readDateTime(name, field); }
     // A binary value keeps its size: one of another length is left at its default.
@@ -51,7 +49,9 @@ public:
     }
     void text(const char* name, std::string& field) override { m_store.writeString(name, field); }
     void dateTime(const char* name, TDateTime& field) override { m_store.writeDateTime(name, field); }
-    void binary(const char* name, std::vector<std::uint8_t>& field) override { m_store.writeBinary(name, field); }
+    void binary(const char* name, std::vector<std::uint8_t>& field) override {
+        m_store.writeBinary(name, field);
+    }
 
 private:
     SettingsStore& m_store;

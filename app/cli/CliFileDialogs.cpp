@@ -13,7 +13,7 @@
 #include "data/DzmFile.h"
 #include "data/DzmImage.h"
 #include "display/StartupLanguage.h"
-#include "display/TextTable.h"
+#include "texts/TextTable.h"
 
 namespace dezimo::cli {
 namespace {

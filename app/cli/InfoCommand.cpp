@@ -11,7 +11,7 @@
 #include "app/cli/CliFileDialogs.h"
 #include "common/Clock.h"
 #include "data/TDaten.h"
-#include "display/TextTable.h"
+#include "texts/TextTable.h"
 
 namespace dezimo::cli {
 namespace {

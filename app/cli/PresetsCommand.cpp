@@ -8,14 +8,14 @@
 
 #include "app/cli/CliCommand.h"
 #include "common/Clock.h"
-#include "display/LevelNames.h"
 #include "display/StartupLanguage.h"
-#include "display/TextTable.h"
 #include "regulation/PresetDescriptions.h"
 #include "regulation/PresetFolders.h"
 #include "regulation/TDZPresetHandler.h"
 #include "settings/DezimoSettings.h"
 #include "settings/SettingsLocation.h"
+#include "texts/LevelNames.h"
+#include "texts/TextTable.h"
 
 namespace dezimo::cli {
 namespace {

@@ -39,7 +39,6 @@
 #include "common/Clock.h"
 #include "common/CommandSink.h"
 #include "data/TDaten.h"
-#include "display/TextTable.h"
 #include "engine/Calcer.h"
 #include "engine/SampleRings.h"
 #include "engine/VuThread.h"
@@ -51,6 +50,7 @@
 #include "settings/DezimoSettings.h"
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsStore.h"
+#include "texts/TextTable.h"
 
 namespace dezimo::cli {
 namespace {

@@ -2,19 +2,11 @@
 
 #include <string>
 
-#include "display/TextTable.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo::cli {
 namespace {
-
-// Buttons that go on in spite of a warning, and the stop button.
-constexpr int kTextMeasureAnyway = 270;
-constexpr int kTextReplace = 1123;
-constexpr int kTextExit = 208;
-// Buttons that cancel.
-constexpr int kTextCancel = 403;
-constexpr int kTextCancelMeasurement = 268;
-constexpr int kTextContinueMeasurement = 1124;
 
 // Line breaks of the text table as the terminal wants them.
 std::string terminalText(std::string text) {
@@ -42,7 +34,7 @@ int RecordQuestions::ShowMyMessage(const std::string& text, int captionId, int l
         if (b.id <= 0)
             continue;
         ++offered;
-        if (b.id == kTextMeasureAnyway || b.id == kTextReplace)
+        if (b.id == kTextMeasureAnyway || b.id == kTextOverwrite)
             goOn = &b;
         if (b.id == kTextExit)
             stop = &b;

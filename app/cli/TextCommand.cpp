@@ -8,7 +8,7 @@
 
 #include "app/cli/CliCommand.h"
 #include "display/StartupLanguage.h"
-#include "display/TextTable.h"
+#include "texts/TextTable.h"
 
 namespace dezimo::cli {
 namespace {

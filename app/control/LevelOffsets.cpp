@@ -2,12 +2,11 @@
 
 #include <cmath>
 
-#include "display/TextTable.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
-
-constexpr int kTextImmissionPlace = 725;
 
 bool usable(double value, double lo, double hi) {
     return std::isfinite(value) && value >= lo && value <= hi;

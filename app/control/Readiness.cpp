@@ -3,14 +3,11 @@
 #include <string>
 
 #include "app/control/RunTexts.h"
-#include "display/TextTable.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
-
-constexpr int kTextAudioInputStopped = 6;
-constexpr int kTextCorrectionMissing = 195;
-constexpr int kTextCorrectionDetermined = 198;
 
 std::string channelFlag(bool flag) {
     return flag ? "1" : "0";

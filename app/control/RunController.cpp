@@ -6,20 +6,12 @@
 #include "app/control/CommandCodes.h"
 #include "app/control/LevelOffsets.h"
 #include "app/control/RunTexts.h"
-#include "display/TextTable.h"
 #include "regulation/RegulationActions.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
-
-constexpr int kTextProgramCaption = 101;
-constexpr int kTextCalibrationReset = 105, kTextCalibrateAgain = 106;
-constexpr int kTextCorrectionReset = 107, kTextDetermineCorrectionAgain = 108;
-constexpr int kTextUnderstood = 1126;
-constexpr int kTextNextPeriod = 61;
-constexpr int kTextFrom = 575;
-constexpr int kTextExceedance = 896;
-constexpr int kTextBackBelow = 897;
 
 constexpr const char* kLineBreak = "\r\n";
 
@@ -44,13 +36,14 @@ int RunController::ApplyLevelOffsets() {
     m_env.engine.setLevelOffsets(ComputeLevelOffsets(m_env.current, m_env.engine.slotFilters()));
     m_env.commands.PostCommand(kCmdReadiness, 0);
     if (repairs.calibrationReset) {
-        m_env.ui.ShowMyMessage(GetText(kTextCalibrationReset) + kLineBreak + GetText(kTextCalibrateAgain),
-                               kTextProgramCaption, kTextUnderstood, 0, 0);
+        m_env.ui.ShowMyMessage(
+            GetText(kTextCalibrationReset) + kLineBreak + GetText(kTextCalibrateAgainAfterReset),
+            kTextProductName, kTextUnderstood, 0, 0);
     }
     if (repairs.correctionReset) {
         m_env.ui.ShowMyMessage(
             GetText(kTextCorrectionReset) + kLineBreak + GetText(kTextDetermineCorrectionAgain),
-            kTextProgramCaption, kTextUnderstood, 0, 0);
+            kTextProductName, kTextUnderstood, 0, 0);
     }
     m_env.calculator.ResetCalculation(m_env.clock.networkOffsetMs());
     return repairs.resultBits();
@@ -330,7 +323,7 @@ void RunController::showNextBlockEnd(bool blockGridSetUp) {
     m_env.display.NextBlockEnd(next);
     if (blockGridSetUp && m_nextBlockMemoPending && GetMessungLaeuft()) {
         m_nextBlockMemoPending = false;
-        addMemoLine(GetText(kTextNextPeriod) + FormatTimeOfDay(next));
+        addMemoLine(GetText(kTextNextInterval) + FormatTimeOfDay(next));
     }
 }
 
@@ -409,7 +402,7 @@ void RunController::SpecialEvent(const std::string& eventText, bool showIcon, bo
         m_env.display.Balloon(eventText, now);
     }
     if (!measuring && showNoRun) {
-        m_env.ui.ShowMyMessage(eventText, kTextProgramCaption, kTextUnderstood, 0, 0);
+        m_env.ui.ShowMyMessage(eventText, kTextProductName, kTextUnderstood, 0, 0);
     }
 }
 

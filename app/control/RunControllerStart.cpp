@@ -7,23 +7,12 @@
 #include "app/control/RecordFileCheck.h"
 #include "app/control/RunController.h"
 #include "app/control/RunTexts.h"
-#include "display/TextTable.h"
 #include "regulation/RegulationActions.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
-
-constexpr int kTextStartOfMeasurement = 40;
-constexpr int kTextNoValidCalibration = 28;
-constexpr int kTextStartMeasurement = 225;
-constexpr int kTextInsufficientHeadroom = 226;
-constexpr int kTextLimitAboveMaximum = 237;
-constexpr int kTextMeasureAnyway = 270;
-constexpr int kTextCancel = 403;
-constexpr int kTextUnderstood = 1126;
-constexpr int kTextInputTooLow = 1168;
-constexpr int kTextValuesStatus = 297;
-constexpr int kTextMeasurementRunning = 76;
 
 // The measuring channel must be above this level for a start without asking.
 constexpr double kMinInputLevelDbfs = -100.0;
@@ -260,7 +249,7 @@ void RunController::beginRun() {
     m_blockStored = false;
 
     // 13. Log the start and switch on the recording.
-    addMemoLine(FormatTimeOfDay(start) + GetText(kTextStartOfMeasurement));
+    addMemoLine(FormatTimeOfDay(start) + GetText(kTextMemoMeasurementStart));
     addMemoLine(running.GetSaveName());
     m_nextBlockMemoPending = fixedBlocks();
     reportSettingsProblem(m_markers.setStarted(start));

@@ -4,18 +4,11 @@
 #include "app/control/CommandCodes.h"
 #include "app/control/RunController.h"
 #include "app/control/RunTexts.h"
-#include "display/TextTable.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
-
-constexpr int kTextReallyStop = 62, kTextStopCaption = 63, kTextEndOfMeasurement = 64;
-constexpr int kTextStatusIdle = 101;
-constexpr int kTextExit = 208;
-constexpr int kTextContinueMeasurement = 1124;
-constexpr int kTextMeasurementRunning = 76;
-constexpr int kTextCannotWrite = 917, kTextSaveProblem = 918;
-constexpr int kTextUnderstood = 1126;
 
 // How long the stop waits for the calculator to confirm it.
 constexpr int kCalculatorStopTimeoutMs = 2500;
@@ -40,7 +33,7 @@ void RunController::StopMessung(int stopMode) {
 
     reportSettingsProblem(m_markers.setLaeuft(false));
     reportSettingsProblem(m_markers.setMessung(kMarkerStopped));
-    addMemoLine(FormatTimeOfDay(m_env.running.GetStopTime()) + GetText(kTextEndOfMeasurement));
+    addMemoLine(FormatTimeOfDay(m_env.running.GetStopTime()) + GetText(kTextMemoMeasurementEnd));
     m_statusMessung = kStatusMessungIdle;
     m_phase = RunPhase::Stopped;
 
@@ -87,7 +80,7 @@ void RunController::aufzeichnungStoppen() {
     TBlockDaten7 block = m_env.levels.GetBlockData();
     const bool withBlock = fixedBlocks();
     running.SetStopTime(withBlock ? block.ende : m_env.clock.NowCorrected());
-    m_env.display.StatusText(kTextStatusIdle);
+    m_env.display.StatusText(kTextProductName);
     const bool blockAdded = withBlock && storeClosedBlock(block);
 
     m_main.maxPeak = m_env.levels.GetMaxPeak();

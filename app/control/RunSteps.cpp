@@ -6,22 +6,13 @@
 #include "app/control/RecordFileCheck.h"
 #include "app/control/RunTexts.h"
 #include "data/DzmFile.h"
-#include "display/TextTable.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
 
 constexpr const char* kLineBreak = "\r\n";
-
-// Text ids of the messages below.
-constexpr int kTextTheFile = 33, kTextAlreadyExists = 34, kTextOverwrite = 35, kTextOverwriteCaption = 36;
-constexpr int kTextNoValidCalibration = 28, kTextPleaseCalibrate = 29;
-constexpr int kTextLastCalibrationOn = 30, kTextAt = 31, kTextCalibrateAgain = 32;
-constexpr int kTextMaxLevelIs = 176, kTextCannotMonitorLeqAndPeak = 177, kTextCannotMonitorPeak = 178;
-constexpr int kTextCurrentSettings = 234, kTextCancelMeasurement = 268, kTextMeasureAnyway = 270;
-constexpr int kTextHeadroomCaption = 317;
-constexpr int kTextCancel = 403, kTextReplace = 1123, kTextUnderstood = 1126;
-constexpr int kTextNotEnoughSpace = 916, kTextCannotWrite = 917, kTextSaveProblem = 918;
 
 // Below this maximum level the Leq cannot be monitored either.
 constexpr double kLeqMonitorableDb = 110.0;
@@ -65,8 +56,8 @@ int RunSteps::ChooseRecordFileName(TDaten& current) {
         }
         const std::string question = GetText(kTextTheFile) + kLineBreak + fixed + kLineBreak +
                                      GetText(kTextAlreadyExists) + kLineBreak + kLineBreak +
-                                     GetText(kTextOverwrite);
-        if (m_ui.ShowMyMessage(question, kTextOverwriteCaption, kTextCancel, kTextReplace, 0) ==
+                                     GetText(kTextOverwriteQuestion);
+        if (m_ui.ShowMyMessage(question, kTextOverwriteCaption, kTextCancel, kTextOverwrite, 0) ==
             kMessageRight) {
             current.SetSaveName(fixed);
             return kFileNameChosen;

@@ -4,19 +4,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "display/TextTable.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
-
-constexpr int kTextDaysSinceCalibration = 1089;  // "... sind %s Tage vergangen."
-constexpr int kTextLastCalibration = 165;        // "Letzte Kalibrierung: "
-constexpr int kTextPlannedCalibration = 1093;
-constexpr int kTextNoValidCalibration = 28;
-constexpr int kTextDaysSinceFunctionTest = 1090;
-constexpr int kTextLastFunctionTest = 1094;
-constexpr int kTextPlannedFunctionTest = 1092;
-constexpr int kTextNoFunctionTest = 1091;
 
 constexpr const char* kLineBreak = "\r\n";
 // Dates with a smaller value are no real dates (the record's "never").
@@ -64,8 +56,8 @@ std::string checkReminderText(const CheckReminderSettings& settings, const Check
                 return GetText(kTextNoValidCalibration);
             }
             text = withNumber(kTextDaysSinceCalibration, d) + kLineBreak + GetText(kTextLastCalibration) +
-                   dates.FormatDate(times.calibration) + kLineBreak + GetText(kTextPlannedCalibration) + ": " +
-                   dates.FormatDate(times.calibration + settings.kalIntervall);
+                   dates.FormatDate(times.calibration) + kLineBreak + GetText(kTextPlannedCalibration) +
+                   ": " + dates.FormatDate(times.calibration + settings.kalIntervall);
         }
     }
     if (settings.offErinnern) {
@@ -78,8 +70,9 @@ std::string checkReminderText(const CheckReminderSettings& settings, const Check
             if (d > kFunctionTestNeverDays) {
                 text += GetText(kTextNoFunctionTest);
             } else {
-                text += withNumber(kTextDaysSinceFunctionTest, d) + kLineBreak + GetText(kTextLastFunctionTest) +
-                        ": " + dates.FormatDate(t) + kLineBreak + GetText(kTextPlannedFunctionTest) + ": " +
+                text += withNumber(kTextDaysSinceFunctionTest, d) + kLineBreak +
+                        GetText(kTextLastFunctionTest) + ": " + dates.FormatDate(t) + kLineBreak +
+                        GetText(kTextPlannedFunctionTest) + ": " +
                         dates.FormatDate(t + settings.offIntervall);
             }
         }

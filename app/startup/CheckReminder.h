@@ -16,6 +16,7 @@
 
 #include "common/DateTime.h"
 #include "data/LocaleDateTimeFormatter.h"
+#include "texts/TextIds.h"
 
 namespace dezimo {
 
@@ -35,9 +36,5 @@ struct CheckTimes {
 // The reminder text; empty when nothing is due. `now` is the corrected local time.
 std::string checkReminderText(const CheckReminderSettings& settings, const CheckTimes& times, TDateTime now,
                               const LocaleDateTimeFormatter& dates);
-
-// Caption and button of the reminder window.
-inline constexpr int kTextReminderCaption = 1088;
-inline constexpr int kTextUnderstood = 1126;
 
 }  // namespace dezimo

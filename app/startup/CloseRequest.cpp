@@ -1,21 +1,9 @@
 #include "app/startup/CloseRequest.h"
 
-#include "display/TextTable.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
-namespace {
-
-constexpr int kTextMeasurementRunning = 76;
-constexpr int kTextStopItFirst = 77;
-constexpr int kTextMeasurementRunningCaption = 78;
-constexpr int kTextReallyExit = 80;
-constexpr int kTextProgramCaption = 101;
-constexpr int kTextOk = 1054;
-constexpr int kTextContinueProgram = 1125;
-constexpr int kTextExit = 208;
-
-}  // namespace
-
 CloseDecision closeDecision(bool windowsEnde, bool measuring) {
     if (windowsEnde) {
         return CloseDecision::Allow;
@@ -25,15 +13,15 @@ CloseDecision closeDecision(bool windowsEnde, bool measuring) {
 
 bool FormCloseQuery(bool windowsEnde, bool measuring, UserInterfacePort& ui) {
     switch (closeDecision(windowsEnde, measuring)) {
-    case CloseDecision::Allow:
-        return true;
-    case CloseDecision::RefuseWhileMeasuring:
-        ui.ShowMyMessage(GetText(kTextMeasurementRunning) + "\r\n" + GetText(kTextStopItFirst),
-                         kTextMeasurementRunningCaption, kTextOk, 0, 0);
-        return false;
-    case CloseDecision::AskUser:
-        return ui.ShowMyMessage(GetText(kTextReallyExit), kTextProgramCaption, kTextContinueProgram, kTextExit, 0) ==
-               kMessageRight;
+        case CloseDecision::Allow:
+            return true;
+        case CloseDecision::RefuseWhileMeasuring:
+            ui.ShowMyMessage(GetText(kTextMeasurementRunning) + "\r\n" + GetText(kTextStopItFirst),
+                             kTextMeasurementRunningCaption, kTextOk, 0, 0);
+            return false;
+        case CloseDecision::AskUser:
+            return ui.ShowMyMessage(GetText(kTextReallyExit), kTextProductName, kTextContinueProgram,
+                                    kTextExit, 0) == kMessageRight;
     }
     return false;
 }

@@ -2,17 +2,13 @@
 
 #include "audio/FileSource.h"
 #include "audio/SignalGenerator.h"
-#include "display/TextTable.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
-namespace {
-
-constexpr int kTextCannotOpenFile = 593;  // "Die folgende Datei kann nicht geöffnet werden: "
-
-}  // namespace
-
 InputSourceChoice readInputSourceChoice(const SettingsStore& store) {
-    return {store.readString(kInputSourceFileValue, ""), store.readString(kInputSignalValue, kDefaultInputSignal)};
+    return {store.readString(kInputSourceFileValue, ""),
+            store.readString(kInputSignalValue, kDefaultInputSignal)};
 }
 
 OpenedInput openInputSource(const InputSourceChoice& choice, int channels) {

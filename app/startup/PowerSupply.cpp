@@ -4,13 +4,11 @@
 #include <fstream>
 #include <vector>
 
-#include "display/TextTable.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
-
-constexpr int kTextConnectPowerSupply = 1184;
-constexpr int kTextBatteryLow = 1185;
 
 // The first line of an attribute file without surrounding blanks; empty when unreadable.
 std::string readAttribute(const std::filesystem::path& file) {
@@ -24,7 +22,9 @@ std::string readAttribute(const std::filesystem::path& file) {
     return line.substr(first, line.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-bool isBatteryType(const std::string& type) { return type == "Battery" || type == "UPS"; }
+bool isBatteryType(const std::string& type) {
+    return type == "Battery" || type == "UPS";
+}
 
 bool isLow(const std::filesystem::path& battery) {
     const std::string level = readAttribute(battery / "capacity_level");
@@ -67,7 +67,8 @@ PowerStatus readPowerStatus(const std::filesystem::path& root) {
         } else {
             // An external supply; one whose type cannot be read counts as one that is off.
             externalSupplyListed = true;
-            externalSupplyOnline = externalSupplyOnline || (!type.empty() && readAttribute(entry / "online") == "1");
+            externalSupplyOnline =
+                externalSupplyOnline || (!type.empty() && readAttribute(entry / "online") == "1");
         }
     }
     const bool onMains = externalSupplyListed ? externalSupplyOnline : !batteryDischarging;

@@ -7,14 +7,16 @@
 // external supply entry, the batteries decide: on mains unless one of them is discharging; a
 // machine without any entry (a desktop) is on mains. Batteries of peripherals (scope Device) are
 // ignored. An entry that cannot be read counts as an external supply that is off; a folder that
-// cannot be listed counts as not on mains. The battery is low when its capacity_level is "Low" or "Critical", or
-// its capacity lies below 33 %.
+// cannot be listed counts as not on mains. The battery is low when its capacity_level is "Low" or "Critical",
+// or its capacity lies below 33 %.
 //
 // Any thread (reads files).
 
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "texts/TextIds.h"
 
 namespace dezimo {
 
@@ -31,6 +33,5 @@ PowerStatus readPowerStatus(const std::filesystem::path& root = kPowerSupplyRoot
 // The warning for a computer that is not on mains power: text 1184, preceded by text 1185 and
 // an empty line when the battery is low; nothing on mains power. Its caption is text 1183.
 std::optional<std::string> powerSupplyWarning(const PowerStatus& status);
-inline constexpr int kTextPowerCaption = 1183;
 
 }  // namespace dezimo

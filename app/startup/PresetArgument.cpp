@@ -5,19 +5,14 @@
 #include <optional>
 #include <string>
 
-#include "display/TextTable.h"
 #include "regulation/PresetDescriptions.h"
 #include "regulation/PresetFile.h"
 #include "settings/IniDocument.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
-
-constexpr int kTextCannotOpenFile = 593;  // "Die folgende Datei kann nicht geöffnet werden: "
-constexpr int kTextLoadPreset = 845;      // "Vorgaben laden"
-constexpr int kTextCancel = 403;
-constexpr int kTextImport = 1158;         // "Importieren"
-constexpr int kTextUnderstood = 1126;
 constexpr std::uintmax_t kMaxPresetFileBytes = 1 << 20;
 
 std::optional<std::string> readSmallFile(const std::filesystem::path& file) {
@@ -41,13 +36,15 @@ PresetArgumentOutcome loadPresetArgument(const std::filesystem::path& file, TDZP
     const std::optional<std::string> text = readSmallFile(file);
     const IniDocument ini = IniDocument::parse(text.value_or(""));
     if (!text || !ini.hasSection("Messung 1")) {
-        ui.ShowMyMessage(GetText(kTextCannotOpenFile) + file.string(), kTextLoadPreset, kTextUnderstood, 0, 0);
+        ui.ShowMyMessage(GetText(kTextCannotOpenFile) + file.string(), kTextLoadPreset, kTextUnderstood, 0,
+                         0);
         return PresetArgumentOutcome::Unreadable;
     }
     TDZPreset preset = presetFromIni(ini);
     preset.isUser = true;
     preset.fn = file.string();
-    if (ui.ShowMyMessage(importSummary(preset), kTextLoadPreset, kTextCancel, kTextImport, 0) != kMessageRight) {
+    if (ui.ShowMyMessage(importSummary(preset), kTextLoadPreset, kTextCancel, kTextImport, 0) !=
+        kMessageRight) {
         return PresetArgumentOutcome::Declined;
     }
     handler.SetPreset(kPresetUser, preset);

@@ -1,16 +1,11 @@
 #include "app/startup/RecordSummary.h"
 
-#include "display/TextTable.h"
 #include "regulation/PresetDescriptions.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
-
-constexpr int kTextFile = 110;                 // "Datei: "
-constexpr int kTextEvent = 645;                // "Veranstaltung"
-constexpr int kTextStartOfMeasurement = 723;   // "Beginn der Messung"
-constexpr int kTextEndOfMeasurement = 724;     // "Ende der Messung"
-constexpr int kTextMaximumOfMeasurement = 127;  // "Maximaler %s der Messung"
 constexpr const char* kLineBreak = "\r\n";
 
 std::string dateAndTime(const LocaleDateTimeFormatter& dates, TDateTime t) {
@@ -27,7 +22,8 @@ std::string maximumLine(const std::string& label, double dB, int decimals) {
 
 }  // namespace
 
-std::string recordSummary(const TDaten& record, const std::string& fileName, const LocaleDateTimeFormatter& dates) {
+std::string recordSummary(const TDaten& record, const std::string& fileName,
+                          const LocaleDateTimeFormatter& dates) {
     const int lang = CurrentLang();
     const int decimals = record.GetNKS();
     std::string text = GetText(kTextFile) + fileName + kLineBreak + record.GetVorschrift() + kLineBreak;

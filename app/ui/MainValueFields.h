@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "display/feed/FieldFeed.h"
+#include "app/feed/FieldFeed.h"
 #include "display/ui/ValueFields.h"
 
 namespace dezimo {

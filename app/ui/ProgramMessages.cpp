@@ -7,16 +7,16 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "display/TextTable.h"
 #include "display/ui/TTMessage.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
 
-constexpr int kTextPassword = 1086;           // "Passwort"
-constexpr int kTextPasswordProtected = 997;   // "Die Datei %s ist passwortgeschützt. ..."
-
-QString buttonText(int id) { return id > 0 ? QString::fromStdString(GetText(id)) : QString(); }
+QString buttonText(int id) {
+    return id > 0 ? QString::fromStdString(GetText(id)) : QString();
+}
 
 void logUnasked(const std::string& text) {
     std::fprintf(stderr, "dezimo: not asked while the session ends: %s\n", text.c_str());
@@ -36,7 +36,8 @@ auto ProgramMessages::asking(F&& ask) {
     return answer;
 }
 
-int ProgramMessages::ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId, int centreId) {
+int ProgramMessages::ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId,
+                                   int centreId) {
     emit questionAsked(QString::fromStdString(text), captionId);
     if (m_sessionEnding) {
         logUnasked(text);
@@ -66,10 +67,11 @@ std::optional<std::string> ProgramMessages::AskPassword(const std::string& fileN
     }
     return asking([&]() -> std::optional<std::string> {
         bool ok = false;
-        const QString prompt =
-            QString::fromStdString(GetText(kTextPasswordProtected)).replace(QStringLiteral("%s"), QString::fromStdString(fileName));
-        const QString password = QInputDialog::getText(m_owner, QString::fromStdString(GetText(kTextPassword)), prompt,
-                                                       QLineEdit::Password, QString(), &ok);
+        const QString prompt = QString::fromStdString(GetText(kTextPasswordProtected))
+                                   .replace(QStringLiteral("%s"), QString::fromStdString(fileName));
+        const QString password =
+            QInputDialog::getText(m_owner, QString::fromStdString(GetText(kTextPassword)), prompt,
+                                  QLineEdit::Password, QString(), &ok);
         if (!ok || password.isEmpty()) {
             return std::nullopt;
         }

@@ -36,7 +36,6 @@
 #include "data/DzmFile.h"
 #include "data/DzmImage.h"
 #include "display/MainWindowCaptions.h"
-#include "display/TextTable.h"
 #include "display/ui/DisplayLayout.h"
 #include "display/ui/InfoWindowHost.h"
 #include "display/ui/LayoutMenu.h"
@@ -51,6 +50,8 @@
 #include "regulation/TDZPresetHandler.h"
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsStore.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 
@@ -82,14 +83,6 @@ namespace {
 // Command codes handled by the window itself (the run control handles the others): besides
 // the meter's repaint (16), the information window's buttons (21) and the language (71).
 constexpr int kCmdOpenFileToOpen = 20;
-
-// Texts.
-constexpr int kTextProgramCaption = 101;
-constexpr int kTextOk = 1054;
-constexpr int kTextWelcome = 568;
-constexpr int kTextCannotOpenFile = 593;
-constexpr int kTextSessionEnds = 865;
-constexpr int kTextAudioInputMenu = 235;  // "Audio Input"
 
 constexpr int kWelcomeWidth = 420;
 constexpr int kGraphTimerMs = 50;
@@ -353,7 +346,7 @@ void TDZProMaster::startUp() {
     }
     TinfoWindow* welcome =
         m_info->ShowInfoWindow(-1, -100000, qtext(kTextWelcome), InfoAnchor::Centre, kWelcomeWidth, QString(),
-                               0, QString(), 0, m_arguments.welcomeMs, qtext(kTextProgramCaption));
+                               0, QString(), 0, m_arguments.welcomeMs, qtext(kTextProductName));
     connect(welcome, &QObject::destroyed, this, &TDZProMaster::continueStartUp);
 }
 
@@ -448,7 +441,7 @@ void TDZProMaster::handleCommand(int code, std::int64_t arg) {
             m_run->HandleCommand(code, arg);
             markNeverCalibrated();
             if (!m_eventDataProblem.empty()) {
-                m_messages->ShowMyMessage(std::exchange(m_eventDataProblem, {}), kTextProgramCaption,
+                m_messages->ShowMyMessage(std::exchange(m_eventDataProblem, {}), kTextProductName,
                                           kTextUnderstood, 0, 0);
             }
             break;
@@ -570,12 +563,12 @@ void TDZProMaster::openFileToOpen() {
     if (result != kLoadSucceeded) {
         m_messages->ShowMyMessage(
             GetText(kTextCannotOpenFile) + file.string() + (why.empty() ? "" : "\r\n" + why),
-            kTextProgramCaption, kTextUnderstood, 0, 0);
+            kTextProductName, kTextUnderstood, 0, 0);
         return;
     }
     m_info->ShowInfoWindow(-1, -100000,
                            QString::fromStdString(recordSummary(record, file.filename().string(), m_dates)),
-                           InfoAnchor::Centre, 0, QString(), 0, QString(), 0, 0, qtext(kTextProgramCaption));
+                           InfoAnchor::Centre, 0, QString(), 0, QString(), 0, 0, qtext(kTextProductName));
 }
 
 void TDZProMaster::loadPresetToLoad() {

@@ -22,7 +22,6 @@
 #include "app/ui/TDZProMaster.h"
 #include "data/TDaten.h"
 #include "display/MainWindowCaptions.h"
-#include "display/TextTable.h"
 #include "display/ui/BringToFront.h"
 #include "display/ui/DisplayLayout.h"
 #include "display/ui/LayoutMenu.h"
@@ -30,19 +29,11 @@
 #include "display/ui/TrayNotifier.h"
 #include "engine/VuThread.h"
 #include "regulation/PresetDescriptions.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
-
-constexpr int kTextProgramCaption = 101;
-constexpr int kTextOk = 1054;
-constexpr int kTextUnderstood = 1126;
-constexpr int kTextAudioInput = 2;        // "Audioeingang (Messung): "
-constexpr int kTextAudioInputMenu = 235;  // "Audio Input"
-constexpr int kTextAudioStopped = 6;      // "AUDIO INPUT GESTOPPT!"
-constexpr int kTextRunningSince = 41;     // "Messung läuft, Start: "
-constexpr int kTextNextInterval = 61;     // "Nächstes Intervall: "
-constexpr int kTextCurrentSettings = 234;
 
 QString qtext(int id) {
     return QString::fromStdString(GetText(id));
@@ -151,14 +142,14 @@ void TDZProMaster::showInputInfo() {
     const std::string reason = m_input ? m_input->endReason() : std::string();
     const std::string text =
         GetText(kTextAudioInput) + (m_input ? m_input->Describe() : std::string("---")) +
-        (m_input && m_input->IsRunning() ? std::string() : "\r\n" + GetText(kTextAudioStopped)) +
+        (m_input && m_input->IsRunning() ? std::string() : "\r\n" + GetText(kTextAudioInputStopped)) +
         (reason.empty() ? std::string() : " (" + reason + ")");
     m_messages->ShowMyMessage(text, kTextAudioInputMenu, kTextUnderstood, 0, 0);
 }
 
 void TDZProMaster::showAbout() {
     m_messages->ShowMyMessage(std::string(kApplicationTitle) + "\r\n" + DEZIMO_VERSION + "\r\nDIN 15905-5",
-                              kTextProgramCaption, kTextOk, 0, 0);
+                              kTextProductName, kTextOk, 0, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -237,7 +228,7 @@ void TDZProMaster::refreshInputLine() {
         line += QString::fromStdString(m_input->Describe()) + QStringLiteral("  |  ") +
                 (level ? QString::number(*level, 'f', 1) : QStringLiteral("---")) + QStringLiteral(" dBFS");
     } else {
-        line += qtext(kTextAudioStopped);
+        line += qtext(kTextAudioInputStopped);
     }
     m_panel->setInputLine(line);
 }

@@ -15,10 +15,10 @@
 #include "app/ui/SplashWindow.h"
 #include "app/ui/TDZProMaster.h"
 #include "display/StartupLanguage.h"
-#include "display/TextTable.h"
 #include "display/ui/DisplayLayout.h"
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsStore.h"
+#include "texts/TextTable.h"
 
 namespace {
 
@@ -67,34 +67,39 @@ int main(int argc, char** argv) {
     // 1. One instance: a later start brings the running one to the front and ends.
     dezimo::SingleInstance instance;
     switch (instance.claim()) {
-        case dezimo::SingleInstance::Role::HandedOver: return 0;
+        case dezimo::SingleInstance::Role::HandedOver:
+            return 0;
         case dezimo::SingleInstance::Role::Failed:
             std::fprintf(stderr, "dezimo: %s; going on without the single-instance check\n",
                          instance.errorText().toLocal8Bit().constData());
             break;
-        case dezimo::SingleInstance::Role::First: break;
+        case dezimo::SingleInstance::Role::First:
+            break;
     }
 
     // 2. Language and layout from the settings; 3. the colours of the layout.
     dezimo::SettingsStore early(dezimo::settingsFile(dezimo::settingsFolder()));
     (void)early.load();
     const std::optional<int> storedLang =
-        early.contains("Lang") ? std::optional<int>(early.readInteger("Lang", dezimo::kLangUnset)) : std::nullopt;
-    dezimo::SetCurrentLang(dezimo::ChooseStartupLanguage(storedLang, dezimo::LocaleEnvironment::FromProcess()));
+        early.contains("Lang") ? std::optional<int>(early.readInteger("Lang", dezimo::kLangUnset))
+                               : std::nullopt;
+    dezimo::SetCurrentLang(
+        dezimo::ChooseStartupLanguage(storedLang, dezimo::LocaleEnvironment::FromProcess()));
     dezimo::SetDisplayColors(early.readInteger("DisplayLayout", dezimo::kDefaultLayout), true);
 
     // 4. The splash window; 5. the main window.
     auto splash = std::make_unique<dezimo::SplashWindow>();
     splash->showAndPaint();
     auto window = std::make_unique<dezimo::TDZProMaster>(arguments.value());
-    QObject::connect(&instance, &dezimo::SingleInstance::raiseRequested, window.get(), &dezimo::TDZProMaster::bringToFront);
-    QObject::connect(&sessionSignals, &dezimo::SessionSignals::sessionEnding, window.get(), [&window](int signalNumber) {
-        window->endSession(QStringLiteral("signal %1").arg(signalNumber));
-    });
+    QObject::connect(&instance, &dezimo::SingleInstance::raiseRequested, window.get(),
+                     &dezimo::TDZProMaster::bringToFront);
+    QObject::connect(
+        &sessionSignals, &dezimo::SessionSignals::sessionEnding, window.get(),
+        [&window](int signalNumber) { window->endSession(QStringLiteral("signal %1").arg(signalNumber)); });
     sessionSignals.deliver();
 #if QT_CONFIG(sessionmanager)
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(), &dezimo::TDZProMaster::commitData,
-                     Qt::DirectConnection);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(),
+                     &dezimo::TDZProMaster::commitData, Qt::DirectConnection);
 #endif
     window->show();
     splash.reset();

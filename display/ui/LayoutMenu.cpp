@@ -7,16 +7,11 @@
 
 #include "display/ui/DisplayLayout.h"
 #include "display/ui/UiScale.h"
+#include "texts/TextIds.h"
 
 namespace dezimo {
 
 namespace {
-
-constexpr int kTextDark = 1173;
-constexpr int kTextSunny = 1174;
-constexpr int kTextFullScreen = 1175;
-constexpr int kTextHideMenu = 1176;
-constexpr int kTextBoldValues = 1186;
 
 QAction* addCheckable(QMenu* menu, const char* name) {
     QAction* action = menu->addAction(QString());

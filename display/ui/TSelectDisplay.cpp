@@ -12,6 +12,7 @@
 #include "display/ui/PaintArea.h"
 #include "display/ui/UiScale.h"
 #include "display/ui/WrappedText.h"
+#include "texts/TextIds.h"
 
 namespace dezimo {
 
@@ -66,8 +67,6 @@ constexpr int kLastKindRow = TSelectDisplay::kRowCount - 1;
 // Captions of the dialog for fields 1 to 4, and without a field.
 constexpr int kFieldCaption[] = {94, 93, 90, 91};
 constexpr int kNoFieldCaption = 92;
-constexpr int kTextOk = 1054;
-constexpr int kTextCancel = 403;
 
 }  // namespace
 

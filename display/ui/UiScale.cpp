@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "display/DisplayScale.h"
-#include "display/TextTable.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 

@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "display/FieldGeometry.h"
-#include "display/LevelNames.h"
 #include "display/LevelState.h"
 #include "display/ui/DisplayLayout.h"
 #include "display/ui/GlyphCache.h"
 #include "display/ui/UiScale.h"
 #include "display/ui/VectorIcons.h"
 #include "display/ui/WrappedText.h"
+#include "texts/LevelNames.h"
 
 namespace dezimo {
 namespace {

@@ -9,20 +9,16 @@
 #include "common/CommandSink.h"
 #include "display/DisplayKinds.h"
 #include "display/FieldGeometry.h"
-#include "display/LevelNames.h"
 #include "display/MainInfo.h"
 #include "display/ui/DisplayLayout.h"
 #include "display/ui/InfoWindowHost.h"
 #include "display/ui/TSelectDisplay.h"
 #include "display/ui/UiScale.h"
+#include "texts/LevelNames.h"
+#include "texts/TextIds.h"
 
 namespace dezimo {
 namespace {
-
-constexpr int kTextClose = 19;
-constexpr int kTextChangeDisplay = 92;
-constexpr int kTextUpperHint = 1118;
-constexpr int kTextLowerHint = 117;
 // Titles of the explanation window for fields 1 to 4.
 constexpr int kFieldTitles[] = {94, 93, 90, 91};
 constexpr int kExplanationTimeoutMs = 5000;

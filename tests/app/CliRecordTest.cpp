@@ -17,7 +17,7 @@
 #include "data/DzmImage.h"
 #include "data/FileDialogPort.h"
 #include "data/TDaten.h"
-#include "display/TextTable.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {

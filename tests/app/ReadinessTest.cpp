@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/control/Readiness.h"
-#include "display/TextTable.h"
 #include "regulation/Preset.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
@@ -28,7 +28,9 @@ struct ReadinessCase {
     int hintId;
 };
 
-void PrintTo(const ReadinessCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ReadinessCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ReadinessTable : public ::testing::TestWithParam<ReadinessCase> {};
 

@@ -16,13 +16,13 @@
 #include "common/CommandSink.h"
 #include "common/UserInterfacePort.h"
 #include "data/TDaten.h"
-#include "display/TextTable.h"
 #include "engine/Calcer.h"
 #include "engine/LevelConversions.h"
 #include "engine/SampleRings.h"
 #include "engine/WertCreate.h"
 #include "engine/WerteVars.h"
 #include "settings/TemporaryHome.h"
+#include "texts/TextTable.h"
 
 namespace dezimo::test {
 

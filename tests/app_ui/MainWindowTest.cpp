@@ -20,11 +20,11 @@
 #include "data/DzmFile.h"
 #include "data/DzmImage.h"
 #include "display/MainWindowCaptions.h"
-#include "display/TextTable.h"
 #include "display/ui/DrawnButton.h"
 #include "display/ui/TTMessage.h"
 #include "display/ui/TinfoWindow.h"
 #include "settings/TemporaryHome.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "common/DateTime.h"
 #include "display/FieldInputs.h"
-#include "display/TextTable.h"
+#include "texts/TextTable.h"
 
 namespace dezimo::test {
 

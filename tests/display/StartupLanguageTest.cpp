@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "display/StartupLanguage.h"
-#include "display/TextTable.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {

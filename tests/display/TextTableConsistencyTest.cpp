@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "display/MainWindowCaptions.h"
-#include "display/TextTable.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
@@ -129,7 +130,23 @@ TEST(TextTableConsistency, EveryMainWindowCaptionHasBothTexts) {
         EXPECT_FALSE(GetTextLang(caption.textId, kLangGerman).empty());
         EXPECT_FALSE(GetTextLang(caption.textId, kLangEnglish).empty());
     }
-    EXPECT_EQ(GetTextLang(kTopDisplayHintTextId, kLangEnglish), "Click for info and selection");
+    EXPECT_EQ(GetTextLang(kTextUpperHint, kLangEnglish), "Click for info and selection");
+}
+
+TEST(GuiLanguage, RelabelsOnlyWhenTheLanguageChangesOrIsForced) {
+    const int saved = CurrentLang();
+    ASSERT_TRUE(SetCurrentLang(kLangGerman));
+    // The menu asks for the language already in force: nothing to relabel.
+    EXPECT_FALSE(SetGuiLanguage(kLangGerman, false));
+    // The forced call after loading the settings always relabels.
+    EXPECT_TRUE(SetGuiLanguage(kLangGerman, true));
+    EXPECT_TRUE(SetGuiLanguage(kLangEnglish, false));
+    EXPECT_EQ(CurrentLang(), kLangEnglish);
+    // A request carrying no valid language is ignored, also when forced.
+    EXPECT_FALSE(SetGuiLanguage(0, true));
+    EXPECT_FALSE(SetGuiLanguage(3, false));
+    EXPECT_EQ(CurrentLang(), kLangEnglish);
+    SetCurrentLang(saved);
 }
 
 }  // namespace

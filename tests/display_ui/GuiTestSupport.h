@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "display/TextTable.h"
 #include "display/ui/DisplayLayout.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 

@@ -10,8 +10,8 @@
 #include "data/DzmCrypto.h"
 #include "data/DzmFile.h"
 #include "data/DzmImage.h"
-#include "display/TextTable.h"
 #include "tests/dzmfile/DzmTestSupport.h"
+#include "texts/TextTable.h"
 
 namespace dezimo::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "common/Clock.h"
 #include "common/DateTime.h"
 #include "data/TDaten.h"
-#include "display/TextTable.h"
+#include "texts/TextTable.h"
 
 namespace dezimo::test {
 

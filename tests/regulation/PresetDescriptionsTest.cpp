@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "display/TextTable.h"
 #include "regulation/PresetDescriptions.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
@@ -92,15 +92,16 @@ TEST_F(PresetDescriptionsTest, CurrentSettingsSummary) {
     f.calibrationLeftChannel = false;
     f.recorder.recordOnExceedance = true;
 
-    EXPECT_EQ(currentSettingsSummary(f),
-              "Vorgaben: Deutschland\r\n\r\n"
-              "LAeq30min (Raster)\r\nOberes Limit: 99.0 dB\r\nWarnschwelle: 95.0 dB\r\nKorrekturfaktor MIC 1.23 dB"
-              "\r\n\r\n"
-              "LCpeak\r\nOberes Limit: 135.0 dB\r\nWarnschwelle: 130.0 dB"
-              "\r\n\r\n"
-              "Letzte Kalibrierung: 02.03.2026 09:00:05\r\nDurchgeführt mit: USB Audio (hw:1, rechter Kanal)"
-              "\r\nBestimmung der Korrekturfaktoren A: 01.03.2026 10:30:00"
-              "\r\n\r\nAudioaufzeichnung\r\nVorlauf: 1 s\r\nNachlauf: 4 s\r\nMaximale Dauer: 60 s");
+    EXPECT_EQ(
+        currentSettingsSummary(f),
+        "Vorgaben: Deutschland\r\n\r\n"
+        "LAeq30min (Raster)\r\nOberes Limit: 99.0 dB\r\nWarnschwelle: 95.0 dB\r\nKorrekturfaktor MIC 1.23 dB"
+        "\r\n\r\n"
+        "LCpeak\r\nOberes Limit: 135.0 dB\r\nWarnschwelle: 130.0 dB"
+        "\r\n\r\n"
+        "Letzte Kalibrierung: 02.03.2026 09:00:05\r\nDurchgeführt mit: USB Audio (hw:1, rechter Kanal)"
+        "\r\nBestimmung der Korrekturfaktoren A: 01.03.2026 10:30:00"
+        "\r\n\r\nAudioaufzeichnung\r\nVorlauf: 1 s\r\nNachlauf: 4 s\r\nMaximale Dauer: 60 s");
 
     f.onBattery = true;
     f.current.messungen[0].Status = kStatusOff;

@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "display/TextTable.h"
 #include "PresetPrinter.h"
 #include "regulation/PresetCipher.h"
 #include "regulation/PresetStorage.h"
@@ -10,6 +9,7 @@
 #include "settings/DezimoSettings.h"
 #include "settings/SettingsLocation.h"
 #include "settings/TemporaryHome.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
@@ -27,10 +27,12 @@ protected:
 
     void writeStandard(const std::string& name, const std::string& infoD) const {
         const auto cipher = PresetCipher::create(kDefaultPresetPassPhrase).value();
-        writeFile(standardDir() / name, cipher.encipher("[Info]\nInfoD=" + infoD + "\nInfoE=" + infoD + " (en)\n"));
+        writeFile(standardDir() / name,
+                  cipher.encipher("[Info]\nInfoD=" + infoD + "\nInfoE=" + infoD + " (en)\n"));
     }
     void writeUser(const std::string& name, const std::string& infoD) const {
-        writeFile(userDir() / name, "[Info]\nInfoD=" + infoD + "\nVorschrift=V " + infoD + "\n[User]\nPreset=1\n");
+        writeFile(userDir() / name,
+                  "[Info]\nInfoD=" + infoD + "\nVorschrift=V " + infoD + "\n[User]\nPreset=1\n");
     }
     TDZPresetHandler handler() const { return {standardDir(), userDir(), kDefaultPresetPassPhrase}; }
     static std::vector<std::string> names(const TDZPresetHandler& h) {
@@ -82,8 +84,12 @@ TEST_F(PresetHandlerTest, IdsSelectPresetsAndInvalidIdsAreAnsweredWithTexts) {
         int lang;
         std::string text;
     } texts[] = {
-        {-3, 1, "Deutschland (DIN15905-5)"}, {-3, 2, "Germany (DIN15905-5)"}, {0, 1, "Eins"},
-        {1, 1, "Invalid Preset Id: 1"},      {-4, 2, "Invalid Preset Id: -4"}, {0, 3, "Invalid Language Id: 3"},
+        {-3, 1, "Deutschland (DIN15905-5)"},
+        {-3, 2, "Germany (DIN15905-5)"},
+        {0, 1, "Eins"},
+        {1, 1, "Invalid Preset Id: 1"},
+        {-4, 2, "Invalid Preset Id: -4"},
+        {0, 3, "Invalid Language Id: 3"},
         {-1, 0, "Invalid Language Id: 0"},
     };
     for (const auto& t : texts) {

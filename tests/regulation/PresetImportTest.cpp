@@ -2,11 +2,11 @@
 
 #include <deque>
 
-#include "display/TextTable.h"
 #include "regulation/PresetImport.h"
 #include "settings/DezimoSettings.h"
 #include "settings/SettingsLocation.h"
 #include "settings/TemporaryHome.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
@@ -17,7 +17,8 @@ using test::writeFile;
 
 class ScriptedFileNamePrompt final : public FileNamePrompt {
 public:
-    explicit ScriptedFileNamePrompt(std::deque<std::optional<std::string>> answers) : m_answers(std::move(answers)) {}
+    explicit ScriptedFileNamePrompt(std::deque<std::optional<std::string>> answers)
+        : m_answers(std::move(answers)) {}
     std::optional<std::string> askFileName(const std::string&, const std::string& proposal) override {
         proposals.push_back(proposal);
         if (m_answers.empty()) {

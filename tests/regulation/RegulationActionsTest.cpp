@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "PresetPrinter.h"
-#include "display/TextTable.h"
 #include "regulation/PresetCipher.h"
 #include "regulation/RegulationActions.h"
 #include "settings/SettingsLocation.h"
 #include "settings/TemporaryHome.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
@@ -17,8 +17,8 @@ TEST(RegulationActions, LevelsAreRoundedHalfToEven) {
     const struct {
         double dB;
         int expected;
-    } cases[] = {{94.5, 94}, {95.5, 96}, {99.0, 99}, {99.49, 99}, {99.51, 100}, {100.5, 100},
-                 {-0.5, 0},  {-1.5, -2}, {0.0, 0},   {1e300, 1000000}};
+    } cases[] = {{94.5, 94},   {95.5, 96}, {99.0, 99}, {99.49, 99}, {99.51, 100},
+                 {100.5, 100}, {-0.5, 0},  {-1.5, -2}, {0.0, 0},    {1e300, 1000000}};
     for (const auto& c : cases) {
         EXPECT_EQ(roundLevelHalfEven(c.dB), c.expected) << c.dB;
     }
@@ -89,8 +89,8 @@ TEST(RegulationActions, EngineSlotSettingsRefuseWindowsNoEngineCanRun) {
     const struct {
         int slot, dauer;
         bool ok;
-    } cases[] = {{0, 0, false},    {0, -1, true},     {0, -2, true},    {0, -7200, true}, {0, -7201, false},
-                 {0, 86400, true}, {0, 90000, false}, {1, 0, false},    {1, -30, true},   {1, 7201, false},
+    } cases[] = {{0, 0, false},    {0, -1, true},     {0, -2, true},   {0, -7200, true}, {0, -7201, false},
+                 {0, 86400, true}, {0, 90000, false}, {1, 0, false},   {1, -30, true},   {1, 7201, false},
                  {2, 6000, true},  {2, 100, false},   {2, 48000, true}};
     for (const auto& c : cases) {
         TDZPreset p = dinPreset();
@@ -119,8 +119,9 @@ TEST_F(RegulationHandlerTest, FindRegulationByIdNameOrFileName) {
     const struct {
         const char* query;
         const char* expectedInfoE;
-    } cases[] = {{"0", "Switzerland"}, {"-3", "Germany (DIN15905-5)"}, {"switzerland", "Switzerland"},
-                 {"EIGEN", "Own"},     {"CH", "Switzerland"},           {"germany (din15905-5)", "Germany (DIN15905-5)"}};
+    } cases[] = {{"0", "Switzerland"},           {"-3", "Germany (DIN15905-5)"},
+                 {"switzerland", "Switzerland"}, {"EIGEN", "Own"},
+                 {"CH", "Switzerland"},          {"germany (din15905-5)", "Germany (DIN15905-5)"}};
     for (const auto& c : cases) {
         const auto found = findRegulation(h, c.query);
         ASSERT_TRUE(found.ok()) << c.query;
@@ -140,7 +141,7 @@ TEST_F(RegulationHandlerTest, SelectionListNamesTheActiveRegulationOrTheLastPres
     EXPECT_EQ(list.items[2].presetId, kPresetUser);
     EXPECT_EQ(list.selected, 1);  // id 1; the DIN name is not in the list
 
-    EXPECT_EQ(selectionList(h, 17, dinPreset()).selected, 0);  // unknown id: first entry
+    EXPECT_EQ(selectionList(h, 17, dinPreset()).selected, 0);     // unknown id: first entry
     EXPECT_EQ(selectionList(h, -2, h.GetPreset(0)).selected, 0);  // the active regulation's name wins
 
     SetCurrentLang(kLangEnglish);

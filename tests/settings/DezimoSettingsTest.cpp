@@ -3,10 +3,10 @@
 #include <map>
 #include <set>
 
-#include "display/TextTable.h"
 #include "settings/DezimoSettings.h"
 #include "settings/SettingsLocation.h"
 #include "settings/TemporaryHome.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
@@ -56,7 +56,9 @@ struct Dumper final : SettingsVisitor {
     void real(const char* n, double& f, SettingAccess) override { values[n] = std::to_string(f); }
     void text(const char* n, std::string& f) override { values[n] = f; }
     void dateTime(const char* n, TDateTime& f) override { values[n] = std::to_string(unixMsFromDateTime(f)); }
-    void binary(const char* n, std::vector<std::uint8_t>& f) override { values[n] = std::string(f.begin(), f.end()); }
+    void binary(const char* n, std::vector<std::uint8_t>& f) override {
+        values[n] = std::string(f.begin(), f.end());
+    }
 };
 
 std::map<std::string, std::string> dump(DezimoSettings s) {
@@ -96,23 +98,97 @@ TEST_F(DezimoSettingsTest, FirstSaveWritesTheDocumentedDefaults) {
     const std::string text = readFile(file());
 
     const char* expectedLines[] = {
-        "LastPresetId=-2", "ShowInfo=true", "showProgress=true", "BlinkMode=0", "AEMode=2", "AELimit=0",
-        "RLZ=1", "bLogoOnStop=false", "BlockWinExit=false", "DruckLeq=8388608", "DruckLeqK=65280",
-        "DruckPeak=255", "DruckGitter=8421504", "CheckCal=true", "CheckMax=true", "CalStop=true",
-        "CheckSetup=true", "pwLength=0", "Lang=-1", "DisplayLayout=1", "BoldLabel=false", "Oben=2", "Mitte=1",
-        "UntenL=3", "UntenR=4", "dLeq=true", "dLeqK=true", "dPeak=true", "dLeqP=false", "Leq=65280",
-        "LeqP=32768", "Label=8421504", "Peak=16777215", "LEQKurz=16711680", "LineWidth=2", "DrawMark=false",
-        "IOMode=0", "InputAssign=1", "vuAssign=2", "HighRes=true", "SoundEXT=true", "Kanal=false", "amb=1024",
-        "ASIO96=false", "ASIOOutputID=0", "KorrWasVol=65551", "recRecordP=false", "recVor=1", "recNach=4",
-        "recMax=60", "kalErinnern=true", "kalIntervall=30", "offErinnern=true", "offIntervall=7",
-        "kalOnStart=true", "offOnStart=true", "ShowMenu=true", "IsMaxi=false", "GrundEinstellung=false",
-        "AutoFileName=true", "FileName=false", "Verzeichnis=\"/home/u/Documents/Dezimo_2026\"",
-        "MakeReadOnly=true", "OverWritePrompt=true", "allowPW=true", "forcePW=false",
-        "CurrentPrinter=\"DefaultPrinter\"", "PrintOutLangId=1", "InfoPrint=0", "clModePre=0",
-        "clModePost=3", "clModePreset=4099", "AllowKorrCalc=false", "CheckStart=true", "KalWasVol=65551",
-        "IpPort=80", "UseSSL=false", "UseIps=0", "Zeitanzeige=1", "DMX_IP=\"192.168.0.91\"", "DMX_SHOW=7",
-        "DMX_SUBNODE=0", "DMX_NODE=0", "DMX_UNI=0", "DMX_USE=false", "SyncWebTime=true", "tsUse=true",
-        "tsStartUp=false", "tsStart=true", "tsEnd=false", "PresetPassPhrase=\"D3z!m\"",
+        "LastPresetId=-2",
+        "ShowInfo=true",
+        "showProgress=true",
+        "BlinkMode=0",
+        "AEMode=2",
+        "AELimit=0",
+        "RLZ=1",
+        "bLogoOnStop=false",
+        "BlockWinExit=false",
+        "DruckLeq=8388608",
+        "DruckLeqK=65280",
+        "DruckPeak=255",
+        "DruckGitter=8421504",
+        "CheckCal=true",
+        "CheckMax=true",
+        "CalStop=true",
+        "CheckSetup=true",
+        "pwLength=0",
+        "Lang=-1",
+        "DisplayLayout=1",
+        "BoldLabel=false",
+        "Oben=2",
+        "Mitte=1",
+        "UntenL=3",
+        "UntenR=4",
+        "dLeq=true",
+        "dLeqK=true",
+        "dPeak=true",
+        "dLeqP=false",
+        "Leq=65280",
+        "LeqP=32768",
+        "Label=8421504",
+        "Peak=16777215",
+        "LEQKurz=16711680",
+        "LineWidth=2",
+        "DrawMark=false",
+        "IOMode=0",
+        "InputAssign=1",
+        "vuAssign=2",
+        "HighRes=true",
+        "SoundEXT=true",
+        "Kanal=false",
+        "amb=1024",
+        "ASIO96=false",
+        "ASIOOutputID=0",
+        "KorrWasVol=65551",
+        "recRecordP=false",
+        "recVor=1",
+        "recNach=4",
+        "recMax=60",
+        "kalErinnern=true",
+        "kalIntervall=30",
+        "offErinnern=true",
+        "offIntervall=7",
+        "kalOnStart=true",
+        "offOnStart=true",
+        "ShowMenu=true",
+        "IsMaxi=false",
+        "GrundEinstellung=false",
+        "AutoFileName=true",
+        "FileName=false",
+        "Verzeichnis=\"/home/u/Documents/Dezimo_2026\"",
+        "MakeReadOnly=true",
+        "OverWritePrompt=true",
+        "allowPW=true",
+        "forcePW=false",
+        "CurrentPrinter=\"DefaultPrinter\"",
+        "PrintOutLangId=1",
+        "InfoPrint=0",
+        "clModePre=0",
+        "clModePost=3",
+        "clModePreset=4099",
+        "AllowKorrCalc=false",
+        "CheckStart=true",
+        "KalWasVol=65551",
+        "IpPort=80",
+        "UseSSL=false",
+        "UseIps=0",
+        "Zeitanzeige=1",
+        "DMX_IP=\"192.168.0.91\"",
+        "DMX_SHOW=7",
+        "DMX_SUBNODE=0",
+        "DMX_NODE=0",
+        "DMX_UNI=0",
+        "DMX_USE=false",
+        "SyncWebTime=true",
+        "tsUse=true",
+        "tsStartUp=false",
+        "tsStart=true",
+        "tsEnd=false",
+        "PresetPassPhrase=\"D3z!m\"",
     };
     for (const char* line : expectedLines) {
         EXPECT_NE(text.find(std::string("\n") + line + "\n"), std::string::npos) << line;
@@ -182,7 +258,8 @@ TEST_F(DezimoSettingsTest, ResetAllSettingsResetsItsListAndKeepsTheRest) {
     EXPECT_EQ(dump(s), dump(before));
     EXPECT_TRUE(askAndResetAllSettings(ui, s));
     ASSERT_EQ(ui.asked().size(), 3u);
-    EXPECT_EQ(ui.asked()[0].text, "This resets all settings to their default values.\r\n\r\nDo you really want to do this?");
+    EXPECT_EQ(ui.asked()[0].text,
+              "This resets all settings to their default values.\r\n\r\nDo you really want to do this?");
     EXPECT_EQ(ui.asked()[0].captionId, 852);
     EXPECT_EQ(ui.asked()[0].leftId, 1122);
     EXPECT_EQ(ui.asked()[0].rightId, 403);

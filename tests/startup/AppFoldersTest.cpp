@@ -2,9 +2,9 @@
 
 #include "app/startup/AppFolders.h"
 #include "app/startup/SettingsMigration.h"
-#include "display/TextTable.h"
 #include "settings/SettingsLocation.h"
 #include "settings/TemporaryHome.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
@@ -105,7 +105,9 @@ TEST(SettingsMigrationQuestion, AskedOnceAndAppliedOnlyOnApply) {
     EXPECT_FALSE(outcome.migrated);
     ASSERT_EQ(cancel.asked().size(), 1u);
     const auto& q = cancel.asked().front();
-    EXPECT_EQ(q.text, "Einstellungen einer älteren Version gefunden.\r\nSollen diese Einstellungen übernommen werden?");
+    EXPECT_EQ(
+        q.text,
+        "Einstellungen einer älteren Version gefunden.\r\nSollen diese Einstellungen übernommen werden?");
     EXPECT_EQ(q.captionId, 101);
     EXPECT_EQ(q.leftId, 403);
     EXPECT_EQ(q.rightId, 427);

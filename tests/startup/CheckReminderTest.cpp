@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/startup/CheckReminder.h"
-#include "display/TextTable.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
@@ -19,22 +19,25 @@ protected:
 };
 
 TEST_F(CheckReminder, CalibrationDueFromItsIntervalOnWithRoundedDays) {
-    const CheckReminderSettings onlyCalibration{.kalErinnern = true, .kalIntervall = 30, .offErinnern = false};
+    const CheckReminderSettings onlyCalibration{
+        .kalErinnern = true, .kalIntervall = 30, .offErinnern = false};
     const TDateTime calibrated = at(2026, 2, 1, 12, 0);
     struct Case {
         TDateTime now;
         std::string expected;
     };
     // 1 Feb to 3 Mar 2026 is 30 calendar days (February has 28).
-    const std::string due30 = "Seit der letzten Kalibrierung sind 30 Tage vergangen.\r\n"
-                              "Letzte Kalibrierung: 01.02.2026\r\nGeplante Kalibrierung: 03.03.2026";
+    const std::string due30 =
+        "Seit der letzten Kalibrierung sind 30 Tage vergangen.\r\n"
+        "Letzte Kalibrierung: 01.02.2026\r\nGeplante Kalibrierung: 03.03.2026";
     const Case cases[] = {
         {at(2026, 3, 3, 12, 0), due30},
-        {at(2026, 3, 3, 0, 0), due30},   // 29.5 days round to 30
-        {at(2026, 3, 2, 23, 59), ""},    // 29 days 11 h 59 min round to 29
+        {at(2026, 3, 3, 0, 0), due30},  // 29.5 days round to 30
+        {at(2026, 3, 2, 23, 59), ""},   // 29 days 11 h 59 min round to 29
         {at(2026, 2, 1, 18, 0), ""},
-        {at(2027, 2, 1, 12, 0), "Seit der letzten Kalibrierung sind 365 Tage vergangen.\r\n"
-                                "Letzte Kalibrierung: 01.02.2026\r\nGeplante Kalibrierung: 03.03.2026"},
+        {at(2027, 2, 1, 12, 0),
+         "Seit der letzten Kalibrierung sind 365 Tage vergangen.\r\n"
+         "Letzte Kalibrierung: 01.02.2026\r\nGeplante Kalibrierung: 03.03.2026"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(checkReminderText(onlyCalibration, {.calibration = calibrated}, c.now, kDates), c.expected)
@@ -47,7 +50,8 @@ TEST_F(CheckReminder, ACalibrationFromLongAgoSaysThereIsNoneAndSkipsTheFunctionT
     const TDateTime now = at(2026, 3, 3, 12);
     // 5001 days before: 2012-06-13 12:00; the function test would be due too.
     const CheckTimes times{.calibration = now - 5001, .functionTestBefore = 0.0, .functionTestAfter = 0.0};
-    EXPECT_EQ(checkReminderText(both, times, now, kDates), "Es wurde noch keine gültige Kalibrierung durchgeführt");
+    EXPECT_EQ(checkReminderText(both, times, now, kDates),
+              "Es wurde noch keine gültige Kalibrierung durchgeführt");
 
     const CheckTimes notQuite{.calibration = now - 5000};
     EXPECT_EQ(checkReminderText({.offErinnern = false}, notQuite, now, kDates)
@@ -56,7 +60,8 @@ TEST_F(CheckReminder, ACalibrationFromLongAgoSaysThereIsNoneAndSkipsTheFunctionT
 }
 
 TEST_F(CheckReminder, FunctionTestCountsFromTheLatestCheckByCalendarDay) {
-    const CheckReminderSettings onlyFunctionTest{.kalErinnern = false, .offErinnern = true, .offIntervall = 7};
+    const CheckReminderSettings onlyFunctionTest{
+        .kalErinnern = false, .offErinnern = true, .offIntervall = 7};
     const TDateTime now = at(2026, 3, 10, 12, 0);
     struct Case {
         CheckTimes times;
@@ -64,7 +69,9 @@ TEST_F(CheckReminder, FunctionTestCountsFromTheLatestCheckByCalendarDay) {
     };
     const Case cases[] = {
         // The check after the measurement is the latest: 9 days.
-        {{.calibration = at(2026, 2, 1, 9), .functionTestBefore = at(2026, 2, 28, 10), .functionTestAfter = at(2026, 3, 1, 11)},
+        {{.calibration = at(2026, 2, 1, 9),
+          .functionTestBefore = at(2026, 2, 28, 10),
+          .functionTestAfter = at(2026, 3, 1, 11)},
          "Seit der letzten Funktionsprüfung sind 9 Tage vergangen.\r\n"
          "Letzte Funktionsprüfung: 01.03.2026\r\nGeplante Funktionsprüfung: 08.03.2026"},
         // A calibration counts as a function test.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/startup/CloseRequest.h"
-#include "display/TextTable.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {

@@ -6,7 +6,7 @@
 #include "app/startup/InputSource.h"
 #include "app/startup/LiveInput.h"
 #include "audio/TestAudioFiles.h"
-#include "display/TextTable.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
@@ -32,7 +32,8 @@ TEST(InputSource, FallsBackToTheDefaultGeneratorAndSaysWhy) {
     SetCurrentLang(kLangGerman);
     ScratchDir dir;
     const std::string wav = dir.file("tone.wav");
-    ASSERT_TRUE(writeAudioFile(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, 4800, sineSignal(1000, -20, 48000)));
+    ASSERT_TRUE(
+        writeAudioFile(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, 4800, sineSignal(1000, -20, 48000)));
 
     OpenedInput file = openInputSource({.file = wav, .signal = "silence"}, 2);
     EXPECT_EQ(file.source->totalFrames(), 4800);
@@ -87,7 +88,8 @@ TEST(LiveInput, FeedsTheGeneratorUntilStopped) {
 TEST(LiveInput, AFileThatEndsStopsTheInputAndTellsTheWindow) {
     ScratchDir dir;
     const std::string wav = dir.file("short.wav");
-    ASSERT_TRUE(writeAudioFile(wav, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, 1, 9600, sineSignal(1000, -6, 48000)));
+    ASSERT_TRUE(
+        writeAudioFile(wav, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, 1, 9600, sineSignal(1000, -6, 48000)));
     SystemClock clock;
     SampleRings rings;
     AudioFlags flags;

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "app/startup/PowerSupply.h"
-#include "display/TextTable.h"
 #include "settings/TemporaryHome.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
@@ -51,21 +51,37 @@ TEST(PowerSupply, StatusFromFakeTrees) {
     };
     const Case cases[] = {
         {"desktop without entries", {}, true, false},
-        {"laptop on its adapter", {{"AC", kAcOnline}, {"BAT0", battery("Charging", "80", "Normal")}}, true, false},
-        {"laptop on battery", {{"AC", kAcOffline}, {"BAT0", battery("Discharging", "80", "Normal")}}, false, false},
+        {"laptop on its adapter",
+         {{"AC", kAcOnline}, {"BAT0", battery("Charging", "80", "Normal")}},
+         true,
+         false},
+        {"laptop on battery",
+         {{"AC", kAcOffline}, {"BAT0", battery("Discharging", "80", "Normal")}},
+         false,
+         false},
         {"low by level", {{"AC", kAcOffline}, {"BAT0", battery("Discharging", "40", "Low")}}, false, true},
-        {"critical by level", {{"ADP1", kAcOffline}, {"BAT1", battery("Discharging", "4", "Critical")}}, false, true},
+        {"critical by level",
+         {{"ADP1", kAcOffline}, {"BAT1", battery("Discharging", "4", "Critical")}},
+         false,
+         true},
         {"low by capacity", {{"AC", kAcOffline}, {"BAT0", battery("Discharging", "32")}}, false, true},
         {"33 percent is not low", {{"AC", kAcOffline}, {"BAT0", battery("Discharging", "33")}}, false, false},
         {"low but on mains", {{"AC", kAcOnline}, {"BAT0", battery("Charging", "5", "Critical")}}, true, true},
-        {"USB-C adapter", {{"AC", kAcOffline}, {"ucsi-source-psy-1", kUsbCOnline}, {"BAT0", battery("Charging", "50")}},
-         true, false},
+        {"USB-C adapter",
+         {{"AC", kAcOffline}, {"ucsi-source-psy-1", kUsbCOnline}, {"BAT0", battery("Charging", "50")}},
+         true,
+         false},
         {"battery only, full", {{"BAT0", battery("Full", "100", "Full")}}, true, false},
         {"battery only, discharging", {{"BAT0", battery("Discharging", "70")}}, false, false},
         {"peripheral battery ignored",
-         {{"hidpp_battery_0", {{"type", "Battery"}, {"scope", "Device"}, {"status", "Discharging"}, {"capacity", "5"}}}},
-         true, false},
-        {"adapter without online file", {{"AC", {{"type", "Mains"}}}, {"BAT0", battery("Charging", "90")}}, false, false},
+         {{"hidpp_battery_0",
+           {{"type", "Battery"}, {"scope", "Device"}, {"status", "Discharging"}, {"capacity", "5"}}}},
+         true,
+         false},
+        {"adapter without online file",
+         {{"AC", {{"type", "Mains"}}}, {"BAT0", battery("Charging", "90")}},
+         false,
+         false},
         {"entry without type", {{"weird", {{"online", "1"}}}}, false, false},
         {"blanks around values", {{"AC", {{"type", " Mains "}, {"online", " 1\r"}}}}, true, false},
     };
@@ -90,11 +106,13 @@ TEST(PowerSupply, MissingClassMeansMainsAndUnlistableMeansNot) {
 TEST(PowerSupply, WarningTexts) {
     SetCurrentLang(kLangGerman);
     EXPECT_FALSE(powerSupplyWarning({.onMains = true, .batteryLow = true}));
-    EXPECT_EQ(powerSupplyWarning({.onMains = false, .batteryLow = false}),
-              "Schließen Sie das Netzteil des Rechners an, um eine unterbrechungsfreie Messung sicherzustellen.");
-    EXPECT_EQ(powerSupplyWarning({.onMains = false, .batteryLow = true}),
-              "AKKULADUNG NIEDRIG!\r\n\r\n"
-              "Schließen Sie das Netzteil des Rechners an, um eine unterbrechungsfreie Messung sicherzustellen.");
+    EXPECT_EQ(
+        powerSupplyWarning({.onMains = false, .batteryLow = false}),
+        "Schließen Sie das Netzteil des Rechners an, um eine unterbrechungsfreie Messung sicherzustellen.");
+    EXPECT_EQ(
+        powerSupplyWarning({.onMains = false, .batteryLow = true}),
+        "AKKULADUNG NIEDRIG!\r\n\r\n"
+        "Schließen Sie das Netzteil des Rechners an, um eine unterbrechungsfreie Messung sicherzustellen.");
     EXPECT_EQ(GetText(kTextPowerCaption), "Rechner im Akkubetrieb");
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/startup/PresetArgument.h"
-#include "display/TextTable.h"
 #include "settings/TemporaryHome.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
@@ -66,7 +66,8 @@ TEST_F(PresetArgument, DeclinedOrUnreadableFilesChangeNothing) {
         ScriptedUserInterface ui;
         EXPECT_EQ(loadPresetArgument(file(name), presets, ui), PresetArgumentOutcome::Unreadable) << name;
         ASSERT_EQ(ui.asked().size(), 1u);
-        EXPECT_EQ(ui.asked()[0].text, "Die folgende Datei kann nicht geöffnet werden: " + file(name).string());
+        EXPECT_EQ(ui.asked()[0].text,
+                  "Die folgende Datei kann nicht geöffnet werden: " + file(name).string());
     }
     EXPECT_EQ(presets.GetPreset(kPresetCurrent), before);
     EXPECT_EQ(presets.GetPreset(kPresetUser), userBefore);

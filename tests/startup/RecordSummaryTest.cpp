@@ -2,7 +2,7 @@
 
 #include "app/startup/RecordSummary.h"
 #include "common/DecimalSeparator.h"
-#include "display/TextTable.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
@@ -34,9 +34,14 @@ TEST(RecordSummary, NamesFileRegulationTimesAndMaximaWithTheRecordsDecimals) {
               "Veranstaltung: Sommerfest\r\n"
               "Beginn der Messung: 04.07.2026 20:00:00\r\n"
               "Ende der Messung: 04.07.2026 23:30:15\r\n"
-              "Maximaler LAeq30min (Raster) der Messung: 98" + sep + "4 dB\r\n"
-              "Maximaler LAeq10s der Messung: 101" + sep + "1 dB\r\n"
-              "Maximaler LCpeak der Messung: 132" + sep + "0 dB");
+              "Maximaler LAeq30min (Raster) der Messung: 98" +
+                  sep +
+                  "4 dB\r\n"
+                  "Maximaler LAeq10s der Messung: 101" +
+                  sep +
+                  "1 dB\r\n"
+                  "Maximaler LCpeak der Messung: 132" +
+                  sep + "0 dB");
 
     record.SetVeranstaltung("");  // no event: no line for it
     EXPECT_EQ(recordSummary(record, "x.dzm", dates).find("Veranstaltung"), std::string::npos);

@@ -16,7 +16,6 @@
 
 #include "common/CommandSink.h"
 #include "display/DisplayScale.h"
-#include "display/TextTable.h"
 #include "display/ui/DisplayLayout.h"
 #include "display/ui/DrawnButton.h"
 #include "display/ui/InfoWindowHost.h"
@@ -28,6 +27,7 @@
 #include "display/ui/UiScale.h"
 #include "display/ui/ValueFields.h"
 #include "display/ui/VectorIcons.h"
+#include "texts/TextTable.h"
 
 using namespace dezimo;
 

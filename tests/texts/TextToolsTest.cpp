@@ -48,7 +48,7 @@ protected:
     static std::string tableWithRow7(const std::string& row7) {
         std::string table = "# comment\n\n";
         for (int id = 0; id <= 1216; ++id) {
-            table += id == 7 ? row7 : std::to_string(id) + "\tDe " + std::to_string(id) + "\tEn";
+            table += id == 7 ? row7 : std::to_string(id) + "\t\tDe " + std::to_string(id) + "\tEn";
             table += "\n";
         }
         return table;
@@ -58,23 +58,27 @@ protected:
         const auto input = m_dir / "texts.tsv";
         std::ofstream(input, std::ios::binary) << content;
         return run(std::string(DEZIMO_TEXT_TABLE_GEN) + " '" + input.string() + "' '" + output().string() +
-                   "'")
+                   "' '" + idsHeader().string() + "'")
             .exitCode;
     }
 
     std::filesystem::path output() const { return m_dir / "out.cpp"; }
+    std::filesystem::path idsHeader() const { return m_dir / "TextIds.h"; }
 
 private:
     std::filesystem::path m_dir;
 };
 
 TEST_F(TextTableGenerator, AcceptsAValidTableAndKeepsTheBytes) {
-    ASSERT_EQ(generate(tableWithRow7("7\t\\sZeile\\r\\nzwei %s \\\\ \u00e4\tline\\tx\tnote")), 0);
+    ASSERT_EQ(generate(tableWithRow7("7\tSeven\t\\sZeile\\r\\nzwei %s \\\\ \u00e4\tline\\tx\tnote")), 0);
     std::ifstream in(output());
     const std::string cpp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // Leading blank, CR LF, backslash and the UTF-8 bytes of "ä" (0xC3 0xA4) as octal escapes.
     EXPECT_NE(cpp.find("\" Zeile\\r\\nzwei %s \\\\ \\303\\244\"sv"), std::string::npos);
     EXPECT_NE(cpp.find("\"line\\tx\"sv"), std::string::npos);
+    std::ifstream ids(idsHeader());
+    const std::string header((std::istreambuf_iterator<char>(ids)), std::istreambuf_iterator<char>());
+    EXPECT_NE(header.find("inline constexpr int kTextSeven = 7;"), std::string::npos) << header;
 }
 
 TEST_F(TextTableGenerator, RefusesDamagedTables) {
@@ -82,20 +86,25 @@ TEST_F(TextTableGenerator, RefusesDamagedTables) {
         const char* what;
         std::string content;
     };
-    std::string missingLast = tableWithRow7("7\tDe\tEn");
+    std::string missingLast = tableWithRow7("7\t\tDe\tEn");
     missingLast.resize(missingLast.rfind("1216\t"));
+    std::string nameTwice = tableWithRow7("7\tSame\tDe\tEn");
+    nameTwice.replace(nameTwice.find("\n8\t\t"), 4, "\n8\tSame\t");
     const Case cases[] = {
-        {"id out of order", tableWithRow7("8\tDe\tEn")},
-        {"two fields", tableWithRow7("7\tDe")},
-        {"five fields", tableWithRow7("7\tDe\tEn\tnote\tmore")},
-        {"unknown escape", tableWithRow7("7\tDe\\q\tEn")},
-        {"backslash at the end", tableWithRow7("7\tDe\\\tEn")},
-        {"raw carriage return", tableWithRow7("7\tDe\rx\tEn")},
-        {"invalid UTF-8", tableWithRow7("7\tDe\xC3\x28\tEn")},
-        {"overlong UTF-8", tableWithRow7("7\tDe\xC0\xAF\tEn")},
-        {"non-numeric id", tableWithRow7("7a\tDe\tEn")},
+        {"id out of order", tableWithRow7("8\t\tDe\tEn")},
+        {"two fields", tableWithRow7("7\t\tDe")},
+        {"five fields", tableWithRow7("7\t\tDe\tEn\tnote\tmore")},
+        {"unknown escape", tableWithRow7("7\t\tDe\\q\tEn")},
+        {"backslash at the end", tableWithRow7("7\t\tDe\\\tEn")},
+        {"raw carriage return", tableWithRow7("7\t\tDe\rx\tEn")},
+        {"invalid UTF-8", tableWithRow7("7\t\tDe\xC3\x28\tEn")},
+        {"overlong UTF-8", tableWithRow7("7\t\tDe\xC0\xAF\tEn")},
+        {"non-numeric id", tableWithRow7("7a\t\tDe\tEn")},
         {"table ends early", missingLast},
-        {"id beyond the table", tableWithRow7("7\tDe\tEn") + "1217\tDe\tEn\n"},
+        {"bad name", tableWithRow7("7\tlower\tDe\tEn")},
+        {"name with a blank", tableWithRow7("7\tTwo Words\tDe\tEn")},
+        {"name twice", nameTwice},
+        {"id beyond the table", tableWithRow7("7\t\tDe\tEn") + "1217\t\tDe\tEn\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,22 +1,26 @@
-// Build tool: turns display/texts.tsv into the C++ source of the two text-table columns.
+// Build tool: turns texts/texts.tsv into the C++ source of the two text-table columns and a header
+// of named ids.
 //
-// usage: dezimo_text_table_gen INPUT.tsv OUTPUT.cpp
+// usage: dezimo_text_table_gen INPUT.tsv OUTPUT.cpp OUTPUT_IDS.h
 //
 // Input: UTF-8, LF line endings. Lines starting with '#' and blank lines are comments. Every other
-// line is "id<TAB>German<TAB>English", optionally followed by "<TAB>note" (a remark for maintainers,
-// not compiled in); the ids 0..1216 appear exactly once each, in ascending order. Inside a cell: \r = CR, \n
-// = LF, \t = TAB, \\ = backslash, \s = blank (used for blanks at either end of a cell so that no editor can
-// strip them). Any other backslash sequence, invalid UTF-8 or a control character is rejected, so a damaged
-// data file fails the build instead of reaching a user's screen.
+// line is "id<TAB>name<TAB>German<TAB>English", optionally followed by "<TAB>note" (a remark for
+// maintainers, not compiled in); the ids 0..1216 appear exactly once each, in ascending order. The
+// name is empty or a CamelCase identifier, unique in the table: the ids header declares
+// `kText<name>` for it, so code says `GetText(kTextCancel)` instead of repeating the number. Inside a cell:
+// \r = CR, \n = LF, \t = TAB, \\ = backslash, \s = blank (used for blanks at either end of a cell so that no
+// editor can strip them). Any other backslash sequence, invalid UTF-8 or a control character is rejected, so
+// a damaged data file fails the build instead of reaching a user's screen.
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "display/TextTable.h"
+#include "texts/TextTable.h"
 
 namespace {
 
@@ -111,6 +115,19 @@ std::vector<std::string> splitTabs(const std::string& line) {
     }
 }
 
+// An empty name, or an ASCII identifier starting with an upper-case letter.
+void checkName(const std::string& name) {
+    if (name.empty()) {
+        return;
+    }
+    const bool upperFirst = name[0] >= 'A' && name[0] <= 'Z';
+    if (!upperFirst ||
+        name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789") !=
+            std::string::npos) {
+        throw Failure{"bad name '" + name + "' (CamelCase letters and digits)"};
+    }
+}
+
 int parseId(const std::string& field) {
     if (field.empty() || field.size() > 5 || field.find_first_not_of("0123456789") != std::string::npos) {
         throw Failure{"bad id '" + field + "'"};
@@ -151,11 +168,42 @@ void writeColumn(std::ostream& out, const char* name, const std::vector<std::str
     out << "};\n\n";
 }
 
+// The ids header: one `kText<name>` per named id, with the German text as a reminder.
+std::string idsHeader(const std::vector<std::string>& names, const std::vector<std::string>& german) {
+    std::ostringstream out;
+    out << "#pragma once\n"
+        << "// Generated from texts/texts.tsv by dezimo_text_table_gen. Do not edit.\n"
+        << "// The named ids of the text table, for GetText and GetTextLang.\n\n"
+        << "namespace dezimo {\n\n";
+    for (size_t id = 0; id < names.size(); ++id) {
+        if (!names[id].empty()) {
+            std::string reminder = german[id].substr(0, 60);
+            for (char& c : reminder) {
+                c = (c == '\r' || c == '\n' || c == '\t') ? ' ' : c;
+            }
+            out << "inline constexpr int kText" << names[id] << " = " << id << ";  // " << literal(reminder)
+                << "\n";
+        }
+    }
+    out << "\n}  // namespace dezimo\n";
+    return out.str();
+}
+
+bool writeFile(const char* path, const std::string& content) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << content;
+    if (!file.flush()) {
+        std::cerr << path << ": cannot write\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: dezimo_text_table_gen INPUT.tsv OUTPUT.cpp\n";
+    if (argc != 4) {
+        std::cerr << "usage: dezimo_text_table_gen INPUT.tsv OUTPUT.cpp OUTPUT_IDS.h\n";
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -165,6 +213,8 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> german(dezimo::kTextCount);
     std::vector<std::string> english(dezimo::kTextCount);
+    std::vector<std::string> names(dezimo::kTextCount);
+    std::set<std::string> usedNames;
     int nextId = 0;
     int lineNo = 0;
     std::string line;
@@ -178,8 +228,8 @@ int main(int argc, char** argv) {
                 throw Failure{"invalid UTF-8"};
             }
             const std::vector<std::string> fields = splitTabs(line);
-            if (fields.size() != 3 && fields.size() != 4) {
-                throw Failure{"expected 3 or 4 tab-separated fields, found " + std::to_string(fields.size())};
+            if (fields.size() != 4 && fields.size() != 5) {
+                throw Failure{"expected 4 or 5 tab-separated fields, found " + std::to_string(fields.size())};
             }
             const int id = parseId(fields[0]);
             if (id != nextId) {
@@ -188,8 +238,13 @@ int main(int argc, char** argv) {
             if (id > dezimo::kMaxTextId) {
                 throw Failure{"id above " + std::to_string(dezimo::kMaxTextId)};
             }
-            german[id] = unescapeCell(fields[1]);
-            english[id] = unescapeCell(fields[2]);
+            checkName(fields[1]);
+            if (!fields[1].empty() && !usedNames.insert(fields[1]).second) {
+                throw Failure{"name '" + fields[1] + "' used twice"};
+            }
+            names[id] = fields[1];
+            german[id] = unescapeCell(fields[2]);
+            english[id] = unescapeCell(fields[3]);
             ++nextId;
         }
         if (nextId != dezimo::kTextCount) {
@@ -203,19 +258,13 @@ int main(int argc, char** argv) {
     }
 
     std::ostringstream out;
-    out << "// Generated from display/texts.tsv by dezimo_text_table_gen. Do not edit.\n\n"
-        << "#include \"display/TextTableData.h\"\n\n"
+    out << "// Generated from texts/texts.tsv by dezimo_text_table_gen. Do not edit.\n\n"
+        << "#include \"texts/TextTableData.h\"\n\n"
         << "namespace dezimo::text_data {\n\n"
         << "using namespace std::string_view_literals;\n\n";
     writeColumn(out, "kGerman", german);
     writeColumn(out, "kEnglish", english);
     out << "}  // namespace dezimo::text_data\n";
 
-    std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
-    file << out.str();
-    if (!file.flush()) {
-        std::cerr << argv[2] << ": cannot write\n";
-        return 1;
-    }
-    return 0;
+    return writeFile(argv[2], out.str()) && writeFile(argv[3], idsHeader(names, german)) ? 0 : 1;
 }

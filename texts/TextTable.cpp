@@ -1,8 +1,8 @@
-#include "display/TextTable.h"
+#include "texts/TextTable.h"
 
 #include <atomic>
 
-#include "display/TextTableData.h"
+#include "texts/TextTableData.h"
 
 namespace dezimo {
 namespace {

@@ -2,7 +2,7 @@
 // The bilingual text table: every user-visible wording of Dezimo, addressed by a numeric id.
 //
 // Two columns (German, English) of kTextCount UTF-8 strings each, fixed at build time from
-// display/texts.tsv. An entry may be empty, may contain CR LF line breaks and printf-style
+// texts/texts.tsv. An entry may be empty, may contain CR LF line breaks and printf-style
 // placeholders (%s, %d, %%) that the caller fills; both columns of one id take the same
 // placeholders in the same order.
 //

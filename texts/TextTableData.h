@@ -1,10 +1,10 @@
 #pragma once
-// The two columns of the text table, generated at build time from display/texts.tsv by
+// The two columns of the text table, generated at build time from texts/texts.tsv by
 // TextTableGenerator. Internal to the display library: everyone else reads through TextTable.h.
 
 #include <string_view>
 
-#include "display/TextTable.h"
+#include "texts/TextTable.h"
 
 namespace dezimo::text_data {
 

@@ -1,9 +1,10 @@
-#include "display/LevelNames.h"
+#include "texts/LevelNames.h"
 
 #include <cstdlib>
 
 #include "common/DecimalSeparator.h"
-#include "display/TextTable.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
@@ -16,13 +17,6 @@ constexpr int kWeightingPeak = 2;
 constexpr int kWeightingImpulse = 1680;
 constexpr int kWeightingFast = 6000;
 constexpr int kWeightingSlow = 48000;
-
-constexpr int kTextWholeMeasurement = 823;
-constexpr int kTextFixedGrid = 121;
-constexpr int kTextMovingWindow = 122;
-constexpr int kTextClass1 = 1074;
-constexpr int kTextClass2 = 1075;
-constexpr int kTextClassUnknown = 1081;
 
 const char* levelPrefix(int filter) {
     switch (filter) {

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
+#include "app/feed/FieldFeed.h"
 #include "display/MainInfo.h"
-#include "display/feed/FieldFeed.h"
 #include "tests/app/RunControllerRig.h"
 
 namespace dezimo::test {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "display/LevelNames.h"
-#include "display/TextTable.h"
+#include "texts/LevelNames.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {

@@ -1,4 +1,4 @@
-#include "display/feed/FieldFeed.h"
+#include "app/feed/FieldFeed.h"
 
 #include <algorithm>
 #include <cmath>

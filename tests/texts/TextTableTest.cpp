@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/MainWindowCaptions.h"
-#include "display/TextTable.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
@@ -108,22 +107,6 @@ TEST(TextTable, CurrentLanguageSelectsTheColumn) {
     // Values that name no language are refused and leave the language as it was.
     EXPECT_FALSE(SetCurrentLang(3));
     EXPECT_FALSE(SetCurrentLang(kLangUnset));
-    EXPECT_EQ(CurrentLang(), kLangEnglish);
-    SetCurrentLang(saved);
-}
-
-TEST(TextTable, RelabelOnlyWhenTheLanguageChangesOrIsForced) {
-    const int saved = CurrentLang();
-    ASSERT_TRUE(SetCurrentLang(kLangGerman));
-    // The menu asks for the language already in force: nothing to relabel.
-    EXPECT_FALSE(SetGuiLanguage(kLangGerman, false));
-    // The forced call after loading the settings always relabels.
-    EXPECT_TRUE(SetGuiLanguage(kLangGerman, true));
-    EXPECT_TRUE(SetGuiLanguage(kLangEnglish, false));
-    EXPECT_EQ(CurrentLang(), kLangEnglish);
-    // A request carrying no valid language is ignored, also when forced.
-    EXPECT_FALSE(SetGuiLanguage(0, true));
-    EXPECT_FALSE(SetGuiLanguage(3, false));
     EXPECT_EQ(CurrentLang(), kLangEnglish);
     SetCurrentLang(saved);
 }
