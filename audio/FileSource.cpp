@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string_view>
 
 #include "engine/SampleRings.h"
 
@@ -49,6 +53,94 @@ std::string formatName(int format, bool major) {
         return "unknown";
     }
     return info.name;
+}
+
+std::uint32_t littleEndian32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+std::uint64_t littleEndian64(const unsigned char* p) {
+    return littleEndian32(p) | static_cast<std::uint64_t>(littleEndian32(p + 4)) << 32;
+}
+
+// Where the audio data of a WAVE file starts and how many bytes of it its header announces.
+struct AnnouncedData {
+    std::uint64_t offset = 0;
+    std::uint64_t bytes = 0;
+};
+
+// The data chunk of a RIFF or RF64 WAVE file as its header describes it. Nothing for other
+// files, for a header that cannot be followed to the data chunk, and for the length 0xFFFFFFFF
+// that streaming recorders write when they do not know the length yet. libsndfile silently
+// shortens a data chunk to what the file holds, so this is read here.
+std::optional<AnnouncedData> announcedWaveData(const std::string& path) {
+    // Far more chunks than any real header holds before its data; ends the walk through garbage.
+    constexpr int kMaxChunks = 1000;
+    constexpr std::uint32_t kUnknownLength = 0xFFFFFFFF;
+    std::ifstream in(path, std::ios::binary);
+    unsigned char riff[12];
+    if (!in.read(reinterpret_cast<char*>(riff), sizeof riff)) {
+        return std::nullopt;
+    }
+    const std::string_view kind(reinterpret_cast<const char*>(riff), 4);
+    if ((kind != "RIFF" && kind != "RF64") ||
+        std::string_view(reinterpret_cast<const char*>(riff + 8), 4) != "WAVE") {
+        return std::nullopt;
+    }
+    std::optional<std::uint64_t> rf64DataBytes;  // from the ds64 chunk
+    std::uint64_t offset = sizeof riff;
+    for (int chunk = 0; chunk < kMaxChunks; ++chunk) {
+        unsigned char head[8];
+        if (!in.seekg(static_cast<std::streamoff>(offset)) ||
+            !in.read(reinterpret_cast<char*>(head), sizeof head)) {
+            return std::nullopt;
+        }
+        const std::string_view id(reinterpret_cast<const char*>(head), 4);
+        const std::uint32_t size = littleEndian32(head + 4);
+        offset += sizeof head;
+        if (id == "ds64") {
+            unsigned char sizes[16];  // the RIFF size and the data size, 64 bits each
+            if (size < sizeof sizes || !in.read(reinterpret_cast<char*>(sizes), sizeof sizes)) {
+                return std::nullopt;
+            }
+            rf64DataBytes = littleEndian64(sizes + 8);
+        } else if (id == "data") {
+            if (kind == "RF64" && size == kUnknownLength && rf64DataBytes) {
+                return AnnouncedData{offset, *rf64DataBytes};
+            }
+            if (size == kUnknownLength) {
+                return std::nullopt;
+            }
+            return AnnouncedData{offset, size};
+        }
+        offset += size + (size & 1U);  // chunks are padded to even lengths
+    }
+    return std::nullopt;
+}
+
+// The warning for a regular WAVE file that ends before its data chunk does, or empty.
+std::string truncationWarning(const std::string& path, const SF_INFO& info) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return {};  // a pipe's bytes can be read only once, by libsndfile
+    }
+    const std::optional<AnnouncedData> announced = announcedWaveData(path);
+    const std::uint64_t fileBytes = std::filesystem::file_size(path, ec);
+    if (!announced || ec || fileBytes <= announced->offset) {
+        return {};
+    }
+    const std::uint64_t held = fileBytes - announced->offset;
+    if (held >= announced->bytes) {
+        return {};
+    }
+    const double heldSeconds = static_cast<double>(info.frames) / info.samplerate;
+    const double announcedSeconds =
+        heldSeconds * static_cast<double>(announced->bytes) / static_cast<double>(held);
+    char text[160];
+    std::snprintf(text, sizeof text, "it holds %.1f s of the %.1f s of audio its header announces",
+                  heldSeconds, announcedSeconds);
+    return "'" + path + "' ends early: " + text + "; only what is there is measured";
 }
 
 Status checkReadableFile(const std::string& path) {
@@ -101,6 +193,7 @@ Result<std::unique_ptr<FileSource>> FileSource::open(const std::string& path, in
         static_cast<int>(std::max<std::size_t>(kMaxBlockFrames, kReadBufferBytes / frameBytes));
     source->m_native.resize(source->m_nativeCapacity * frameBytes);
     source->m_totalFrames = info.frames;
+    source->m_warning = truncationWarning(path, info);
 
     std::string rate = std::to_string(info.samplerate) + " Hz";
     if (info.samplerate != kSampleRate) {

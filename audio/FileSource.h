@@ -40,6 +40,9 @@ public:
     // frames more or less.
     std::int64_t totalFrames() const override { return m_totalFrames; }
     std::string describe() const override { return m_description; }
+    // A WAVE file (RIFF or RF64) that ends before its data chunk says is measured as far as it
+    // goes, with a warning that names both lengths.
+    std::string warning() const override { return m_warning; }
     Result<SourceBlock> read(int maxFrames) override;
 
     int fileSampleRate() const { return m_fileRate; }
@@ -56,6 +59,7 @@ private:
 
     std::string m_path;
     std::string m_description;
+    std::string m_warning;
     SNDFILE* m_file = nullptr;
     SRC_STATE* m_resampler = nullptr;
     TSampleFormat m_nativeFormat = TSampleFormat::sfFloat64;

@@ -38,6 +38,9 @@ public:
     virtual std::int64_t totalFrames() const = 0;
     // One line for the user: what is being measured.
     virtual std::string describe() const = 0;
+    // What the user should know although the source can be measured (a file that ends before
+    // its header says, for example); empty when there is nothing.
+    virtual std::string warning() const { return {}; }
     // Up to `maxFrames` (at most kMaxBlockFrames) next frames. A block of 0 frames marks the
     // end; an error means the source cannot go on (the samples before it were good).
     virtual Result<SourceBlock> read(int maxFrames) = 0;

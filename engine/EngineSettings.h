@@ -14,6 +14,12 @@
 
 namespace dezimo {
 
+// The usable range of a calibration value (the level in dB of a full-scale signal), and the value
+// that replaces an unusable one.
+inline constexpr double kMinCalibrationDb = 40.0;
+inline constexpr double kMaxCalibrationDb = 200.0;
+inline constexpr double kFallbackCalibrationDb = 120.0;
+
 class EngineSettings {
 public:
     virtual ~EngineSettings() = default;

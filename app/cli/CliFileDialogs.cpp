@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -18,26 +19,44 @@
 namespace dezimo::cli {
 namespace {
 
-// The first line from a descriptor, without its line end; nullopt when nothing could be read.
+// Longest password accepted, in bytes without the line end.
+constexpr std::size_t kMaxPasswordBytes = 1024;
+
+// The first line from a descriptor, without its line end; nullopt when nothing could be read or
+// the line is longer than a password may be (then with a message). Reads in blocks and never
+// more than a longest password with its CR LF, so a source without line ends (/dev/zero) ends at
+// once. What a block read beyond the line end is given back to a seekable descriptor, so the
+// next line of a file stays readable (a second password from the same descriptor).
 std::optional<std::string> readLine(int fd) {
+    constexpr std::size_t kReadLimit = kMaxPasswordBytes + 2;
     std::string line;
-    char c = 0;
     bool readAny = false;
-    for (;;) {
-        const ssize_t n = ::read(fd, &c, 1);
+    bool lineEnded = false;
+    while (!lineEnded && line.size() < kReadLimit) {
+        char block[256];
+        const ssize_t n = ::read(fd, block, std::min(sizeof block, kReadLimit - line.size()));
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n <= 0 || c == '\n') {
+        if (n <= 0) {
             break;
         }
         readAny = true;
-        line.push_back(c);
+        const char* end = std::find(block, block + n, '\n');
+        lineEnded = end != block + n;
+        line.append(block, static_cast<std::size_t>(end - block));
+        if (lineEnded && end + 1 < block + n) {
+            ::lseek(fd, -static_cast<off_t>(block + n - (end + 1)), SEEK_CUR);
+        }
     }
     if (!line.empty() && line.back() == '\r') {
         line.pop_back();
     }
-    if (!readAny && line.empty()) {
+    if (line.size() > kMaxPasswordBytes) {
+        std::fprintf(stderr, "A password longer than %zu bytes is refused\n", kMaxPasswordBytes);
+        return std::nullopt;
+    }
+    if (!readAny) {
         return std::nullopt;
     }
     return line;

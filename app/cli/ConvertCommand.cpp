@@ -10,6 +10,7 @@
 
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliFileDialogs.h"
+#include "app/cli/SameFile.h"
 #include "common/Clock.h"
 #include "data/DzmCrypto.h"
 #include "data/DzmFile.h"
@@ -57,11 +58,6 @@ private:
     FileDialogPort& m_inner;
     std::optional<std::string> m_password;
 };
-
-bool sameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec) && !ec;
-}
 
 int runConvert(const std::vector<std::string>& args) {
     std::vector<std::string> files;
@@ -112,14 +108,12 @@ int runConvert(const std::vector<std::string>& args) {
         std::fprintf(stderr, "dezimo-cli convert: %s does not exist\n", oldFile.c_str());
         return kExitFailure;
     }
-    if (std::filesystem::exists(newFile, ec)) {
-        if (sameFile(oldFile, newFile)) {
-            return usageError("NEW must be another file than OLD, which stays as it is");
-        }
-        if (!force) {
-            std::fprintf(stderr, "dezimo-cli convert: %s exists; --force replaces it\n", newFile.c_str());
-            return kExitFailure;
-        }
+    if (const Status distinct = checkOutputIsNotInput(newFile, oldFile); !distinct) {
+        return usageError(distinct.error());
+    }
+    if (std::filesystem::exists(newFile, ec) && !force) {
+        std::fprintf(stderr, "dezimo-cli convert: %s exists; --force replaces it\n", newFile.c_str());
+        return kExitFailure;
     }
 
     SystemClock clock;

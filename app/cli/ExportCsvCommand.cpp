@@ -7,6 +7,7 @@
 
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliFileDialogs.h"
+#include "app/cli/SameFile.h"
 #include "common/Clock.h"
 #include "data/CsvExport.h"
 #include "data/TDaten.h"
@@ -158,6 +159,9 @@ int runExportCsv(const std::vector<std::string>& args) {
     }
     if (Status valid = CheckCsvOptions(options); !valid) {
         return usageError(valid.error());
+    }
+    if (const Status distinct = checkOutputIsNotInput(files[1], files[0]); !distinct) {
+        return usageError(distinct.error());
     }
 
     SystemClock clock;

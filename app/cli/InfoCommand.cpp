@@ -1,14 +1,17 @@
 // `dezimo-cli info FILE`: prints the header of a measurement file (settings, limits, calibration,
 // corrections), its documentation texts, the counts of values, blocks and messages, and the
-// maxima; with --messages also the timed messages.
+// maxima; with --messages also the timed messages. The texts are printed with their control
+// characters escaped (PrintableText.h).
 
 #include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliFileDialogs.h"
+#include "app/cli/PrintableText.h"
 #include "common/Clock.h"
 #include "data/TDaten.h"
 #include "texts/TextTable.h"
@@ -55,19 +58,25 @@ std::string level(double dB, int decimals = 1) {
     return buffer;
 }
 
-// Multi-line texts continue under their first line.
+// A text of the file made printable (PrintableText.h); its further lines continue under its
+// first line.
 std::string indented(const std::string& text) {
     std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            continue;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        std::string_view textLine =
+            std::string_view(text).substr(start, end == std::string::npos ? end : end - start);
+        if (end != std::string::npos && !textLine.empty() && textLine.back() == '\r') {
+            textLine.remove_suffix(1);
         }
-        out += text[i];
-        if (text[i] == '\n') {
-            out += std::string(20, ' ');
+        out += printableText(textLine);
+        if (end == std::string::npos) {
+            return out;
         }
+        out += '\n' + std::string(20, ' ');
+        start = end + 1;
     }
-    return out;
 }
 
 struct NamedText {

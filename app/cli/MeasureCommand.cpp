@@ -1,9 +1,12 @@
 // `dezimo-cli measure`: measures an audio file or the built-in generator headless and writes
 // the value and block records as CSV (see app/measure/). Offline by default, as fast as the
 // machine allows; with --realtime paced on the system clock, printing the current levels once a
-// second. Ctrl+C ends the measurement cleanly: the current block is closed and the last
-// records are written. That is the normal end of a live measurement (exit code 0); an offline
-// measurement stopped that way did not read its whole input (exit code 1).
+// second. Ctrl+C (or SIGTERM, SIGHUP) ends the measurement cleanly: the current block is closed
+// and the last records are written. That is the normal end of a live measurement (exit code 0);
+// an offline measurement stopped that way did not read its whole input (exit code 1).
+// Warnings on standard error, with exit code 0 as the records are right for the samples there
+// are: a WAVE file that ends before its header says (what it holds is measured), and
+// over-range samples of the measuring channel (their count).
 // `--preset NAME|ID` takes the slots (weightings, durations, peak window) and the limits from a
 // regulation, as `dezimo-cli presets` lists them.
 
@@ -17,9 +20,12 @@
 
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliStopSignal.h"
+#include "app/cli/OutputLines.h"
+#include "app/cli/SameFile.h"
 #include "app/measure/MeasureOptions.h"
 #include "app/measure/MeasureSession.h"
 #include "app/measure/RecordCsv.h"
+#include "audio/OverRangeCounter.h"
 #include "common/Clock.h"
 #include "engine/SampleRings.h"
 #include "regulation/PresetFolders.h"
@@ -109,7 +115,8 @@ Result<std::optional<std::string>> extractPreset(std::vector<std::string>& args)
             return Error{"--preset given twice"};
         }
         preset = *value;
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + taken));
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i + taken));
     }
     return preset;
 }
@@ -134,7 +141,8 @@ Status applyPreset(const std::string& nameOrId, EngineSettingsValues& engine) {
         std::fprintf(stderr, "dezimo-cli measure: %s (settings ignored)\n", loaded.error().c_str());
     }
     const DezimoSettings settings = loadSettings(store, userFolder());
-    TDZPresetHandler handler(standardPresetFolder(), userPresetFolder(), settings.regulation.presetPassPhrase);
+    TDZPresetHandler handler(standardPresetFolder(), userPresetFolder(),
+                             settings.regulation.presetPassPhrase);
     handler.GetPresetIntern(store, SystemClock().nowLocal());
     const Result<TDZPreset> preset = findRegulation(handler, nameOrId);
     if (!preset) {
@@ -183,6 +191,10 @@ int runMeasure(const std::vector<std::string>& arguments) {
             return kExitUsage;
         }
     }
+    if (const Status distinct = checkOutputIsNotInput(options.csvPath, options.inputPath); !distinct) {
+        std::fprintf(stderr, "dezimo-cli measure: --csv: %s\n", distinct.error().c_str());
+        return kExitUsage;
+    }
     Result<std::unique_ptr<audio::SampleSource>> source = measure::openSource(options);
     if (!source) {
         std::fprintf(stderr, "dezimo-cli measure: %s\n", source.error().c_str());
@@ -198,24 +210,27 @@ int runMeasure(const std::vector<std::string>& arguments) {
         }
     }
 
+    audio::OverRangeCounter input(*source.value());
+    if (const std::string warning = input.warning(); !warning.empty()) {
+        std::fprintf(stderr, "dezimo-cli measure: warning: %s\n", warning.c_str());
+    }
     measure::CsvRecordWriter records(out);
-    measure::MeasureSession session(options, *source.value(), records);
+    measure::MeasureSession session(options, input, records);
     if (::isatty(STDERR_FILENO)) {
         const measure::QuantityNames names = measure::quantityNames(session.settings());
-        std::fprintf(stderr, "%s\nquantities: %s, %s, %s\n", source.value()->describe().c_str(),
-                     names.leq.c_str(), names.shortLeq.c_str(), names.peak.c_str());
+        std::fprintf(stderr, "%s\nquantities: %s, %s, %s\n", input.describe().c_str(), names.leq.c_str(),
+                     names.shortLeq.c_str(), names.peak.c_str());
     }
     InstallStopSignalHandler();
+    // Records that cannot reach standard output end the measurement (there is nothing to measure
+    // for); live lines that cannot be printed do not.
+    const auto goOn = [out] { return !StopRequested() && !(out == stdout && std::ferror(stdout)); };
     Status status;
     if (options.realtime) {
-        status = session.runRealtime(
-            [](const std::string& line) {
-                std::printf("%s\n", line.c_str());
-                std::fflush(stdout);
-            },
-            [] { return !StopRequested(); });
+        OutputLines live("dezimo-cli measure");
+        status = session.runRealtime([&](const std::string& line) { live.print(line); }, goOn);
     } else {
-        std::int64_t total = source.value()->totalFrames();
+        std::int64_t total = input.totalFrames();
         if (options.seconds) {
             const std::int64_t limit = static_cast<std::int64_t>(*options.seconds * kSampleRate + 0.5);
             total = total < 0 ? limit : std::min(total, limit);
@@ -223,8 +238,15 @@ int runMeasure(const std::vector<std::string>& arguments) {
         ProgressLine progress(total);
         status = session.runOffline([&](std::int64_t frames) {
             progress.update(frames);
-            return !StopRequested();
+            return goOn();
         });
+    }
+    if (const std::int64_t overRange = input.overRangeSamples(); overRange > 0) {
+        std::fprintf(
+            stderr,
+            "dezimo-cli measure: warning: overload: %lld samples of the measuring channel lie beyond "
+            "full scale; the levels of their intervals are not valid\n",
+            static_cast<long long>(overRange));
     }
     const Status written = records.finish();
     if (out != stdout && std::fclose(out) != 0 && written) {

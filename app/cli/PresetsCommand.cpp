@@ -1,12 +1,15 @@
 // `dezimo-cli presets`: lists the regulations Dezimo offers: the built-in DIN 15905-5 regulation
 // (id -3), the user preset from the settings (-2) and the presets found in the standard and the
 // user preset folder (0..n-1), each with its three slots. Reads the settings, never writes them.
+// The names of presets and of their files are printed with their control characters escaped
+// (PrintableText.h).
 
 #include <cstdio>
 #include <optional>
 #include <string>
 
 #include "app/cli/CliCommand.h"
+#include "app/cli/PrintableText.h"
 #include "common/Clock.h"
 #include "display/StartupLanguage.h"
 #include "regulation/PresetDescriptions.h"
@@ -43,9 +46,10 @@ const char* statusName(int status) {
 void printPreset(int id, const TDZPreset& p, int lang) {
     std::string file;
     if (!p.fn.empty()) {
-        file = "  [" + std::filesystem::path(p.fn).filename().string() + "]";
+        file = "  [" + printableText(std::filesystem::path(p.fn).filename().string()) + "]";
     }
-    std::printf("%3d  %s%s\n", id, (lang == kLangEnglish ? p.InfoE : p.InfoD).c_str(), file.c_str());
+    std::printf("%3d  %s%s\n", id, printableText(lang == kLangEnglish ? p.InfoE : p.InfoD).c_str(),
+                file.c_str());
     const char* const slotNames[3] = {"LEQ", "LEQ_K", "PEAK"};
     for (int s = 0; s < 3; ++s) {
         const TPresetMessung& m = p.messungen[static_cast<std::size_t>(s)];

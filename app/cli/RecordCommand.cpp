@@ -13,7 +13,11 @@
 // The run uses the program's default settings (not the user's), except that the user's presets
 // and preset pass phrase are read; it writes no settings. Questions are answered as
 // app/cli/RecordPorts.h describes. Exit codes: 0 the measurement was recorded and saved,
-// 1 it did not start or could not be saved, 2 bad usage.
+// 1 it did not start, could not be saved, holds no values or does not cover the whole input
+// (stopped offline, a read error; what was measured is still saved), 2 bad usage.
+//
+// One run at a time per target file (app/cli/OutputLock.h); SIGHUP stops like Ctrl+C, and a
+// closed standard output does not end the run (app/cli/CliStopSignal.h).
 
 #include <array>
 #include <cmath>
@@ -26,7 +30,10 @@
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliFileDialogs.h"
 #include "app/cli/CliStopSignal.h"
+#include "app/cli/OutputLines.h"
+#include "app/cli/OutputLock.h"
 #include "app/cli/RecordPorts.h"
+#include "app/cli/SameFile.h"
 #include "app/control/CommandCodes.h"
 #include "app/control/EnginePorts.h"
 #include "app/control/LevelOffsets.h"
@@ -92,7 +99,7 @@ std::string usage() {
                "  INPUT                audio file (WAV, FLAC, ...; other rates are converted to 48 kHz)\n"
                "  --generate SIGNAL    sine:FREQ:DBFS, pink:DBFS, silence or burst:FREQ:DBFS:ON_MS:OFF_MS\n"
                "  --channels 1|2       channels of the input (default: two when the file has two)\n"
-               "  --out FILE.dzm       the measurement file to write\n"
+               "  --out FILE.dzm       the measurement file to write (one run at a time per file)\n"
                "  --preset NAME|ID     the regulation: a preset id (-3 built-in DIN 15905-5, -2 user,\n"
                "                       -1 current, 0.. standard and user presets) or its name\n"
                "                       (default DIN 15905-5; 'dezimo-cli presets' lists them)\n"
@@ -186,16 +193,17 @@ Result<RecordOptions> parseOptions(const std::vector<std::string>& args) {
             } else if (arg == "--correction") {
                 if (Status c = parseCorrection(text, o); !c)
                     return Error{c.error()};
+            } else if (arg == "--calibration") {
+                const Result<double> calibration = measure::parseCalibrationOption(text, arg);
+                if (!calibration)
+                    return Error{calibration.error()};
+                o.calibrationDb = calibration.value();
             } else {
                 const Result<double> n = measure::parseNumberOption(text, arg);
                 if (!n)
                     return Error{n.error()};
                 const double x = n.value();
-                if (arg == "--calibration") {
-                    if (x < 40.0 || x > 200.0)
-                        return Error{"--calibration: the value must lie from 40 to 200 dB"};
-                    o.calibrationDb = x;
-                } else if (arg == "--interval") {
+                if (arg == "--interval") {
                     if (x < 1.0 || x > 3600.0 || x != std::floor(x)) {
                         return Error{"--interval: whole seconds from 1 to 3600"};
                     }
@@ -305,7 +313,8 @@ struct RecordRun {
           meterPort(meter),
           questions(o.force),
           steps(clock, questions, settings, runFolders, meter, password),
-          printer(stdout),
+          output(kCommand),
+          printer(output),
           controller(RunEnvironment{clock, current, running, shown, engine, levels,
                                     o.source.realtime ? static_cast<CalculatorControl&>(threaded) : stepped,
                                     meterPort, flags, commands, questions, settings, store, steps, printer,
@@ -335,6 +344,7 @@ struct RecordRun {
     MeterPort meterPort;
     RecordQuestions questions;
     RecordSteps steps;
+    OutputLines output;
     RecordPrinter printer;
     RunController controller;
 };
@@ -357,12 +367,20 @@ bool startMeasurement(RecordRun& run) {
     return true;
 }
 
+// How feeding the input ended.
+enum class RunEnd {
+    NotStarted,  // refused, or the input ended before the start (the reason is printed)
+    Complete,    // the input, its length or the regulation ended it, or a stop of a live run
+    Cut,         // the input was not read to its end: stopped offline, or a read error
+};
+
 // Feeds the source and lets the controller react after every calculator pass (offline) or
-// device block (real time). Returns false when the measurement did not start.
-bool runSource(RecordRun& run, audio::SampleSource& source, std::int64_t frameLimit) {
+// device block (real time).
+RunEnd runSource(RecordRun& run, audio::SampleSource& source, std::int64_t frameLimit) {
     audio::SourceDriver driver(source, run.rings, run.flags, frameLimit);
     bool started = !run.options.levelCheck;  // started before the first sample
     bool refused = false;
+    bool stopped = false;
     const auto afterStep = [&]() {
         run.pump();
         if (!started) {
@@ -377,6 +395,7 @@ bool runSource(RecordRun& run, audio::SampleSource& source, std::int64_t frameLi
             return false;  // the regulation's timed end stopped it
         }
         if (StopRequested()) {
+            stopped = true;
             run.controller.aStopMessung();  // answered "Beenden"
             run.pump();
             return false;
@@ -384,7 +403,7 @@ bool runSource(RecordRun& run, audio::SampleSource& source, std::int64_t frameLi
         return true;
     };
     if (!run.options.levelCheck && !startMeasurement(run)) {
-        return false;
+        return RunEnd::NotStarted;
     }
     Status fed;
     if (run.options.source.realtime) {
@@ -410,17 +429,50 @@ bool runSource(RecordRun& run, audio::SampleSource& source, std::int64_t frameLi
     if (!started) {
         std::fprintf(stderr, "%s: the input ended before the measurement could start\n", kCommand);
     }
-    return started && !refused;
+    if (!started || refused) {
+        return RunEnd::NotStarted;
+    }
+    // A live measurement ends with its stop; an offline one is only complete with its input.
+    return !fed || (stopped && !run.options.source.realtime) ? RunEnd::Cut : RunEnd::Complete;
 }
 
 void printSummary(RecordRun& run) {
     const TDaten& r = run.running;
     const TMaxInfo max = r.GetMaxData();
-    std::printf("file   %s\n", r.GetSaveName().c_str());
-    std::printf("values %d, blocks %d, events %d\n", r.GetWerteAnzahl(), r.GetNumBlocks(), r.GetSmsCount());
-    std::printf("max    %s %.1f dB, %s %.1f dB, %s %.1f dB\n", r.GetLEQLabel(CurrentLang()).c_str(),
-                max.maxLeqVal, r.GetLEQKLabel(CurrentLang()).c_str(), max.maxLeqKVal,
-                r.GetPeakLabel().c_str(), max.maxPeakVal);
+    char text[512];
+    run.output.print("file   " + r.GetSaveName());
+    std::snprintf(text, sizeof text, "values %d, blocks %d, events %d", r.GetWerteAnzahl(), r.GetNumBlocks(),
+                  r.GetSmsCount());
+    run.output.print(text);
+    std::snprintf(text, sizeof text, "max    %s %.1f dB, %s %.1f dB, %s %.1f dB",
+                  r.GetLEQLabel(CurrentLang()).c_str(), max.maxLeqVal, r.GetLEQKLabel(CurrentLang()).c_str(),
+                  max.maxLeqKVal, r.GetPeakLabel().c_str(), max.maxPeakVal);
+    run.output.print(text);
+}
+
+// The exit code of a measurement that ran: success only for a saved measurement of the whole
+// input that holds values. A measurement without a single value record never counts as one,
+// whatever made it empty (a regulation whose durations cannot be measured, for example).
+int finalExitCode(const RecordRun& run, RunEnd end) {
+    const std::string& file = run.running.GetSaveName();
+    if (const Status& saved = run.controller.LastSave(); !saved) {
+        std::fprintf(stderr, "%s: %s\n", kCommand, saved.error().c_str());
+        return kExitFailure;
+    }
+    if (run.running.GetWerteAnzahl() == 0) {
+        std::fprintf(stderr,
+                     "%s: the measurement holds no values (can the regulation's durations be measured?); "
+                     "%s was saved without any\n",
+                     kCommand, file.c_str());
+        return kExitFailure;
+    }
+    if (end == RunEnd::Cut) {
+        std::fprintf(stderr,
+                     "%s: the input was not read to its end; %s holds the measurement up to the stop\n",
+                     kCommand, file.c_str());
+        return kExitFailure;
+    }
+    return kExitOk;
 }
 
 int runRecord(const std::vector<std::string>& args) {
@@ -437,6 +489,17 @@ int runRecord(const std::vector<std::string>& args) {
     if (!ChooseCliLanguage(o.lang)) {
         std::fprintf(stderr, "%s: unknown language '%s' (de or en)\n", kCommand, o.lang->c_str());
         return kExitUsage;
+    }
+    if (const Status distinct = checkOutputIsNotInput(o.outPath, o.source.inputPath); !distinct) {
+        std::fprintf(stderr, "%s: --out: %s\n", kCommand, distinct.error().c_str());
+        return kExitUsage;
+    }
+    const std::filesystem::path outFile = std::filesystem::absolute(o.outPath);
+    // Held until the command returns: no second run records into the same file meanwhile.
+    const Result<OutputLock> lock = OutputLock::acquire(outFile);
+    if (!lock) {
+        std::fprintf(stderr, "%s: %s\n", kCommand, lock.error().c_str());
+        return kExitFailure;
     }
 
     // The regulation, from the presets as the user has them.
@@ -487,7 +550,6 @@ int runRecord(const std::vector<std::string>& args) {
     const std::filesystem::path scratchFolder(scratch);
     int exitCode = kExitFailure;
     {
-        const std::filesystem::path outFile = std::filesystem::absolute(o.outPath);
         auto run =
             std::make_unique<RecordRun>(o, source.channelCount(), *clock, regulation.value(),
                                         password.value(), RunFolders{scratchFolder, outFile.parent_path()});
@@ -507,20 +569,19 @@ int runRecord(const std::vector<std::string>& args) {
         run->controller.ApplyLevelOffsets();
         run->pump();
 
-        std::fprintf(stderr, "%s\n", source.describe().c_str());
+        // Installed before the first line, so whoever sees the line may stop the run with a signal.
         InstallStopSignalHandler();
+        std::fprintf(stderr, "%s\n", source.describe().c_str());
+        if (const std::string warning = source.warning(); !warning.empty()) {
+            std::fprintf(stderr, "%s: warning: %s\n", kCommand, warning.c_str());
+        }
         std::int64_t frameLimit = -1;
         if (o.source.seconds) {
             frameLimit = static_cast<std::int64_t>(std::llround(*o.source.seconds * kSampleRate));
         }
-        if (runSource(*run, source, frameLimit)) {
+        if (const RunEnd end = runSource(*run, source, frameLimit); end != RunEnd::NotStarted) {
             printSummary(*run);
-            const Status& saved = run->controller.LastSave();
-            if (saved) {
-                exitCode = kExitOk;
-            } else {
-                std::fprintf(stderr, "%s: %s\n", kCommand, saved.error().c_str());
-            }
+            exitCode = finalExitCode(*run, end);
         }
     }
     std::error_code ec;

@@ -1,5 +1,6 @@
 #include "app/cli/RecordPorts.h"
 
+#include <cstdio>
 #include <string>
 
 #include "texts/TextIds.h"
@@ -66,13 +67,11 @@ void RecordSteps::RestartAudioInput(int) {
 }
 
 void RecordPrinter::EventAdded(const std::string& line) {
-    std::fprintf(m_out, "event  %s\n", line.c_str());
-    std::fflush(m_out);
+    m_out.print("event  " + line);
 }
 
 void RecordPrinter::MemoLine(const std::string& line) {
-    std::fprintf(m_out, "memo   %s\n", line.c_str());
-    std::fflush(m_out);
+    m_out.print("memo   " + line);
 }
 
 }  // namespace dezimo::cli

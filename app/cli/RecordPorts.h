@@ -5,12 +5,13 @@
 //
 // Questions and notices are printed to standard error and answered from the command line:
 // "Trotzdem messen" and "Überschreiben" only with --force, "Beenden" (stop) always, otherwise
-// the button that cancels. Events and memo lines are printed to standard output.
+// the button that cancels. Events and memo lines are printed to standard output; a closed
+// standard output does not end the run.
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
+#include "app/cli/OutputLines.h"
 #include "app/control/RunDisplay.h"
 #include "app/control/RunSteps.h"
 #include "common/UserInterfacePort.h"
@@ -48,12 +49,12 @@ private:
 
 class RecordPrinter final : public RunDisplay {
 public:
-    explicit RecordPrinter(std::FILE* out) : m_out(out) {}
+    explicit RecordPrinter(OutputLines& out) : m_out(out) {}
     void EventAdded(const std::string& line) override;
     void MemoLine(const std::string& line) override;
 
 private:
-    std::FILE* m_out;
+    OutputLines& m_out;
 };
 
 }  // namespace dezimo::cli

@@ -16,6 +16,7 @@
 #include <array>
 
 #include "data/TDaten.h"
+#include "engine/EngineSettings.h"
 
 namespace dezimo {
 
@@ -23,10 +24,8 @@ namespace dezimo {
 inline constexpr int kOffsetsCalibrationValid = 1;
 inline constexpr int kOffsetsCorrectionValid = 2;
 
-// The value that replaces an unusable calibration value, and the usable ranges.
-inline constexpr double kFallbackCalibrationDb = 120.0;
-inline constexpr double kMinCalibrationDb = 40.0;
-inline constexpr double kMaxCalibrationDb = 200.0;
+// The usable ranges of the check and correction values (the calibration value's range is the
+// engine's, in EngineSettings.h).
 inline constexpr double kMaxCheckDeviationDb = 30.0;
 inline constexpr double kMaxCorrectionDb = 100.0;
 // Correction of a filter code that is no weighting (and offset contribution of it).

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/DateTime.h"
+#include "engine/EngineSettings.h"
 
 namespace dezimo::measure {
 namespace {
@@ -129,7 +130,7 @@ const std::vector<OptionRow>& optionTable() {
          }},
         {"--offset", true,
          [](MeasureOptions& o, const std::string& v, const std::string& n) {
-             return store(parseNumberOption(v, n), [&](double db) { o.engine.korr = {db, db, db}; });
+             return store(parseCalibrationOption(v, n), [&](double db) { o.engine.korr = {db, db, db}; });
          }},
         {"--save-interval", true,
          [](MeasureOptions& o, const std::string& v, const std::string& n) {
@@ -194,6 +195,16 @@ Result<double> parseNumberOption(const std::string& text, const std::string& opt
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) {
         return Error{option + ": '" + text + "' is not a number"};
+    }
+    return value;
+}
+
+Result<double> parseCalibrationOption(const std::string& text, const std::string& option) {
+    const Result<double> value = parseNumberOption(text, option);
+    if (value && (value.value() < kMinCalibrationDb || value.value() > kMaxCalibrationDb)) {
+        char range[64];
+        std::snprintf(range, sizeof range, "%g to %g dB", kMinCalibrationDb, kMaxCalibrationDb);
+        return Error{option + ": the calibration value must lie from " + range + ", not " + text};
     }
     return value;
 }
@@ -307,7 +318,8 @@ Quantities (defaults: DIN 15905-5):
   --short-seconds N          window of the short Leq in seconds (default 10)
   --peak-weighting A|C|Z     weighting of the peak level (default C)
   --peak-window W            peak | impulse | fast | slow (default peak)
-  --offset DB                level offset: the calibration value in dB (default 0)
+  --offset DB                level offset: the calibration value in dB, 40 to 200 (without it
+                             the levels are relative to full scale)
 
 Records and time:
   --save-interval SECONDS    seconds between value records (default 10)
@@ -318,7 +330,9 @@ Records and time:
                              current levels once a second; Ctrl+C stops
   --csv FILE                 write the records to FILE instead of standard output
 
-Exit codes: 0 done, 1 the input could not be read or the output not written, 2 bad usage.
+Exit codes: 0 done (also with a warning on standard error: a file that ends before its header
+says, samples beyond full scale), 1 the input could not be read or not to its end, or the output
+not written, 2 bad usage.
 )";
 }
 

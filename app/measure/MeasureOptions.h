@@ -51,6 +51,11 @@ std::string measureUsage();
 // other measuring commands of dezimo-cli.
 Result<double> parseNumberOption(const std::string& text, const std::string& option);
 
+// The value of `option` as a calibration value (the level of a full-scale signal in dB): a
+// number from kMinCalibrationDb to kMaxCalibrationDb, the range the program accepts from its
+// calibration. Used by measure --offset and record --calibration.
+Result<double> parseCalibrationOption(const std::string& text, const std::string& option);
+
 // Parses "YYYY-MM-DD HH:MM[:SS[.mmm]]" (or with 'T' between date and time) to ms since 1970 of
 // the same wall-clock reading.
 Result<std::int64_t> parseStartDateTime(const std::string& text);

@@ -190,5 +190,91 @@ TEST(CliMeasure, RealtimeGeneratorPrintsLevelsEverySecondAndStopsAfterItsLength)
     EXPECT_EQ(liveLines, 2);
 }
 
+// Files a measurement warns about (with exit code 0: the records are right for the samples there
+// are): a WAVE file shorter than its header says, and samples beyond full scale, counted by the
+// input meter's rule (|x| above 0.98995, x^2 > 0.98).
+TEST(CliMeasure, ShortFilesAndOverRangeSamplesAreReported) {
+    ScratchDir dir;
+    // Four seconds of a half-scale sine, with runs of other values after its first second.
+    const auto sineWith = [](std::vector<std::pair<std::int64_t, double>> runs) {
+        return [runs](std::int64_t n, int) {
+            std::int64_t from = 48000;
+            for (const auto& [length, value] : runs) {
+                if (n >= from && n < from + length)
+                    return value;
+                from += length;
+            }
+            return 0.5 * std::sin(n * 0.13);
+        };
+    };
+    const auto written = [&](const std::string& name, int format, const testing::SignalFunction& signal) {
+        const std::string path = dir.file(name);
+        EXPECT_TRUE(writeAudioFile(path, format, 48000, 1, 4 * 48000, signal));
+        return path;
+    };
+    // Half of the 16-bit data gone, as when the recorder was cut off before it could fix its header.
+    const auto truncated = [&](const std::string& name, int format) {
+        const std::string path = written(name, format | SF_FORMAT_PCM_16, sineWith({}));
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) - 2 * 48000 * 2);
+        return path;
+    };
+    struct Case {
+        std::string file;
+        std::string warning;  // empty: none
+    };
+    const Case cases[] = {
+        {truncated("cut.wav", SF_FORMAT_WAV), "holds 2.0 s of the 4.0 s of audio its header announces"},
+        {truncated("cut64.wav", SF_FORMAT_RF64), "holds 2.0 s of the 4.0 s of audio its header announces"},
+        {written("complete.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, sineWith({})), ""},
+        // 1000 + 500 + 300 samples over range; -0.9899 lies just inside.
+        {written("huge.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT,
+                 sineWith({{1000, 1e30}, {500, -1e30}, {300, 0.99}, {700, -0.9899}})),
+         "overload: 1800 samples of the measuring channel lie beyond full scale"},
+        // 16-bit: -32767 is full scale; 32275 (0.98498) is not over range.
+        {written("clipped.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, sineWith({{250, -1.0}, {250, 0.985}})),
+         "overload: 250 samples"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CliRun run = runCli(dir, {c.file, "--save-interval", "1"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_GE(csvRows(run.out).size(), 3u);
+        if (c.warning.empty()) {
+            EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
+        } else {
+            EXPECT_NE(run.err.find("dezimo-cli measure: warning: "), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(c.warning), std::string::npos) << run.err;
+        }
+    }
+}
+
+// SIGPIPE is ignored: records that cannot be written end the measurement with a message (there
+// is nothing to measure for); live lines that cannot be printed do not end it.
+TEST(CliMeasure, AClosedStandardOutputEndsOnlyAMeasurementWhoseRecordsGoThere) {
+    ScratchDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--generate", "sine:1000:-20", "--seconds", "3600"}, 1, "writing the records failed: Broken pipe"},
+        {{"--generate", "sine:1000:-20", "--realtime", "--seconds", "1.5", "--save-interval", "1", "--csv",
+          dir.file("live.csv")},
+         0,
+         "cannot write to standard output"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        testing::CliProcess measuring(dir, "closed", "", "measure", c.args,
+                                      testing::CliProcess::Output::ClosedPipe);
+        const CliRun run = measuring.finish();
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    // The live measurement went on to its end, which closed its block.
+    EXPECT_NE(readFile(dir.file("live.csv")).find("\nblock,1,"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace dezimo

@@ -1,11 +1,15 @@
 // `dezimo-cli record` as users run it, start to stop: the measurement file it writes, read back
-// with the measurement file reader, its limit events, its refusals and exit codes.
+// with the measurement file reader, its limit events, its refusals and exit codes, the signals
+// and closed outputs it meets, and one run at a time per file.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -22,17 +26,35 @@
 namespace dezimo {
 namespace {
 
+using testing::CliProcess;
 using testing::CliRun;
 using testing::runCliCommand;
 using testing::ScratchDir;
-using testing::shellQuote;
+using testing::scratchHome;
 
-// Runs `dezimo-cli record ARGS` with the scratch folder as home (no user settings, no presets).
+// Runs `dezimo-cli record ARGS` with the scratch folder as home.
 CliRun record(const ScratchDir& dir, const std::vector<std::string>& args) {
-    return runCliCommand(dir,
-                         "HOME=" + shellQuote(dir.file("home")) +
-                             " XDG_CONFIG_HOME=" + shellQuote(dir.file("home/.config")) + " ",
-                         "record", args);
+    return runCliCommand(dir, scratchHome(dir), "record", args);
+}
+
+// Starts `dezimo-cli record ARGS` in the background with the scratch folder as home.
+CliProcess startRecord(const ScratchDir& dir, const std::string& name, const std::vector<std::string>& args,
+                       CliProcess::Output output = CliProcess::Output::File) {
+    return CliProcess(dir, name, scratchHome(dir), "record", args, output);
+}
+
+// A live recording of a 105 dB sine (a 1 kHz sine at -20 dBFS, calibration value 125 dB) into
+// `file`, long enough to be stopped by the test.
+std::vector<std::string> liveRecording(const std::string& file) {
+    return {"--generate",    "sine:1000:-20", "--realtime",   "--seconds", "120",
+            "--calibration", "125",           "--correction", "none",      "--no-level-check",
+            "--force",       "--out",         file,           "--lang",    "en"};
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
 }
 
 bool contains(const std::string& text, const std::string& part) {
@@ -203,6 +225,110 @@ TEST(CliRecord, APasswordEncryptsTheFile) {
     Loaded loaded;
     load(loaded, file, "s3cret");
     EXPECT_EQ(loaded.record.GetWerteAnzahl(), 1);
+}
+
+TEST(CliRecord, HangupStopsALiveRecordingAndSavesItLikeCtrlCAndTerm) {
+    ScratchDir dir;
+    // A closed terminal or a dropped ssh session sends SIGHUP.
+    for (const int stopSignal : {SIGHUP, SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(stopSignal));
+        const std::string name = "live" + std::to_string(stopSignal);
+        const std::string file = dir.file(name + ".dzm");
+        CliProcess live = startRecord(dir, name, liveRecording(file));
+        ASSERT_TRUE(live.waitForOutput("Start of measurement"));
+        live.signal(stopSignal);
+        const CliRun run = live.finish();
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(contains(run.out, "End of measurement")) << run.out;
+        Loaded loaded;
+        load(loaded, file);
+        EXPECT_EQ(loaded.record.GetWerteAnzahl(), 1);  // the stop's value record
+    }
+}
+
+TEST(CliRecord, AClosedStandardOutputDoesNotEndTheMeasurement) {
+    ScratchDir dir;
+    const std::string file = dir.file("abend.dzm");
+    // Two minutes of a 110 dB noise: limit events and memo lines all go to the closed pipe.
+    CliProcess recording = startRecord(
+        dir, "closed",
+        {"--generate", "pink:-30", "--start", "2026-05-12 20:00", "--minutes", "2", "--calibration", "140",
+         "--correction", "none", "--no-level-check", "--force", "--out", file},
+        CliProcess::Output::ClosedPipe);
+    const CliRun run = recording.finish();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(occurrences(run.err, "cannot write to standard output"), 1u) << run.err;
+    Loaded loaded;
+    load(loaded, file);
+    EXPECT_EQ(loaded.record.GetWerteAnzahl(), 2);
+    EXPECT_NEAR(loaded.record.GetStopTime(), eveningAt(2), kMillisecond);
+    EXPECT_GE(loaded.record.GetSmsCount(), 1);
+}
+
+TEST(CliRecord, AnOfflineRecordingStoppedBeforeTheEndOfItsInputIsNoSuccess) {
+    ScratchDir dir;
+    const std::string file = dir.file("abend.dzm");
+    CliProcess recording = startRecord(
+        dir, "offline",
+        {"--generate", "pink:-30", "--start", "2026-05-12 20:00", "--minutes", "120", "--calibration", "140",
+         "--correction", "none", "--no-level-check", "--force", "--out", file, "--lang", "en"});
+    // The short Leq passes its limit within the first seconds of the two hours.
+    ASSERT_TRUE(recording.waitForOutput("event "));
+    recording.signal(SIGINT);
+    const CliRun run = recording.finish();
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_TRUE(contains(run.err, "the input was not read to its end")) << run.err;
+    // What was measured up to the stop is saved.
+    Loaded loaded;
+    load(loaded, file);
+    EXPECT_GE(loaded.record.GetWerteAnzahl(), 1);
+    EXPECT_LT(loaded.record.GetStopTime(), eveningAt(0) + 2.0 / 24.0);
+}
+
+TEST(CliRecord, AnEmptyMeasurementIsNoSuccess) {
+    ScratchDir dir;
+    // A user preset whose Leq duration of 0 s cannot be measured: the run records no value.
+    std::filesystem::create_directories(dir.file("home/.config/Varo Soft"));
+    std::ofstream(dir.file("home/.config/Varo Soft/Dezimo2026.conf")) << "User1Dauer=0\n";
+    const std::string file = dir.file("leer.dzm");
+    const CliRun run = record(
+        dir, {"--preset", "-2", "--generate", "sine:1000:-20", "--seconds", "120", "--calibration", "125",
+              "--correction", "none", "--no-level-check", "--force", "--out", file, "--lang", "en"});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(contains(run.err, "the measurement holds no values")) << run.err;
+}
+
+TEST(CliRecord, OneRunAtATimeRecordsIntoAFile) {
+    ScratchDir dir;
+    const std::string file = dir.file("abend.dzm");
+    std::filesystem::create_directory_symlink(dir.file(""), dir.file("link"));
+    CliProcess first = startRecord(dir, "first", liveRecording(file));
+    ASSERT_TRUE(first.waitForOutput("Start of measurement"));
+
+    // Refused at once, also under another name for the same file.
+    for (const std::string& sameFile : {file, dir.file("link/abend.dzm")}) {
+        SCOPED_TRACE(sameFile);
+        const CliRun second =
+            record(dir, {"--generate", "sine:1000:-20", "--seconds", "5", "--calibration", "125",
+                         "--correction", "none", "--no-level-check", "--force", "--out", sameFile});
+        EXPECT_EQ(second.exitCode, 1);
+        EXPECT_TRUE(contains(second.err, "is being recorded by another run")) << second.err;
+    }
+
+    first.signal(SIGINT);
+    const CliRun run = first.finish();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    Loaded loaded;
+    load(loaded, file);
+    EXPECT_EQ(loaded.record.GetCalVal(), 125.0);
+    EXPECT_FALSE(std::filesystem::exists(file + ".lock"));
+
+    // The lock file a crashed run leaves behind is held by nobody and blocks no later run.
+    std::ofstream(file + ".lock").put('\n');
+    const CliRun later = record(dir, {"--generate", "sine:1000:-20", "--seconds", "5", "--calibration", "130",
+                                      "--correction", "none", "--no-level-check", "--force", "--out", file});
+    EXPECT_EQ(later.exitCode, 0) << later.err;
+    EXPECT_FALSE(std::filesystem::exists(file + ".lock"));
 }
 
 }  // namespace

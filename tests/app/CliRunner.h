@@ -1,12 +1,17 @@
 #pragma once
 // Runs dezimo-cli as a user would, as a separate process, with standard output and error caught
-// in files of a scratch folder.
+// in files of a scratch folder: to its end, or in the background for the tests that signal it
+// while it measures or start a second run beside it.
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/TestAudioFiles.h"
@@ -30,6 +35,12 @@ inline std::string shellQuote(const std::string& s) {
     return quoted + "'";
 }
 
+// The environment prefix that makes the scratch folder the home: no user settings, no presets.
+inline std::string scratchHome(const ScratchDir& dir) {
+    return "HOME=" + shellQuote(dir.file("home")) +
+           " XDG_CONFIG_HOME=" + shellQuote(dir.file("home/.config")) + " ";
+}
+
 // `environment` is a prefix of VAR='value' assignments (may be empty); `command` is the
 // sub-command; every argument is quoted.
 inline CliRun runCliCommand(const ScratchDir& dir, const std::string& environment, const std::string& command,
@@ -44,5 +55,83 @@ inline CliRun runCliCommand(const ScratchDir& dir, const std::string& environmen
     run.err = readFile(dir.file("stderr"));
     return run;
 }
+
+// dezimo-cli running in the background. Standard error goes to the file NAME.err of the scratch
+// folder, standard output to NAME.out or into a pipe whose reader is gone before the program
+// starts (every write fails; SIGPIPE is reset to its default, as a shell would leave it).
+class CliProcess {
+public:
+    enum class Output { File, ClosedPipe };
+
+    CliProcess(const ScratchDir& dir, const std::string& name, const std::string& environment,
+               const std::string& command, const std::vector<std::string>& args, Output output = Output::File)
+        : m_out(dir.file(name + ".out")), m_err(dir.file(name + ".err")) {
+        std::string line = "exec env " + environment + shellQuote(DEZIMO_CLI_PATH) + " " + command;
+        for (const std::string& a : args) line += " " + shellQuote(a);
+        line += " 2>" + shellQuote(m_err) + " </dev/null";
+        if (output == Output::File) {
+            line += " >" + shellQuote(m_out);
+        }
+        int pipeEnds[2] = {-1, -1};
+        if (output == Output::ClosedPipe && ::pipe(pipeEnds) != 0) {
+            return;
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            std::signal(SIGPIPE, SIG_DFL);
+            if (output == Output::ClosedPipe) {
+                ::close(pipeEnds[0]);
+                ::dup2(pipeEnds[1], STDOUT_FILENO);
+                ::close(pipeEnds[1]);
+            }
+            ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        if (output == Output::ClosedPipe) {
+            ::close(pipeEnds[0]);
+            ::close(pipeEnds[1]);
+        }
+    }
+    ~CliProcess() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    CliProcess(const CliProcess&) = delete;
+    CliProcess& operator=(const CliProcess&) = delete;
+
+    // Waits until standard output holds `text`; false when it does not within `limit`.
+    bool waitForOutput(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(60)) const {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (readFile(m_out).find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    void signal(int number) const { ::kill(m_pid, number); }
+
+    // Waits for the end. The exit code is -1 when a signal ended the program.
+    CliRun finish() {
+        int status = 0;
+        CliRun run;
+        if (m_pid > 0 && ::waitpid(m_pid, &status, 0) == m_pid) {
+            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        m_pid = -1;
+        run.out = readFile(m_out);
+        run.err = readFile(m_err);
+        return run;
+    }
+
+private:
+    std::string m_out;
+    std::string m_err;
+    pid_t m_pid = -1;
+};
 
 }  // namespace dezimo::testing

@@ -51,11 +51,12 @@ TEST(MeasureOptions, EachOptionReachesItsSetting) {
          [](auto& m) { EXPECT_EQ(m.engine.peakSamples, 1680); }},
         {words({"--peak-window", "fast", "f.wav"}), [](auto& m) { EXPECT_EQ(m.engine.peakSamples, 6000); }},
         {words({"--peak-window", "slow", "f.wav"}), [](auto& m) { EXPECT_EQ(m.engine.peakSamples, 48000); }},
-        {words({"--offset", "-3.5", "f.wav"}),
+        {words({"--offset", "40", "f.wav"}),
          [](auto& m) {
-             EXPECT_EQ(m.engine.korr, (std::array<double, 3>{-3.5, -3.5, -3.5}));
+             EXPECT_EQ(m.engine.korr, (std::array<double, 3>{40.0, 40.0, 40.0}));
          }},
         {words({"--offset=121.25", "f.wav"}), [](auto& m) { EXPECT_EQ(m.engine.korr[2], 121.25); }},
+        {words({"--offset", "200", "f.wav"}), [](auto& m) { EXPECT_EQ(m.engine.korr[0], 200.0); }},
         {words({"--save-interval", "300", "f.wav"}),
          [](auto& m) { EXPECT_EQ(m.engine.saveIntervalSec, 300); }},
         {words({"--channels", "2", "f.wav"}), [](auto& m) { EXPECT_EQ(m.channels, 2); }},
@@ -99,6 +100,12 @@ TEST(MeasureOptions, BadUsageNamesTheProblem) {
         {words({"a.wav", "--offset"}), "--offset needs a value"},
         {words({"a.wav", "--realtime=yes"}), "--realtime takes no value"},
         {words({"a.wav", "--offset", "loud"}), "--offset: 'loud' is not a number"},
+        // A level offset is a calibration value, the level of a full-scale signal.
+        {words({"a.wav", "--offset", "1e308"}), "--offset: the calibration value must lie from 40 to 200 dB"},
+        {words({"a.wav", "--offset", "-3.5"}), "from 40 to 200 dB"},
+        {words({"a.wav", "--offset", "39.99"}), "from 40 to 200 dB"},
+        {words({"a.wav", "--offset=200.01"}), "from 40 to 200 dB"},
+        {words({"a.wav", "--offset", "inf"}), "is not a number"},
         {words({"a.wav", "--leq-weighting", "B"}), "not a weighting"},
         {words({"a.wav", "--leq-time", "30min"}), "fixed:SECONDS, sliding:SECONDS or whole"},
         {words({"a.wav", "--leq-time", "sliding:7201"}), "from 1 to 7200"},

@@ -91,6 +91,13 @@ TEST_F(ConvertCommandTest, EncryptedFileKeepsItsPasswordOrGetsANewOne) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(load(folder / "anders.dzm", "geheim"), kLoadCancelled) << "the old password no longer opens it";
     EXPECT_EQ(load(folder / "anders.dzm", "anders"), kLoadSucceeded);
+
+    // Both from the lines of one file on one descriptor: each reads its own line.
+    writeFileBytes(folder / "beide", ByteVector{'g', 'e', 'h', 'e', 'i', 'm', '\n', 'n', 'e', 'u', '\n'});
+    run = cli("convert " + q(folder / "alt.dzm") + " " + q(folder / "beide.dzm") +
+              " --password-fd 3 --new-password-fd 3 3<" + q(folder / "beide"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(load(folder / "beide.dzm", "neu"), kLoadSucceeded);
 }
 
 TEST_F(ConvertCommandTest, RefusalsNameTheirReason) {

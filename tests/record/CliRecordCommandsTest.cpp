@@ -17,8 +17,9 @@ struct CommandResult {
     std::string output;  // stdout and stderr
 };
 
+// A program that hangs (reading a password without end, say) is ended after a minute.
 CommandResult run(const std::string& arguments) {
-    const std::string command = std::string("'") + DEZIMO_CLI + "' " + arguments + " 2>&1";
+    const std::string command = std::string("timeout -s KILL 60 '") + DEZIMO_CLI + "' " + arguments + " 2>&1";
     CommandResult result{-1, {}};
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -91,6 +92,64 @@ TEST_F(CliRecordCommandsTest, InfoWithPasswordFromADescriptor) {
     EXPECT_EQ(wrong.exitCode, 1);
     EXPECT_EQ(wrong.output.find("Values:"), std::string::npos);
     EXPECT_NE(wrong.output.find("no valid password"), std::string::npos) << wrong.output;
+}
+
+TEST_F(CliRecordCommandsTest, PasswordsAreReadUpTo1024Bytes) {
+    const std::string longest(1024, 'p');
+    ASSERT_TRUE(SaveToFile(record, measurement.string(), longest).ok());
+    const fs::path fits = folder.path() / "fits";
+    const fs::path tooLong = folder.path() / "too-long";
+    writeFileBytes(fits, longest + "\r\n");
+    writeFileBytes(tooLong, longest + "p\n");
+    const struct {
+        std::string passwordOptions;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {"--password-file " + quoted(fits), 0, "Values:"},
+        {"--password-fd 3 3<" + quoted(fits), 0, "Values:"},
+        {"--password-file " + quoted(tooLong), 1, "A password longer than 1024 bytes is refused"},
+        // Without a line end and without an end: refused after the first 1026 bytes.
+        {"--password-file /dev/zero", 1, "A password longer than 1024 bytes is refused"},
+        {"--password-fd 3 3</dev/zero", 1, "A password longer than 1024 bytes is refused"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult info = run("info " + quoted(measurement) + " " + c.passwordOptions);
+        EXPECT_EQ(info.exitCode, c.exitCode) << c.passwordOptions << "\n" << info.output;
+        EXPECT_NE(info.output.find(c.says), std::string::npos) << c.passwordOptions << "\n" << info.output;
+    }
+}
+
+// Texts of a file cannot drive the terminal: no control character of them reaches the output.
+TEST_F(CliRecordCommandsTest, InfoEscapesTheControlCharactersOfTheFileTexts) {
+    record.SetVeranstaltung("Sommer\x1b]0;owned\afest");                 // window title
+    record.SetORT("M\x1b[2J\x1b[H\xC3\xBCnchen \xE2\x99\xAA");           // clear screen; UTF-8 stays
+    record.SetAdresse("Hauptstr. 1\r\n80331\rValues:            9999");  // CR LF continues, CR alone not
+    record.SetHinweisText(
+        "rot\xC2\x9B"
+        "31m\x7F\tEnde");                       // C1 CSI, DEL; a tab stays
+    record.AddSms("Grenzwert\x1b[1A\x1b[2K!");  // line up, erase line
+    const fs::path file = folder.path() / "texte.dzm";
+    ASSERT_TRUE(SaveToFile(record, file.string(), "").ok());
+
+    const CommandResult info = run("info " + quoted(file) + " --messages --lang de");
+    ASSERT_EQ(info.exitCode, 0) << info.output;
+    for (const char* expected :
+         {"Veranstaltung     Sommer\\x1b]0;owned\\x07fest\n",
+          "Ort               M\\x1b[2J\\x1b[H\xC3\xBCnchen \xE2\x99\xAA\n",
+          "Adresse           Hauptstr. 1\n"
+          "                    80331\\x0dValues:            9999\n",
+          "HINWEIS           rot\\x9b31m\\x7f\tEnde\n", "  Grenzwert\\x1b[1A\\x1b[2K!\n"}) {
+        EXPECT_NE(info.output.find(expected), std::string::npos) << expected << "\n" << info.output;
+    }
+    for (std::size_t i = 0; i < info.output.size(); ++i) {
+        const auto c = static_cast<unsigned char>(info.output[i]);
+        const bool c0 = (c < 0x20 && c != '\n' && c != '\t') || c == 0x7F;
+        const bool c1 = c == 0xC2 && i + 1 < info.output.size() &&
+                        static_cast<unsigned char>(info.output[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(info.output[i + 1]) <= 0x9F;
+        EXPECT_FALSE(c0 || c1) << "control character at " << i << ":\n" << info.output;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -53,7 +54,8 @@ std::vector<std::vector<std::string>> blockRecords(const std::string& csv) {
 class RegulationCliTest : public ::testing::Test {
 protected:
     TemporaryHome m_home;  // no settings: the built-in defaults
-    const std::string m_signal = "--generate pink:-10 --seconds 1860 --start '2026-01-01 12:00:00' --offset 120";
+    const std::string m_signal =
+        "--generate pink:-10 --seconds 1860 --start '2026-01-01 12:00:00' --offset 120";
 };
 
 TEST_F(RegulationCliTest, PresetsListsTheBuiltInAndTheShippedRegulations) {
@@ -63,9 +65,23 @@ TEST_F(RegulationCliTest, PresetsListsTheBuiltInAndTheShippedRegulations) {
          {" -3  Germany (DIN15905-5)\n", "LAeq30min (Fixed)", "limit 99 dB(A), warning 95 dB(A), monitored",
           " -2  User preset: \n", "Switzerland V-NISSG 2019 (100 dB(A))  [CH_V-NISSG_2019_100.dzl]",
           "LAeq60min (Moving)", "LAfast", "limit 125 dB(A)", "France decree 2017-1244", "LCeq900s",
-          "limit 118 dB(C)", "Belgium Flanders VLAREM cat. 3 (100 dB(A))", "WHO 2022 recommendation (100 dB(A))"}) {
+          "limit 118 dB(C)", "Belgium Flanders VLAREM cat. 3 (100 dB(A))",
+          "WHO 2022 recommendation (100 dB(A))"}) {
         EXPECT_NE(run.output.find(expected), std::string::npos) << expected;
     }
+}
+
+// Names from preset files cannot drive the terminal: their control characters are escaped.
+TEST_F(RegulationCliTest, PresetsEscapeTheControlCharactersOfNamesFromFiles) {
+    const std::filesystem::path folder = m_home.root() / "presets";
+    test::writeFile(folder / "evil\x1b[2J.dup",
+                    "[Info]\nInfoE=Fake\xC2\x9B"
+                    "2J preset\n");
+    const CliRun run = runCli("presets --lang en --user-folder '" + folder.string() + "'");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.find("  Fake\\x9b2J preset  [evil\\x1b[2J.dup]\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("\xC2\x9B"), std::string::npos) << run.output;
 }
 
 TEST_F(RegulationCliTest, MeasureTakesSlotsAndLimitsFromTheRegulation) {
