@@ -19,8 +19,8 @@ enum TextId {
     kTextCorrectionValue = 115,  // "Korrekturfaktor MIC "
     kTextFixedGrid = 121,        // "(Raster)"
     kTextSelectedConfiguration = 161,
-    kTextLimitLine = 163,        // "Oberes Limit: "
-    kTextWarningLine = 164,      // "Warnschwelle: "
+    kTextLimitLine = 163,    // "Oberes Limit: "
+    kTextWarningLine = 164,  // "Warnschwelle: "
     kTextLastCalibration = 165,
     kTextCalibratedWith = 166,
     kTextAsioSuffix = 167,
@@ -47,13 +47,22 @@ enum TextId {
     kTextConnectCharger = 1184,
 };
 
-const TPresetMessung& slot(const TDZPreset& p, int s) { return p.messungen[static_cast<std::size_t>(s)]; }
+const TPresetMessung& slot(const TDZPreset& p, int s) {
+    return p.messungen[static_cast<std::size_t>(s)];
+}
 
-std::string displayName(const TDZPreset& p) { return CurrentLang() == kLangEnglish ? p.InfoE : p.InfoD; }
+std::string displayName(const TDZPreset& p) {
+    return CurrentLang() == kLangEnglish ? p.InfoE : p.InfoD;
+}
 
+// A value too large for the field (only a damaged file holds one) shows as no value rather than
+// as its cut-off digits.
 std::string formatFixed(double value, int decimals) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    const int length = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof buf) {
+        return NoValueText;
+    }
     std::string text = buf;
     std::replace(text.begin(), text.end(), '.', UserDecimalSeparator());
     return text;
@@ -95,7 +104,9 @@ std::string summaryLabel(const TDZPreset& p, int s, bool withMode) {
 
 }  // namespace
 
-std::string formatLevel(double dB, int decimals) { return formatFixed(dB, std::clamp(decimals, 0, 2)); }
+std::string formatLevel(double dB, int decimals) {
+    return formatFixed(dB, std::clamp(decimals, 0, 2));
+}
 
 PresetPanel describePreset(const TDZPreset& preset, TDateTime now) {
     PresetPanel panel;
@@ -126,8 +137,8 @@ PresetPanel describePreset(const TDZPreset& preset, TDateTime now) {
 
 std::string importSummary(const TDZPreset& preset) {
     std::string text = displayName(preset) + " (" +
-                       (preset.lastModDate >= 0 ? formatDate(preset.lastModDate, false) : "---") + ")" + kNewLine +
-                       kNewLine + GetText(kTextLimits) + ":" + kNewLine;
+                       (preset.lastModDate >= 0 ? formatDate(preset.lastModDate, false) : "---") + ")" +
+                       kNewLine + kNewLine + GetText(kTextLimits) + ":" + kNewLine;
     int monitored = 0;
     for (int s = 0; s < 3; ++s) {
         const TPresetMessung& m = slot(preset, s);
@@ -159,7 +170,9 @@ std::string currentSettingsSummary(const CurrentSettingsFacts& f) {
     }
     text += GetText(kTextSelectedConfiguration) + ": " + displayName(f.current);
 
-    const auto correctionIndex = [](int filter) { return filter == kFilterA ? 0 : filter == kFilterC ? 1 : 2; };
+    const auto correctionIndex = [](int filter) {
+        return filter == kFilterA ? 0 : filter == kFilterC ? 1 : 2;
+    };
     for (int s = 0; s < 3; ++s) {
         const TPresetMessung& m = slot(f.current, s);
         if (m.Status != kStatusMonitored) {
@@ -178,10 +191,15 @@ std::string currentSettingsSummary(const CurrentSettingsFacts& f) {
     if (f.calibrationTime != 0.0) {
         std::string device;
         switch (f.calibrationIoMode) {
-            case 1: device = f.calibrationDevice + GetText(kTextAsioSuffix); break;
-            case 2: device = GetText(kTextCoreAudio); break;
+            case 1:
+                device = f.calibrationDevice + GetText(kTextAsioSuffix);
+                break;
+            case 2:
+                device = GetText(kTextCoreAudio);
+                break;
             default:
-                device = f.calibrationDevice + GetText(f.calibrationLeftChannel ? kTextLeftChannel : kTextRightChannel);
+                device = f.calibrationDevice +
+                         GetText(f.calibrationLeftChannel ? kTextLeftChannel : kTextRightChannel);
         }
         text += GetText(kTextLastCalibration) + formatDate(f.calibrationTime, true) + kNewLine +
                 GetText(kTextCalibratedWith) + device;
@@ -199,9 +217,9 @@ std::string currentSettingsSummary(const CurrentSettingsFacts& f) {
     bool anyCorrection = false;
     const char* const letters[3] = {" A: ", " C: ", " Z: "};
     for (int w = 0; w < 3; ++w) {
-        const bool inUse = std::any_of(f.current.messungen.begin(), f.current.messungen.end(), [&](const auto& m) {
-            return m.Status != kStatusOff && correctionIndex(m.Filter) == w;
-        });
+        const bool inUse = std::any_of(
+            f.current.messungen.begin(), f.current.messungen.end(),
+            [&](const auto& m) { return m.Status != kStatusOff && correctionIndex(m.Filter) == w; });
         const CorrectionFact& c = f.corrections[static_cast<std::size_t>(w)];
         if (c.time != 0.0) {
             anyCorrection = true;

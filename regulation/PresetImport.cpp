@@ -47,8 +47,13 @@ Status copyFile(const std::filesystem::path& from, const std::filesystem::path& 
 
 Result<ImportOutcome> importPresetFile(TDZPresetHandler& handler, const std::filesystem::path& chosenFile,
                                        UserInterfacePort& ui, FileNamePrompt& prompt) {
-    const TDZPreset preset = handler.LoadPreset(chosenFile);
-    if (ui.ShowMyMessage(importSummary(preset), kTextLoadPreset, kTextCancel, kTextStartImport, 0) != kMessageRight) {
+    const Result<TDZPreset> loaded = handler.LoadPreset(chosenFile);
+    if (!loaded) {
+        return Error{loaded.error()};
+    }
+    const TDZPreset& preset = loaded.value();
+    if (ui.ShowMyMessage(importSummary(preset), kTextLoadPreset, kTextCancel, kTextStartImport, 0) !=
+        kMessageRight) {
         return ImportOutcome{};
     }
 
@@ -56,8 +61,8 @@ Result<ImportOutcome> importPresetFile(TDZPresetHandler& handler, const std::fil
     std::filesystem::path target = folder / chosenFile.filename();
     std::error_code ec;
     while (std::filesystem::exists(target, ec)) {
-        const int answer =
-            ui.ShowMyMessage(fileExistsQuestion(target), kTextLoadPreset, kTextCancel, kTextRename, kTextReplace);
+        const int answer = ui.ShowMyMessage(fileExistsQuestion(target), kTextLoadPreset, kTextCancel,
+                                            kTextRename, kTextReplace);
         if (answer == kMessageCentre) {
             break;
         }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "display/LevelNames.h"
 #include "display/TextTable.h"
+#include "regulation/PresetCheck.h"
 #include "regulation/PresetFile.h"
 #include "regulation/PresetStorage.h"
 
@@ -49,7 +51,9 @@ bool isAnyPresetFile(const std::filesystem::path& file) {
     return isUserPresetFile(file) || isStandardPresetFile(file);
 }
 
-std::string invalidPresetId(int presetId) { return "Invalid Preset Id: " + std::to_string(presetId); }
+std::string invalidPresetId(int presetId) {
+    return "Invalid Preset Id: " + std::to_string(presetId);
+}
 
 }  // namespace
 
@@ -66,30 +70,47 @@ TDZPresetHandler::TDZPresetHandler(std::filesystem::path seachDir, std::filesyst
 
 bool TDZPresetHandler::ScanForData() {
     m_aPreset.clear();
-    std::vector<std::filesystem::path> files = presetFilesIn(m_dirLa, &isStandardPresetFile);
-    // The user folder also lists imported standard presets, which the import copies there.
-    for (auto& f : presetFilesIn(m_dirLaU, &isAnyPresetFile)) {
-        files.push_back(std::move(f));
-    }
+    m_scanWarnings.clear();
     const PresetCipher* cipher = m_cipher.ok() ? &m_cipher.value() : nullptr;
-    for (const auto& file : files) {
-        m_aPreset.push_back(loadPresetFile(file, cipher));
+    const auto add = [&](const std::filesystem::path& file, PresetIntegrity integrity) {
+        Result<TDZPreset> preset = loadPresetFile(file, cipher, integrity);
+        if (preset) {
+            m_aPreset.push_back(std::move(preset).value());
+        } else {
+            m_scanWarnings.push_back("preset skipped: " + preset.error());
+        }
+    };
+    // The standard folder holds the presets shipped with the program, exactly as shipped; the user
+    // folder also lists imported standard presets, which the import copies there.
+    for (const auto& file : presetFilesIn(m_dirLa, &isStandardPresetFile)) {
+        add(file, PresetIntegrity::kShipped);
+    }
+    for (const auto& file : presetFilesIn(m_dirLaU, &isAnyPresetFile)) {
+        add(file, PresetIntegrity::kUnchecked);
     }
     return !m_aPreset.empty();
 }
 
-int TDZPresetHandler::GetPresetCount() const { return static_cast<int>(m_aPreset.size()); }
+int TDZPresetHandler::GetPresetCount() const {
+    return static_cast<int>(m_aPreset.size());
+}
 
-bool TDZPresetHandler::IsValidId(int presetId) const { return find(presetId) != nullptr; }
+bool TDZPresetHandler::IsValidId(int presetId) const {
+    return find(presetId) != nullptr;
+}
 
 const TDZPreset* TDZPresetHandler::find(int presetId) const {
     switch (presetId) {
-        case kPresetDin: return &m_dinPreset;
-        case kPresetUser: return &m_userPreset;
-        case kPresetCurrent: return &m_currentPreset;
+        case kPresetDin:
+            return &m_dinPreset;
+        case kPresetUser:
+            return &m_userPreset;
+        case kPresetCurrent:
+            return &m_currentPreset;
         default:
-            return presetId >= 0 && presetId < GetPresetCount() ? &m_aPreset[static_cast<std::size_t>(presetId)]
-                                                                : nullptr;
+            return presetId >= 0 && presetId < GetPresetCount()
+                       ? &m_aPreset[static_cast<std::size_t>(presetId)]
+                       : nullptr;
     }
 }
 
@@ -100,11 +121,14 @@ TDZPreset TDZPresetHandler::GetPreset(int presetId) const {
 
 TDZPreset* TDZPresetHandler::editable(int presetId) {
     switch (presetId) {
-        case kPresetUser: return &m_userPreset;
-        case kPresetCurrent: return &m_currentPreset;
+        case kPresetUser:
+            return &m_userPreset;
+        case kPresetCurrent:
+            return &m_currentPreset;
         default:
-            return presetId >= 0 && presetId < GetPresetCount() ? &m_aPreset[static_cast<std::size_t>(presetId)]
-                                                                : nullptr;
+            return presetId >= 0 && presetId < GetPresetCount()
+                       ? &m_aPreset[static_cast<std::size_t>(presetId)]
+                       : nullptr;
     }
 }
 
@@ -120,7 +144,9 @@ void TDZPresetHandler::SetCurrent(int presetId) {
     }
 }
 
-void TDZPresetHandler::SetDinPreset(int presetId) { SetPreset(presetId, m_dinPreset); }
+void TDZPresetHandler::SetDinPreset(int presetId) {
+    SetPreset(presetId, m_dinPreset);
+}
 
 std::string TDZPresetHandler::GetPresetText(int presetId, int laId) const {
     const TDZPreset* p = find(presetId);
@@ -128,9 +154,12 @@ std::string TDZPresetHandler::GetPresetText(int presetId, int laId) const {
         return invalidPresetId(presetId);
     }
     switch (laId) {
-        case kLangGerman: return p->InfoD;
-        case kLangEnglish: return p->InfoE;
-        default: return "Invalid Language Id: " + std::to_string(laId);
+        case kLangGerman:
+            return p->InfoD;
+        case kLangEnglish:
+            return p->InfoE;
+        default:
+            return "Invalid Language Id: " + std::to_string(laId);
     }
 }
 
@@ -151,8 +180,10 @@ std::string TDZPresetHandler::GetInfo(const TDZPreset& preset, int entryId) {
             }
             return GetLeqName(m.Filter) + std::to_string(std::abs(m.Dauer / 60)) + "min " +
                    GetText(m.Dauer > 0 ? kTextFixedGrid : kTextMovingWindow);
-        case kSlotLeqK: return GetLeqName(m.Filter) + std::to_string(std::abs(m.Dauer)) + "s";
-        default: return GetLevelName(m.Filter, m.Dauer);
+        case kSlotLeqK:
+            return GetLeqName(m.Filter) + std::to_string(std::llabs(m.Dauer)) + "s";
+        default:
+            return GetLevelName(m.Filter, m.Dauer);
     }
 }
 
@@ -161,15 +192,21 @@ std::string TDZPresetHandler::GetInfoById(int presetId, int entryId) const {
     return p != nullptr ? GetInfo(*p, entryId) : "---";
 }
 
-TDZPreset TDZPresetHandler::LoadPreset(const std::filesystem::path& fn) const {
+Result<TDZPreset> TDZPresetHandler::LoadPreset(const std::filesystem::path& fn) const {
     return loadPresetFile(fn, m_cipher.ok() ? &m_cipher.value() : nullptr);
 }
 
-void TDZPresetHandler::LoadUserPreset(const std::filesystem::path& fn) {
+Status TDZPresetHandler::LoadUserPreset(const std::filesystem::path& fn) {
     std::error_code ec;
-    if (std::filesystem::exists(fn, ec)) {
-        m_userPreset = LoadPreset(fn);
+    if (!std::filesystem::exists(fn, ec)) {
+        return {};
     }
+    Result<TDZPreset> preset = LoadPreset(fn);
+    if (!preset) {
+        return Error{preset.error()};
+    }
+    m_userPreset = std::move(preset).value();
+    return {};
 }
 
 Status TDZPresetHandler::SavePresetToFile(const std::filesystem::path& fn, int presetId) const {
@@ -181,9 +218,17 @@ Status TDZPresetHandler::SavePresetToFile(const std::filesystem::path& fn, int p
 }
 
 void TDZPresetHandler::GetPresetIntern(const SettingsStore& store, TDateTime now) {
+    m_storedWarnings.clear();
     if (!store.isEmpty()) {
         m_currentPreset = readStoredPreset(store, kCurrentPresetPrefix, now);
         m_userPreset = readStoredPreset(store, kUserPresetPrefix, now);
+        for (const auto& [preset, what] : {std::pair{&m_currentPreset, "the current preset"},
+                                           std::pair{&m_userPreset, "the user preset"}}) {
+            if (Status valid = checkPreset(*preset); !valid) {
+                m_storedWarnings.push_back(std::string(what) +
+                                           " of the settings cannot be used: " + valid.error());
+            }
+        }
         return;
     }
     m_currentPreset = m_dinPreset;
@@ -195,6 +240,12 @@ void TDZPresetHandler::GetPresetIntern(const SettingsStore& store, TDateTime now
 void TDZPresetHandler::SavePresetIntern(SettingsStore& store) const {
     writeStoredPreset(store, kCurrentPresetPrefix, m_currentPreset);
     writeStoredPreset(store, kUserPresetPrefix, m_userPreset);
+}
+
+std::vector<std::string> TDZPresetHandler::warnings() const {
+    std::vector<std::string> all = m_scanWarnings;
+    all.insert(all.end(), m_storedWarnings.begin(), m_storedWarnings.end());
+    return all;
 }
 
 bool TDZPresetHandler::IsUserPreset(int presetId) const {

@@ -1,6 +1,8 @@
 // `dezimo-cli presets`: lists the regulations Dezimo offers: the built-in DIN 15905-5 regulation
 // (id -3), the user preset from the settings (-2) and the presets found in the standard and the
-// user preset folder (0..n-1), each with its three slots. Reads the settings, never writes them.
+// user preset folder (0..n-1), each with its three slots. Preset files that are no sound preset
+// and stored presets that cannot be used are named on standard error. Reads the settings, never
+// writes them.
 
 #include <cstdio>
 #include <optional>
@@ -96,6 +98,9 @@ int runPresets(const std::vector<std::string>& args) {
     TDZPresetHandler handler(standardFolder, userFolder, settings.regulation.presetPassPhrase);
     SystemClock clock;
     handler.GetPresetIntern(store, clock.nowLocal());
+    for (const std::string& warning : handler.warnings()) {
+        std::fprintf(stderr, "dezimo-cli presets: %s\n", warning.c_str());
+    }
 
     printPreset(kPresetDin, handler.GetPreset(kPresetDin), CurrentLang());
     printPreset(kPresetUser, handler.GetPreset(kPresetUser), CurrentLang());

@@ -113,7 +113,8 @@ public:
     // Result bits: kOffsetsCalibrationValid, kOffsetsCorrectionValid.
     int ApplyLevelOffsets();
     // Makes `currentPreset` the active regulation and hands its numbers to the event data record
-    // and the engine. Not while a measurement runs (returns an error).
+    // and the engine. Not while a measurement runs, and not a preset with values outside their
+    // ranges (checkPreset): both return an error and change nothing.
     Status ApplySettings(const TDZPreset& currentPreset);
     TDZPreset ActiveRegulation() const { return m_env.engine.regulation(); }
 
