@@ -15,6 +15,7 @@ constexpr int kTextExit = 208;
 constexpr int kTextContinueMeasurement = 1124;
 constexpr int kTextMeasurementRunning = 76;
 constexpr int kTextCannotWrite = 917, kTextSaveProblem = 918;
+constexpr int kTextEmergencyCopySaved = 924;
 constexpr int kTextUnderstood = 1126;
 
 // How long the stop waits for the calculator to confirm it.
@@ -47,10 +48,8 @@ void RunController::StopMessung(int stopMode) {
     const TDZPreset regulation = m_env.engine.regulation();
     const bool endDialogNeeded =
         regulation.offCheck || !regulation.endDirect || m_env.settings.files.pwLength > 0;
-    if (stopMode == kStopNoAsk) {
-        (void)FinishMeasurement(kStopNoAsk, "");
-    } else if (!endDialogNeeded) {
-        (void)FinishMeasurement(stopMode, "");
+    if (stopMode == kStopNoAsk || !endDialogNeeded) {
+        (void)FinishMeasurement(stopMode, m_env.steps.FilePasswordBeforeStop());
     } else if (const std::optional<std::string> password = m_env.steps.ShowEndDialog(regulation.offCheck)) {
         (void)FinishMeasurement(stopMode, *password);
     }
@@ -113,7 +112,9 @@ Status RunController::FinishMeasurement(int mode, const std::string& password) {
     m_env.steps.CloseNotesEditor();
     TDaten& running = m_env.running;
     if (mode == kStopNoAsk) {
-        (void)m_env.steps.EmergencySave(running, true);
+        if (const Result<std::filesystem::path> copy = m_env.steps.EmergencySave(running, true, password)) {
+            addMemoLine(FillPlaceholder(GetText(kTextEmergencyCopySaved), copy.value().string()));
+        }
     }
     m_lastSave = m_env.steps.EndMessung(running, password, m_env.settings.files.makeReadOnly);
     m_phase = RunPhase::Idle;
