@@ -1,11 +1,9 @@
 #include "regulation/PresetImport.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "common/AtomicFile.h"
 #include "display/TextTable.h"
 #include "regulation/PresetDescriptions.h"
+#include "regulation/PresetFile.h"
 
 namespace dezimo {
 namespace {
@@ -32,15 +30,11 @@ std::string fileExistsQuestion(const std::filesystem::path& target) {
 }
 
 Status copyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) {
-        return Error{"cannot read " + from.string()};
+    const Result<std::string> bytes = readPresetFileBytes(from);
+    if (!bytes) {
+        return Error{"cannot read " + from.string() + ": " + bytes.error()};
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        return Error{"cannot read " + from.string()};
-    }
-    return writeFileAtomically(to, bytes, {.ownerOnly = true, .createFolder = true});
+    return writeFileAtomically(to, bytes.value(), {.ownerOnly = true, .createFolder = true});
 }
 
 }  // namespace

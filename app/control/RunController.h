@@ -144,7 +144,8 @@ public:
     // The internal stop step (under csMain): stop the calculator, store its last value record
     // and the last block, the stop time and the maxima into the running record.
     void aufzeichnungStoppen();
-    // Saves and ends the stopped measurement (mode 2: with an emergency copy, without asking).
+    // Saves and ends the stopped measurement (mode 2: with an emergency copy, which the memo names,
+    // without asking).
     Status FinishMeasurement(int mode, const std::string& password);
 
     // --- Notifications ---
