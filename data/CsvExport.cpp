@@ -15,15 +15,24 @@ namespace {
 
 constexpr char kLineEnd[] = "\r\n";
 
-// A level in dB with one decimal and the given decimal separator; a missing level (NaN or
-// infinite) gives an empty field rather than a number that was never measured.
+// Levels of this magnitude or more cannot come from a measurement (a full-scale float sample at
+// the highest calibration value stays below 1000 dB); only a damaged or hostile file holds them.
+constexpr double kLargestLevelDb = 1.0e6;
+
+// A level in dB with one decimal and the given decimal separator. A missing level (NaN or
+// infinite) and one no measurement can give leave the field empty rather than show a number
+// that was never measured.
 void appendLevel(std::string& out, double level, char decimalSeparator) {
-    if (!std::isfinite(level)) {
+    if (!std::isfinite(level) || std::fabs(level) >= kLargestLevelDb) {
         return;
     }
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, level, std::chars_format::fixed, 1);
-    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    char buffer[32];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, level, std::chars_format::fixed, 1);
+    if (error != std::errc()) {
+        return;
+    }
+    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     if (text == "-0.0") {
         text = "0.0";
     }

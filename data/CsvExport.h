@@ -5,7 +5,9 @@
 // File format: Windows-1252 without byte order mark, lines ending in CR LF, fields joined by the
 // separator, nothing quoted. Optional label line: "Datum", "Zeit", the labels of the chosen
 // levels (peak-type level, short Leq, Leq), "Übersteuerungen". One line per value: date, time,
-// the chosen levels with one decimal and the chosen decimal separator, the overload count.
+// the chosen levels with one decimal and the chosen decimal separator, the overload count. A
+// missing level, and a level of 10^6 dB or more that only a damaged file can hold, give an empty
+// field.
 //
 // Called on the user-interface thread (it may ask the user); reads the record under its lock.
 

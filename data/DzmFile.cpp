@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 #include "common/AtomicFile.h"
 #include "data/DzmCrypto.h"
@@ -32,7 +34,29 @@ std::string withoutFolder(const std::string& fn) {
     return std::filesystem::path(fn).filename().string();
 }
 
-Result<Bytes> readWholeFile(const std::string& path) {
+// Reads up to `size` bytes; fewer only at the end of the file. -1 on a read error (errno set).
+ssize_t readUpTo(int fd, std::uint8_t* out, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, out + got, size - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return -1;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+// Reads a measurement file. What cannot be one is refused before the file is read whole: a file
+// that is not regular or larger than any measurement, one whose first Integer is no version this
+// program reads, and one shorter than the fixed header of its version.
+Result<Bytes> readMeasurementFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return Error{"cannot open '" + path + "': " + std::strerror(errno)};
@@ -41,33 +65,42 @@ Result<Bytes> readWholeFile(const std::string& path) {
         ::close(fd);
         return Error{why};
     };
+    const auto readError = [&] { return fail("cannot read '" + path + "': " + std::strerror(errno)); };
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        return fail("cannot read '" + path + "': " + std::strerror(errno));
+        return readError();
     }
     if (!S_ISREG(st.st_mode)) {
         return fail("'" + path + "' is not a regular file");
     }
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxMeasurementFileSize) {
-        return fail("'" + path + "' is too large for a measurement file (" + std::to_string(st.st_size) +
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size > kMaxMeasurementFileSize) {
+        return fail("'" + path + "' is too large for a measurement file (" + std::to_string(size) +
                     " bytes)");
     }
-    Bytes data(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return fail("cannot read '" + path + "': " + std::strerror(errno));
-        }
-        if (n == 0) {
-            break;  // the file shrank while being read: parse what is there
-        }
-        got += static_cast<std::size_t>(n);
+    std::uint8_t first[4];
+    const ssize_t firstRead = readUpTo(fd, first, sizeof first);
+    if (firstRead < 0) {
+        return readError();
     }
-    data.resize(got);
+    if (firstRead < static_cast<ssize_t>(sizeof first)) {
+        return fail("the file is too short to be a measurement file");
+    }
+    const Result<std::size_t> headerSize = imageHeaderSize(ByteReader(first, sizeof first).i32At(0));
+    if (!headerSize) {
+        return fail(headerSize.error());
+    }
+    if (size < headerSize.value()) {
+        return fail("the file is too short for a measurement header");
+    }
+    Bytes data(static_cast<std::size_t>(size));
+    std::copy(std::begin(first), std::end(first), data.begin());
+    const ssize_t rest = readUpTo(fd, data.data() + sizeof first, data.size() - sizeof first);
+    if (rest < 0) {
+        return readError();
+    }
+    // A file that shrank meanwhile: what is there is parsed.
+    data.resize(sizeof first + static_cast<std::size_t>(rest));
     ::close(fd);
     return data;
 }
@@ -164,7 +197,7 @@ int LoadFromFile(TDaten& daten, const std::string& fn, int loadMode, FileDialogP
 
     bool encrypted = false;
     std::string password;
-    Result<Bytes> image = readWholeFile(fn);
+    Result<Bytes> image = readMeasurementFile(fn);
     if (image && image.value().size() >= 4 && ByteReader(image.value()).i32At(0) == kEncryptedSignature) {
         encrypted = true;
         if (loadMode == kLoadHeader) {

@@ -16,7 +16,9 @@ inline constexpr int kLoadSucceeded = 0;
 inline constexpr int kLoadFailed = 1;     // also for a missing file
 inline constexpr int kLoadCancelled = 2;  // the password entry was cancelled or not retried
 
-// Files larger than this are refused unread (a day of values at one per second is ~4 MB).
+// Files larger than this are refused unread (a day of values at one per second is ~4 MB). A file
+// whose first Integer is no version this program reads, or that is shorter than the header of its
+// version, is refused after its first four bytes.
 inline constexpr std::size_t kMaxMeasurementFileSize = std::size_t{1} << 30;
 
 // Writes the record as a version-13 file, encrypted when `pw` has at least two characters. The

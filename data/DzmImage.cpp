@@ -60,6 +60,16 @@ std::int64_t fileDataSize(std::int64_t numBlock, std::int64_t numWerte) {
            numWerte * static_cast<std::int64_t>(kWert6Size) + static_cast<std::int64_t>(kHeader13Size) + 8;
 }
 
+Result<std::size_t> imageHeaderSize(std::int32_t firstInteger) {
+    if (firstInteger == kCurrentRecordVersion) {
+        return kHeader13Size;
+    }
+    if (firstInteger == kEncryptedSignature) {
+        return std::size_t{8};  // the signature in the clear and its ciphertext
+    }
+    return oldHeaderSize(firstInteger);
+}
+
 TBlockDaten7 normalisedBlock(const TBlockDaten7& block) {
     TBlockDaten7 b = block;
     b.remark.assign(block.remark.str());

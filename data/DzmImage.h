@@ -40,6 +40,11 @@ std::int64_t fileDataSize(std::int64_t numBlock, std::int64_t numWerte);
 // periods (`DAUERLEQ` > 0); the counts and `DataSize` are derived from what is written.
 Result<Bytes> buildFileImage(const TDatenContent& content);
 
+// What the first Integer of an image (a version, or the signature of an encrypted file) tells
+// before anything else is read: the size of the fixed part every readable image of that kind
+// starts with. An error when no readable image starts with that Integer.
+Result<std::size_t> imageHeaderSize(std::int32_t firstInteger);
+
 struct ParsedImage {
     TDatenContent content;
     int fileVersion = 0;  // the version the image was written in

@@ -13,6 +13,12 @@ namespace {
 
 using TextMember = std::string TsaveItHeader13::*;
 
+// Sizes of the fixed headers: every file of a version holds at least its header.
+constexpr std::size_t kVersion7HeaderSize = 7968;
+constexpr std::size_t kVersion8HeaderSize = 8012;
+constexpr std::size_t kVersion9HeaderSize = 8016;
+constexpr std::size_t kShortHeaderSize = 344;  // versions 10, 11, 12
+
 // ---------------------------------------------------------------------------------------------
 // Versions 7, 8, 9: fixed header, texts as short strings.
 
@@ -53,7 +59,7 @@ std::vector<std::size_t> linesEvery101(std::size_t first, int moreLines) {
 FixedHeaderLayout version7Layout() {
     using H = TsaveItHeader13;
     return FixedHeaderLayout{
-        7968,
+        kVersion7HeaderSize,
         {
             {&H::LocationText, {12, 253}},
             {&H::Soundkarte, {124}},
@@ -276,7 +282,8 @@ void readBlocksAndValues(ByteReader& r, const TSaveData13& d, std::size_t blockS
 Result<TDatenContent> parseFixedHeaderVersion(ByteReader& r, int version, int loadMode,
                                               const TsaveItHeader13& defaults) {
     const FixedHeaderLayout layout =
-        version == 7 ? version7Layout() : version8Layout(version == 8 ? 8012 : 8016);
+        version == 7 ? version7Layout()
+                     : version8Layout(version == 8 ? kVersion8HeaderSize : kVersion9HeaderSize);
     TDatenContent content;
     content.header = defaults;
     TsaveItHeader13& h = content.header;
@@ -307,8 +314,6 @@ Result<TDatenContent> parseFixedHeaderVersion(ByteReader& r, int version, int lo
 
 // ---------------------------------------------------------------------------------------------
 // Versions 10, 11, 12: 344-byte header and the 29 texts.
-
-constexpr std::size_t kShortHeaderSize = 344;
 
 struct ByteRange {
     std::size_t fileOffset, recordOffset, size;
@@ -368,17 +373,18 @@ Result<TDatenContent> parseTextHeaderVersion(ByteReader& r, int version, int loa
 
 }  // namespace
 
-Result<TDatenContent> parseOldVersion(ByteReader& reader, int version, int loadMode,
-                                      const TsaveItHeader13& defaults) {
+Result<std::size_t> oldHeaderSize(int version) {
     switch (version) {
         case 7:
+            return kVersion7HeaderSize;
         case 8:
+            return kVersion8HeaderSize;
         case 9:
-            return parseFixedHeaderVersion(reader, version, loadMode, defaults);
+            return kVersion9HeaderSize;
         case 10:
         case 11:
         case 12:
-            return parseTextHeaderVersion(reader, version, loadMode, defaults);
+            return kShortHeaderSize;
         case 2:
         case 3:
         case 4:
@@ -389,6 +395,17 @@ Result<TDatenContent> parseOldVersion(ByteReader& reader, int version, int loadM
             return Error{"unknown file version " + std::to_string(version) +
                          ": not a readable measurement file"};
     }
+}
+
+Result<TDatenContent> parseOldVersion(ByteReader& reader, int version, int loadMode,
+                                      const TsaveItHeader13& defaults) {
+    if (const Result<std::size_t> headerSize = oldHeaderSize(version); !headerSize) {
+        return Error{headerSize.error()};
+    }
+    if (version <= 9) {
+        return parseFixedHeaderVersion(reader, version, loadMode, defaults);
+    }
+    return parseTextHeaderVersion(reader, version, loadMode, defaults);
 }
 
 }  // namespace dezimo

@@ -21,6 +21,10 @@ inline constexpr std::size_t kOldBlockSizeC = 180;   // versions 7 to 10
 inline constexpr std::size_t kOldBlockSizeD = 176;   // version 11
 inline constexpr std::size_t kOldMessageSize = 112;  // versions 8 and 9
 
+// The size of the fixed header of an old version, which every file of that version holds; the
+// error says why a version cannot be read at all.
+Result<std::size_t> oldHeaderSize(int version);
+
 // Parses the image in `reader` (positioned at its start) whose first Integer is `version`.
 // Fields the version does not carry keep their value from `defaults`. With a load mode other
 // than kLoadFull the lists stay empty.

@@ -82,8 +82,8 @@ double RoundToDecimals(double value, int decimals) {
         text += "." + digits.fractionPart;
     }
     double rounded = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), rounded);
-    return rounded;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rounded);
+    return error == std::errc() && end == text.data() + text.size() ? rounded : value;
 }
 
 std::string FormatFixed(double value, int decimals, char decimalSeparator, bool groupThousands) {

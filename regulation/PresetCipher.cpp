@@ -3,22 +3,14 @@
 #include <gcrypt.h>
 
 #include <algorithm>
-#include <mutex>
 
+#include "regulation/Libgcrypt.h"
 #include "regulation/PresetText.h"
 
 namespace dezimo {
 namespace {
 
 using Block = std::array<std::uint8_t, PresetCipher::kBlockSize>;
-
-void initialiseLibgcrypt() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        gcry_check_version(nullptr);
-        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-    });
-}
 
 // Blowfish on single blocks under one key; the chaining is done by the callers below.
 class BlowfishBlocks {
@@ -60,7 +52,9 @@ Block exclusiveOr(const Block& a, const Block& b) {
     return out;
 }
 
-void append(std::string& out, const Block& b) { out.append(reinterpret_cast<const char*>(b.data()), b.size()); }
+void append(std::string& out, const Block& b) {
+    out.append(reinterpret_cast<const char*>(b.data()), b.size());
+}
 
 // The final partial block, the same for both directions.
 void appendTail(std::string& out, std::string_view data, std::size_t offset, const BlowfishBlocks& bf,

@@ -55,9 +55,14 @@ std::string displayName(const TDZPreset& p) {
     return CurrentLang() == kLangEnglish ? p.InfoE : p.InfoD;
 }
 
+// A value too large for the field (only a damaged file holds one) shows as no value rather than
+// as its cut-off digits.
 std::string formatFixed(double value, int decimals) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    const int length = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof buf) {
+        return NoValueText;
+    }
     std::string text = buf;
     std::replace(text.begin(), text.end(), '.', UserDecimalSeparator());
     return text;

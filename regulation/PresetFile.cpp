@@ -1,21 +1,25 @@
 #include "regulation/PresetFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <optional>
+#include <vector>
 
 #include "common/AtomicFile.h"
+#include "regulation/PresetCheck.h"
 #include "regulation/PresetCipher.h"
 #include "regulation/PresetText.h"
+#include "regulation/ShippedPresets.h"
 
 namespace dezimo {
 namespace {
-
-constexpr std::uintmax_t kMaxPresetFileBytes = 1u << 20;  // real presets are about 1 KB
 
 const char* const kSlotSections[3] = {"Messung 1", "Messung 2", "Messung 3"};
 
@@ -53,10 +57,12 @@ std::optional<double> parseDecimal(std::string text) {
     return value;
 }
 
+// A value that does not fit gives an empty text, which reads back as invalid, so that the
+// preset is not written (savePresetFile) rather than written with a wrong number.
 std::string formatDecimal(double value) {
     char buf[64];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    return std::string(buf, result.ptr);
+    const auto [end, error] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    return error == std::errc() ? std::string(buf, end) : std::string();
 }
 
 // A value on one line: line breaks in a name would end the key early.
@@ -69,43 +75,65 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+// Reads the keys of the table: a missing key gives its default; a key that does not hold a valid
+// value of its type is kept as the reason why the text is no preset.
 class IniReader {
 public:
     explicit IniReader(const IniDocument& ini) : m_ini(ini) {}
-    int integer(const char* section, const char* key, int dflt) const {
-        const auto raw = m_ini.value(section, key);
-        const auto v = raw ? parseInteger(*raw) : std::nullopt;
-        return v.value_or(dflt);
+
+    int integer(const char* section, const char* key, int dflt) {
+        const auto raw = find(section, key);
+        return raw ? checked(parseInteger(*raw), section, key, "a whole number", dflt) : dflt;
     }
-    bool boolean(const char* section, const char* key, bool dflt) const {
-        return integer(section, key, dflt ? 1 : 0) != 0;
+    bool boolean(const char* section, const char* key, bool dflt) {
+        const auto raw = find(section, key);
+        if (!raw) {
+            return dflt;
+        }
+        const std::optional<bool> v = *raw == "1"   ? std::optional(true)
+                                      : *raw == "0" ? std::optional(false)
+                                                    : std::nullopt;
+        return checked(v, section, key, "1 or 0", dflt);
     }
-    double decimal(const char* section, const char* key, double dflt) const {
-        const auto raw = m_ini.value(section, key);
-        const auto v = raw ? parseDecimal(*raw) : std::nullopt;
-        return v.value_or(dflt);
+    double decimal(const char* section, const char* key, double dflt) {
+        const auto raw = find(section, key);
+        return raw ? checked(parseDecimal(*raw), section, key, "a number", dflt) : dflt;
     }
-    std::string text(const char* section, const char* key, const char* dflt) const {
-        return m_ini.value(section, key).value_or(dflt);
+    std::string text(const char* section, const char* key, const char* dflt) {
+        return find(section, key).value_or(dflt);
+    }
+
+    // An error when a key was invalid or when no key of the table was there at all.
+    Status status() const {
+        if (!m_error.empty()) {
+            return Error{m_error};
+        }
+        if (m_keysFound == 0) {
+            return Error{"it holds no value of a preset"};
+        }
+        return {};
     }
 
 private:
-    const IniDocument& m_ini;
-};
+    std::optional<std::string> find(const char* section, const char* key) {
+        std::optional<std::string> raw = m_ini.value(section, key);
+        m_keysFound += raw ? 1 : 0;
+        return raw;
+    }
+    // The reason does not repeat the value: a damaged file may hold anything.
+    template <typename T>
+    T checked(const std::optional<T>& value, const char* section, const char* key, const char* expected,
+              T dflt) {
+        if (!value && m_error.empty()) {
+            m_error = std::string("[") + section + "] " + key + " is not " + expected;
+        }
+        return value.value_or(dflt);
+    }
 
-std::optional<std::string> readBytes(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxPresetFileBytes) {
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        return std::nullopt;
-    }
-    return bytes;
-}
+    const IniDocument& m_ini;
+    int m_keysFound = 0;
+    std::string m_error;
+};
 
 std::optional<TDateTime> modificationTime(const std::filesystem::path& file) {
     struct stat st {};
@@ -123,11 +151,24 @@ bool hasExtension(const std::filesystem::path& file, std::string_view extension)
 
 }  // namespace
 
-bool isStandardPresetFile(const std::filesystem::path& file) { return hasExtension(file, ".dzl"); }
-bool isUserPresetFile(const std::filesystem::path& file) { return hasExtension(file, ".dup"); }
+bool isStandardPresetFile(const std::filesystem::path& file) {
+    return hasExtension(file, ".dzl");
+}
+bool isUserPresetFile(const std::filesystem::path& file) {
+    return hasExtension(file, ".dup");
+}
 
-TDZPreset presetFromIni(const IniDocument& ini) {
-    const IniReader r(ini);
+Result<IniDocument> presetIni(std::string_view plainBytes) {
+    std::vector<std::string> problems;
+    IniDocument ini = IniDocument::parse(decodePresetText(plainBytes).utf8, &problems);
+    if (!problems.empty()) {
+        return Error{"not the text of a preset (" + problems.front() + ")"};
+    }
+    return ini;
+}
+
+Result<TDZPreset> presetFromIni(const IniDocument& ini) {
+    IniReader r(ini);
     TDZPreset p;
     for (int slot = 0; slot < 3; ++slot) {
         const char* section = kSlotSections[slot];
@@ -152,7 +193,21 @@ TDZPreset presetFromIni(const IniDocument& ini) {
     p.linkLeqK = r.boolean("LeqK", "Link", true);
     p.leqColorMode = r.integer("Leq", "ColorMode", 1);
     p.isUser = r.boolean("User", "Preset", false);
+    if (Status read = r.status(); !read) {
+        return Error{read.error()};
+    }
+    if (Status valid = checkPreset(p); !valid) {
+        return Error{valid.error()};
+    }
     return p;
+}
+
+Result<TDZPreset> parsePresetText(std::string_view plainBytes) {
+    const Result<IniDocument> ini = presetIni(plainBytes);
+    if (!ini) {
+        return Error{ini.error()};
+    }
+    return presetFromIni(ini.value());
 }
 
 void presetToIni(const TDZPreset& p, IniDocument& ini) {
@@ -181,19 +236,71 @@ void presetToIni(const TDZPreset& p, IniDocument& ini) {
     ini.setValue("User", "Preset", "1");
 }
 
-TDZPreset loadPresetFile(const std::filesystem::path& file, const PresetCipher* cipher) {
+Result<std::string> readPresetFileBytes(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return Error{std::string("cannot open it: ") + std::strerror(errno)};
+    }
+    const auto fail = [&](const std::string& why) -> Result<std::string> {
+        ::close(fd);
+        return Error{why};
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return fail("not a regular file");
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxPresetFileBytes) {
+        return fail("larger than any preset (" + std::to_string(st.st_size) + " bytes)");
+    }
+    // One byte more than allowed shows a file that has grown since.
+    std::string bytes(static_cast<std::size_t>(kMaxPresetFileBytes) + 1, '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return fail(std::string("cannot read it: ") + std::strerror(errno));
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    if (got > kMaxPresetFileBytes) {
+        return fail("larger than any preset");
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return bytes;
+}
+
+Result<TDZPreset> loadPresetFile(const std::filesystem::path& file, const PresetCipher* cipher,
+                                 PresetIntegrity integrity) {
     std::error_code ec;
     const bool standard = isStandardPresetFile(file);
     if (!std::filesystem::is_regular_file(file, ec) || (!standard && !isUserPresetFile(file))) {
         return dinPreset();
     }
-    IniDocument ini;
-    const auto bytes = readBytes(file);
-    if (bytes && (!standard || cipher != nullptr)) {
-        const PresetText text = decodePresetText(standard ? cipher->decipher(*bytes) : *bytes);
-        ini = IniDocument::parse(text.utf8);
+    const auto fail = [&](const std::string& why) { return Error{file.string() + ": " + why}; };
+    const Result<std::string> bytes = readPresetFileBytes(file);
+    if (!bytes) {
+        return fail(bytes.error());
     }
-    TDZPreset p = presetFromIni(ini);
+    if (integrity == PresetIntegrity::kShipped) {
+        if (Status shipped = checkShippedPreset(file.filename().string(), bytes.value()); !shipped) {
+            return fail(shipped.error());
+        }
+    }
+    if (standard && cipher == nullptr) {
+        return fail("no usable pass phrase to decipher a standard preset");
+    }
+    Result<TDZPreset> parsed = parsePresetText(standard ? cipher->decipher(bytes.value()) : bytes.value());
+    if (!parsed) {
+        return fail(parsed.error());
+    }
+    TDZPreset p = std::move(parsed).value();
     p.fn = file.string();
     if (p.lastModDate < 0) {
         p.lastModDate = modificationTime(file).value_or(p.lastModDate);
@@ -206,15 +313,19 @@ Status savePresetFile(const std::filesystem::path& file, const TDZPreset& preset
     PresetTextEncoding encoding = PresetTextEncoding::Utf8;
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
-        const auto bytes = readBytes(file);
+        const Result<std::string> bytes = readPresetFileBytes(file);
         if (!bytes) {
-            return Error{"cannot read the preset file " + file.string()};
+            return Error{"cannot read the preset file " + file.string() + ": " + bytes.error()};
         }
-        const PresetText text = decodePresetText(*bytes);
+        const PresetText text = decodePresetText(bytes.value());
         encoding = text.encoding;
         ini = IniDocument::parse(text.utf8);
     }
     presetToIni(preset, ini);
+    // Only a file that reads back as a sound preset is written.
+    if (const Result<TDZPreset> readBack = presetFromIni(ini); !readBack) {
+        return Error{"the preset cannot be saved: " + readBack.error()};
+    }
     return writeFileAtomically(file, encodePresetText(ini.toText(), encoding),
                                {.ownerOnly = true, .createFolder = true});
 }

@@ -1,12 +1,10 @@
 #include "regulation/PresetImport.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "common/AtomicFile.h"
 #include "regulation/PresetDescriptions.h"
 #include "texts/TextIds.h"
 #include "texts/TextTable.h"
+#include "regulation/PresetFile.h"
 
 namespace dezimo {
 namespace {
@@ -26,22 +24,22 @@ std::string fileExistsQuestion(const std::filesystem::path& target) {
 }
 
 Status copyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) {
-        return Error{"cannot read " + from.string()};
+    const Result<std::string> bytes = readPresetFileBytes(from);
+    if (!bytes) {
+        return Error{"cannot read " + from.string() + ": " + bytes.error()};
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        return Error{"cannot read " + from.string()};
-    }
-    return writeFileAtomically(to, bytes, {.ownerOnly = true, .createFolder = true});
+    return writeFileAtomically(to, bytes.value(), {.ownerOnly = true, .createFolder = true});
 }
 
 }  // namespace
 
 Result<ImportOutcome> importPresetFile(TDZPresetHandler& handler, const std::filesystem::path& chosenFile,
                                        UserInterfacePort& ui, FileNamePrompt& prompt) {
-    const TDZPreset preset = handler.LoadPreset(chosenFile);
+    const Result<TDZPreset> loaded = handler.LoadPreset(chosenFile);
+    if (!loaded) {
+        return Error{loaded.error()};
+    }
+    const TDZPreset& preset = loaded.value();
     if (ui.ShowMyMessage(importSummary(preset), kTextLoadPreset, kTextCancel, kTextImport, 0) !=
         kMessageRight) {
         return ImportOutcome{};

@@ -31,7 +31,8 @@ struct ImportOutcome {
 // the handler's user folder and rescans. An existing target leads to the question "replace?"
 // (buttons "Abbruch" left, "Datei umbenennen" right, "Überschreiben" centre); a new name is a plain
 // file name (no folder parts) and gets the chosen file's extension; an existing new name is asked
-// about again. Fails only when the copy cannot be written.
+// about again. Fails, without a question, when the chosen file is no sound preset (PresetFile.h),
+// and when the copy cannot be written.
 Result<ImportOutcome> importPresetFile(TDZPresetHandler& handler, const std::filesystem::path& chosenFile,
                                        UserInterfacePort& ui, FileNamePrompt& prompt);
 

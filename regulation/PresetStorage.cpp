@@ -1,5 +1,7 @@
 #include "regulation/PresetStorage.h"
 
+#include <limits>
+
 #include "texts/TextIds.h"
 #include "texts/TextTable.h"
 
@@ -14,6 +16,17 @@ std::string name(std::string_view prefix, const char* field) {
     return std::string(prefix) + field;
 }
 
+// A number that is stored but cannot be read (the store warns about it) must not quietly become
+// its default: it reads as a value outside every range, so that the preset check refuses the
+// preset instead.
+int storedInteger(const SettingsStore& store, const std::string& valueName, int dflt) {
+    return store.contains(valueName) ? store.readInteger(valueName, std::numeric_limits<int>::min()) : dflt;
+}
+double storedFloat(const SettingsStore& store, const std::string& valueName, double dflt) {
+    return store.contains(valueName) ? store.readFloat(valueName, std::numeric_limits<double>::quiet_NaN())
+                                     : dflt;
+}
+
 }  // namespace
 
 TDZPreset readStoredPreset(const SettingsStore& store, std::string_view prefix, TDateTime now) {
@@ -21,24 +34,24 @@ TDZPreset readStoredPreset(const SettingsStore& store, std::string_view prefix, 
     for (int slot = 0; slot < 3; ++slot) {
         const TPresetMessung d = defaultSlot(slot);
         TPresetMessung& m = p.messungen[static_cast<std::size_t>(slot)];
-        m.ART = store.readInteger(slotName(prefix, slot, "ART"), d.ART);
-        m.Filter = store.readInteger(slotName(prefix, slot, "Filter"), d.Filter);
-        m.Dauer = store.readInteger(slotName(prefix, slot, "Dauer"), d.Dauer);
-        m.Gelb = store.readFloat(slotName(prefix, slot, "Ge"), d.Gelb);
-        m.Rot = store.readFloat(slotName(prefix, slot, "Ro"), d.Rot);
-        m.Status = store.readInteger(slotName(prefix, slot, "S"), d.Status);
+        m.ART = storedInteger(store, slotName(prefix, slot, "ART"), d.ART);
+        m.Filter = storedInteger(store, slotName(prefix, slot, "Filter"), d.Filter);
+        m.Dauer = storedInteger(store, slotName(prefix, slot, "Dauer"), d.Dauer);
+        m.Gelb = storedFloat(store, slotName(prefix, slot, "Ge"), d.Gelb);
+        m.Rot = storedFloat(store, slotName(prefix, slot, "Ro"), d.Rot);
+        m.Status = storedInteger(store, slotName(prefix, slot, "S"), d.Status);
     }
     p.vor = store.readString(name(prefix, "Vor"), GetText(kTextUserDefined));
     p.InfoD = store.readString(name(prefix, "infoD"), GetTextLang(kTextUserDefined, kLangGerman));
     p.InfoE = store.readString(name(prefix, "infoE"), GetTextLang(kTextUserDefined, kLangEnglish));
     p.offCheck = store.readBool(name(prefix, "KalNach"), true);
     p.kalAb = store.readBool(name(prefix, "KalAb"), true);
-    p.naKoS = store.readInteger(name(prefix, "NaKoS"), 0);
+    p.naKoS = storedInteger(store, name(prefix, "NaKoS"), 0);
     p.checkH = store.readBool(name(prefix, "CheckH"), true);
     p.endDirect = store.readBool(name(prefix, "EndDirect"), false) && !p.offCheck;
-    p.lastModDate = store.readFloat(name(prefix, "LastModDate"), now);
+    p.lastModDate = storedFloat(store, name(prefix, "LastModDate"), now);
     p.linkLeqK = store.readBool(name(prefix, "LeqK"), true);
-    p.leqColorMode = store.readInteger(name(prefix, "LeqColorMode"), 1);
+    p.leqColorMode = storedInteger(store, name(prefix, "LeqColorMode"), 1);
     p.isUser = true;
     return p;
 }

@@ -18,7 +18,8 @@ inline constexpr std::string_view kUserPresetPrefix = "User";
 
 // Reads one preset; a missing value takes the slot default or: "Vor" text 826 in the current
 // language, "infoD"/"infoE" text 826 in German/English, flags on, endDirect off, 0 decimals, colour
-// mode 1, "LastModDate" = now. `endDirect` only while `offCheck` is off.
+// mode 1, "LastModDate" = now. `endDirect` only while `offCheck` is off. A stored number that
+// cannot be read gives a value that checkPreset refuses, never the default.
 TDZPreset readStoredPreset(const SettingsStore& store, std::string_view prefix, TDateTime now);
 void writeStoredPreset(SettingsStore& store, std::string_view prefix, const TDZPreset& preset);
 

@@ -1,19 +1,41 @@
 #include "regulation/RegulationActions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 
+#include "regulation/PresetCheck.h"
 #include "settings/IniDocument.h"
 #include "texts/TextIds.h"
 #include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
+
 constexpr int kValuesPerSecond = 8;  // the engine counts 125 ms values
 
 const TPresetMessung& slot(const TDZPreset& p, int s) {
     return p.messungen[static_cast<std::size_t>(s)];
+}
+
+// Seconds as a count of 125 ms values, saturated at the ends of int: a duration outside every
+// range (a damaged preset that was not checked) must not overflow.
+int valuesOf(int seconds) {
+    const std::int64_t values = std::int64_t{seconds} * kValuesPerSecond;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(values, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// The regulation when its values lie within their ranges (the current and the user preset come
+// from the settings unchecked).
+Result<TDZPreset> usableRegulation(const TDZPreset& p, const std::string& nameOrId) {
+    if (Status valid = checkPreset(p); !valid) {
+        return Error{"the regulation " + nameOrId + " cannot be used: " + valid.error()};
+    }
+    return p;
 }
 
 }  // namespace
@@ -24,11 +46,11 @@ int GetFilter(const TDZPreset& active, int modus) {
 
 int GetLeqSamples(const TDZPreset& active) {
     const int dauer = slot(active, kSlotLeq).Dauer;
-    return dauer == kDauerWholeMeasurement ? dauer : dauer * kValuesPerSecond;
+    return dauer == kDauerWholeMeasurement ? dauer : valuesOf(dauer);
 }
 
 int GetSamplesLeqKurz(const TDZPreset& active) {
-    return slot(active, kSlotLeqK).Dauer * kValuesPerSecond;
+    return valuesOf(slot(active, kSlotLeqK).Dauer);
 }
 
 int GetPeakSamples(const TDZPreset& active) {
@@ -42,7 +64,7 @@ Result<EngineSlotSettings> engineSlotSettings(const TDZPreset& p) {
         s.status[static_cast<std::size_t>(i)] = slot(p, i).Status;
     }
     s.leqDauer = slot(p, kSlotLeq).Dauer;
-    s.leqKDauer = std::abs(slot(p, kSlotLeqK).Dauer);
+    const int leqKDauer = slot(p, kSlotLeqK).Dauer;  // the sign is ignored
     s.peakTimeWeighting = slot(p, kSlotPeak).Dauer;
     // The engine keeps sliding windows of up to two hours (the longest any regulation uses);
     // fixed blocks may be as long as a day.
@@ -52,9 +74,10 @@ Result<EngineSlotSettings> engineSlotSettings(const TDZPreset& p) {
     if (!whole && (s.leqDauer == 0 || s.leqDauer < -kMaxSlidingSeconds || s.leqDauer > kMaxFixedSeconds)) {
         return Error{"the LEQ duration " + std::to_string(s.leqDauer) + " s cannot be measured"};
     }
-    if (s.leqKDauer == 0 || s.leqKDauer > kMaxSlidingSeconds) {
-        return Error{"the short LEQ duration " + std::to_string(s.leqKDauer) + " s cannot be measured"};
+    if (leqKDauer == 0 || leqKDauer < -kMaxSlidingSeconds || leqKDauer > kMaxSlidingSeconds) {
+        return Error{"the short LEQ duration " + std::to_string(leqKDauer) + " s cannot be measured"};
     }
+    s.leqKDauer = std::abs(leqKDauer);
     const int tw = s.peakTimeWeighting;
     if (tw != kTimeWeightingPeak && tw != kTimeWeightingImpulse && tw != kTimeWeightingFast &&
         tw != kTimeWeightingSlow) {
@@ -71,13 +94,13 @@ Result<TDZPreset> findRegulation(const TDZPresetHandler& handler, const std::str
         if (!handler.IsValidId(id)) {
             return Error{"no regulation with the id " + nameOrId};
         }
-        return handler.GetPreset(id);
+        return usableRegulation(handler.GetPreset(id), nameOrId);
     }
     for (int candidate = kPresetDin; candidate < handler.GetPresetCount(); ++candidate) {
         const TDZPreset p = handler.GetPreset(candidate);
         if (equalsIgnoringCase(p.InfoD, nameOrId) || equalsIgnoringCase(p.InfoE, nameOrId) ||
             (!p.fn.empty() && equalsIgnoringCase(std::filesystem::path(p.fn).stem().string(), nameOrId))) {
-            return p;
+            return usableRegulation(p, nameOrId);
         }
     }
     return Error{"no regulation named '" + nameOrId + "'"};

@@ -17,7 +17,8 @@
 namespace dezimo {
 
 // Engine accessors of the active regulation. modus 0..2 selects the slot; any other modus gives 4
-// (unweighted). Durations count 125 ms values, 8 per second; -2 (whole measurement) stays -2.
+// (unweighted). Durations count 125 ms values, 8 per second, saturated at the limits of int; -2
+// (whole measurement) stays -2.
 int GetFilter(const TDZPreset& active, int modus);
 int GetLeqSamples(const TDZPreset& active);
 int GetSamplesLeqKurz(const TDZPreset& active);
@@ -34,7 +35,8 @@ struct EngineSlotSettings {
 Result<EngineSlotSettings> engineSlotSettings(const TDZPreset& preset);
 
 // The regulation a command line names: a valid preset id ("-3", "0"), or a display name in either
-// language or a preset file's name without extension, compared without regard to ASCII case.
+// language or a preset file's name without extension, compared without regard to ASCII case. A
+// regulation whose values lie outside their ranges (checkPreset) is refused with the reason.
 Result<TDZPreset> findRegulation(const TDZPresetHandler& handler, const std::string& nameOrId);
 
 // Levels go to the measurement record in whole dB, rounded half to even (94.5 -> 94, 95.5 -> 96).
@@ -54,7 +56,7 @@ RecordRegulation recordRegulation(const TDZPreset& active);
 // started automatically), the slot status and durations, and the filters, where a linked short
 // Leq takes the LEQ slot's weighting.
 struct MeasurementStartRegulation {
-    std::string vorschrift;          // SetVorschrift
+    std::string vorschrift;           // SetVorschrift
     std::array<int, 3> protStatus{};  // SetProtStatus
     std::array<int, 3> durations{};
     std::array<int, 3> filters{};

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
+#include "regulation/PresetCheck.h"
 #include "regulation/PresetFile.h"
 #include "regulation/PresetStorage.h"
 #include "texts/LevelNames.h"
@@ -64,14 +66,23 @@ TDZPresetHandler::TDZPresetHandler(std::filesystem::path seachDir, std::filesyst
 
 bool TDZPresetHandler::ScanForData() {
     m_aPreset.clear();
-    std::vector<std::filesystem::path> files = presetFilesIn(m_dirLa, &isStandardPresetFile);
-    // The user folder also lists imported standard presets, which the import copies there.
-    for (auto& f : presetFilesIn(m_dirLaU, &isAnyPresetFile)) {
-        files.push_back(std::move(f));
-    }
+    m_scanWarnings.clear();
     const PresetCipher* cipher = m_cipher.ok() ? &m_cipher.value() : nullptr;
-    for (const auto& file : files) {
-        m_aPreset.push_back(loadPresetFile(file, cipher));
+    const auto add = [&](const std::filesystem::path& file, PresetIntegrity integrity) {
+        Result<TDZPreset> preset = loadPresetFile(file, cipher, integrity);
+        if (preset) {
+            m_aPreset.push_back(std::move(preset).value());
+        } else {
+            m_scanWarnings.push_back("preset skipped: " + preset.error());
+        }
+    };
+    // The standard folder holds the presets shipped with the program, exactly as shipped; the user
+    // folder also lists imported standard presets, which the import copies there.
+    for (const auto& file : presetFilesIn(m_dirLa, &isStandardPresetFile)) {
+        add(file, PresetIntegrity::kShipped);
+    }
+    for (const auto& file : presetFilesIn(m_dirLaU, &isAnyPresetFile)) {
+        add(file, PresetIntegrity::kUnchecked);
     }
     return !m_aPreset.empty();
 }
@@ -166,7 +177,7 @@ std::string TDZPresetHandler::GetInfo(const TDZPreset& preset, int entryId) {
             return GetLeqName(m.Filter) + std::to_string(std::abs(m.Dauer / 60)) + "min " +
                    GetText(m.Dauer > 0 ? kTextFixedGrid : kTextMovingWindow);
         case kSlotLeqK:
-            return GetLeqName(m.Filter) + std::to_string(std::abs(m.Dauer)) + "s";
+            return GetLeqName(m.Filter) + std::to_string(std::llabs(m.Dauer)) + "s";
         default:
             return GetLevelName(m.Filter, m.Dauer);
     }
@@ -177,15 +188,21 @@ std::string TDZPresetHandler::GetInfoById(int presetId, int entryId) const {
     return p != nullptr ? GetInfo(*p, entryId) : "---";
 }
 
-TDZPreset TDZPresetHandler::LoadPreset(const std::filesystem::path& fn) const {
+Result<TDZPreset> TDZPresetHandler::LoadPreset(const std::filesystem::path& fn) const {
     return loadPresetFile(fn, m_cipher.ok() ? &m_cipher.value() : nullptr);
 }
 
-void TDZPresetHandler::LoadUserPreset(const std::filesystem::path& fn) {
+Status TDZPresetHandler::LoadUserPreset(const std::filesystem::path& fn) {
     std::error_code ec;
-    if (std::filesystem::exists(fn, ec)) {
-        m_userPreset = LoadPreset(fn);
+    if (!std::filesystem::exists(fn, ec)) {
+        return {};
     }
+    Result<TDZPreset> preset = LoadPreset(fn);
+    if (!preset) {
+        return Error{preset.error()};
+    }
+    m_userPreset = std::move(preset).value();
+    return {};
 }
 
 Status TDZPresetHandler::SavePresetToFile(const std::filesystem::path& fn, int presetId) const {
@@ -197,9 +214,17 @@ Status TDZPresetHandler::SavePresetToFile(const std::filesystem::path& fn, int p
 }
 
 void TDZPresetHandler::GetPresetIntern(const SettingsStore& store, TDateTime now) {
+    m_storedWarnings.clear();
     if (!store.isEmpty()) {
         m_currentPreset = readStoredPreset(store, kCurrentPresetPrefix, now);
         m_userPreset = readStoredPreset(store, kUserPresetPrefix, now);
+        for (const auto& [preset, what] : {std::pair{&m_currentPreset, "the current preset"},
+                                           std::pair{&m_userPreset, "the user preset"}}) {
+            if (Status valid = checkPreset(*preset); !valid) {
+                m_storedWarnings.push_back(std::string(what) +
+                                           " of the settings cannot be used: " + valid.error());
+            }
+        }
         return;
     }
     m_currentPreset = m_dinPreset;
@@ -211,6 +236,12 @@ void TDZPresetHandler::GetPresetIntern(const SettingsStore& store, TDateTime now
 void TDZPresetHandler::SavePresetIntern(SettingsStore& store) const {
     writeStoredPreset(store, kCurrentPresetPrefix, m_currentPreset);
     writeStoredPreset(store, kUserPresetPrefix, m_userPreset);
+}
+
+std::vector<std::string> TDZPresetHandler::warnings() const {
+    std::vector<std::string> all = m_scanWarnings;
+    all.insert(all.end(), m_storedWarnings.begin(), m_storedWarnings.end());
+    return all;
 }
 
 bool TDZPresetHandler::IsUserPreset(int presetId) const {

@@ -3,6 +3,12 @@
 // current preset (-1, the one last chosen) and the list of presets found in the standard folder
 // (*.dzl) and the user folder (0..n-1).
 //
+// Only sound presets are listed: a file that cannot be read, deciphered or parsed into values
+// within their ranges, and a file of the standard folder that is not exactly as shipped, is left
+// out with a warning. The current and the user preset from the settings are kept as stored (the
+// editor shows and repairs them), but one outside the ranges gives a warning too, and the
+// callers that apply a regulation refuse it (checkPreset).
+//
 // The program has one handler, created by the main window at start-up and freed at exit. It lives
 // on the user-interface thread; the measurement code reads the active regulation, a copy the
 // shell keeps (see RegulationActions.h), never the handler.
@@ -28,7 +34,8 @@ public:
                      const std::string& passPhrase);
 
     // Rebuilds the list: the *.dzl files of the standard folder, then the *.dup and *.dzl files of
-    // the user folder, each group sorted by name. True when the list is not empty.
+    // the user folder, each group sorted by name; files that are no sound preset are skipped with
+    // a warning. True when the list is not empty.
     bool ScanForData();
     int GetPresetCount() const;
 
@@ -55,16 +62,22 @@ public:
     std::string GetInfoById(int presetId, int entryId) const;
 
     // Reads a preset file (see PresetFile.h).
-    TDZPreset LoadPreset(const std::filesystem::path& fn) const;
-    // When the file exists, loads it and makes it the user preset.
-    void LoadUserPreset(const std::filesystem::path& fn);
+    Result<TDZPreset> LoadPreset(const std::filesystem::path& fn) const;
+    // When the file exists and is a sound preset, loads it and makes it the user preset; an error
+    // (and the user preset unchanged) when it is not.
+    Status LoadUserPreset(const std::filesystem::path& fn);
     // Writes a valid preset as a user preset file.
     Status SavePresetToFile(const std::filesystem::path& fn, int presetId) const;
 
     // Reads the current ("Current" prefix) and user ("User") preset from the settings store; an
     // empty store (first start) gives the built-in preset for both, the user preset named
     // "Benutzerpreset: " / "User preset: ". `now` is the modification time of values without one.
+    // A stored preset outside the ranges leaves a warning.
     void GetPresetIntern(const SettingsStore& store, TDateTime now);
+
+    // Why files were left out of the list at the last scan, and stored presets that cannot be
+    // used, for the log or the user.
+    std::vector<std::string> warnings() const;
     // Writes both into the store (the caller saves the store).
     void SavePresetIntern(SettingsStore& store) const;
 
@@ -77,6 +90,8 @@ private:
     TDZPreset* editable(int presetId);  // nullptr for the built-in preset and invalid ids
 
     std::vector<TDZPreset> m_aPreset;
+    std::vector<std::string> m_scanWarnings;    // of the last ScanForData
+    std::vector<std::string> m_storedWarnings;  // of the last GetPresetIntern
     std::filesystem::path m_dirLa;
     std::filesystem::path m_dirLaU;
     TDZPreset m_currentPreset;

@@ -311,8 +311,11 @@ void SettingsStore::writeFloat(std::string_view name, double value) {
         return;
     }
     char buf[64];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value);
-    m_values.setValue(kSection, name, std::string_view(buf, static_cast<std::size_t>(result.ptr - buf)));
+    const auto [end, error] = std::to_chars(buf, buf + sizeof buf, value);
+    if (error != std::errc()) {
+        return;
+    }
+    m_values.setValue(kSection, name, std::string_view(buf, static_cast<std::size_t>(end - buf)));
 }
 
 void SettingsStore::writeString(std::string_view name, std::string_view value) {

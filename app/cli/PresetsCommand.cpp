@@ -1,8 +1,9 @@
 // `dezimo-cli presets`: lists the regulations Dezimo offers: the built-in DIN 15905-5 regulation
 // (id -3), the user preset from the settings (-2) and the presets found in the standard and the
-// user preset folder (0..n-1), each with its three slots. Reads the settings, never writes them.
-// The names of presets and of their files are printed with their control characters escaped
-// (PrintableText.h).
+// user preset folder (0..n-1), each with its three slots. Preset files that are no sound preset
+// and stored presets that cannot be used are named on standard error. The names of presets and
+// of their files are printed with their control characters escaped (PrintableText.h). Reads the
+// settings, never writes them.
 
 #include <cstdio>
 #include <optional>
@@ -87,10 +88,11 @@ int runPresets(const std::vector<std::string>& args) {
 
     SettingsStore store(settingsFile(settingsFolder()));
     if (const Status loaded = store.load(); !loaded) {
-        std::fprintf(stderr, "dezimo-cli presets: %s (settings ignored)\n", loaded.error().c_str());
+        std::fprintf(stderr, "dezimo-cli presets: %s (settings ignored)\n",
+                     printableText(loaded.error()).c_str());
     }
     for (const std::string& warning : store.warnings()) {
-        std::fprintf(stderr, "dezimo-cli presets: %s\n", warning.c_str());
+        std::fprintf(stderr, "dezimo-cli presets: %s\n", printableText(warning).c_str());
     }
     const DezimoSettings settings = loadSettings(store, dezimo::userFolder());
     const std::optional<int> storedLang =
@@ -100,6 +102,9 @@ int runPresets(const std::vector<std::string>& args) {
     TDZPresetHandler handler(standardFolder, userFolder, settings.regulation.presetPassPhrase);
     SystemClock clock;
     handler.GetPresetIntern(store, clock.nowLocal());
+    for (const std::string& warning : handler.warnings()) {
+        std::fprintf(stderr, "dezimo-cli presets: %s\n", printableText(warning).c_str());
+    }
 
     printPreset(kPresetDin, handler.GetPreset(kPresetDin), CurrentLang());
     printPreset(kPresetUser, handler.GetPreset(kPresetUser), CurrentLang());

@@ -11,7 +11,9 @@
 // Ctrl+C.
 //
 // The run uses the program's default settings (not the user's), except that the user's presets
-// and preset pass phrase are read; it writes no settings. Questions are answered as
+// and preset pass phrase are read; it writes no settings. A measurement file that cannot be
+// written leaves an emergency copy in the program's data folder ($XDG_DATA_HOME/Dezimo_2026),
+// named on standard error; with a password every save is encrypted. Questions are answered as
 // app/cli/RecordPorts.h describes. Exit codes: 0 the measurement was recorded and saved,
 // 1 it did not start, could not be saved, holds no values or does not cover the whole input
 // (stopped offline, a read error; what was measured is still saved), 2 bad usage.
@@ -42,6 +44,7 @@
 #include "app/control/RunEngineSettings.h"
 #include "app/measure/MeasureOptions.h"
 #include "app/measure/MeasureSession.h"
+#include "app/startup/AppFolders.h"
 #include "audio/SourceDriver.h"
 #include "common/Clock.h"
 #include "common/CommandSink.h"
@@ -293,17 +296,18 @@ void enterCalibrationAndCorrection(const RecordOptions& o, TDaten& current, Dezi
 
 // Everything one headless measurement consists of, in the order the desktop program creates it.
 struct RecordRun {
-    // The run's folders: `basisPfad` a scratch folder (its settings markers), `userPfad` the folder
-    // of the measurement file (emergency copies).
+    // The run's folders: `basisPfad` the program's data folder (emergency copies), `userPfad` the
+    // folder of the measurement file; the settings markers go to `markerStore`.
     RecordRun(const RecordOptions& o, int channels, Clock& runClock, const TDZPreset& regulation,
-              const std::string& password, const RunFolders& runFolders)
+              const std::string& password, const RunFolders& runFolders,
+              const std::filesystem::path& markerStore)
         : options(o),
           clock(runClock),
           current(clock),
           running(clock),
           shown(clock),
           settings(defaultSettings(userFolder())),
-          store(runFolders.basisPfad / "run.conf"),
+          store(markerStore),
           engine(current, regulation, channels == 2 ? 3 : 1, settings.audio.rlz),
           levels(werte, clock),
           calcer(clock, rings, werte, &levels, &engine, &commands),
@@ -550,9 +554,9 @@ int runRecord(const std::vector<std::string>& args) {
     const std::filesystem::path scratchFolder(scratch);
     int exitCode = kExitFailure;
     {
-        auto run =
-            std::make_unique<RecordRun>(o, source.channelCount(), *clock, regulation.value(),
-                                        password.value(), RunFolders{scratchFolder, outFile.parent_path()});
+        auto run = std::make_unique<RecordRun>(
+            o, source.channelCount(), *clock, regulation.value(), password.value(),
+            RunFolders{resolveAppFolders().basisPfad, outFile.parent_path()}, scratchFolder / "run.conf");
         DezimoSettings& s = run->settings;
         s.audio.inputAssign = source.channelCount() == 2 ? 3 : 1;
         s.files.useFixedFileName = true;

@@ -39,6 +39,8 @@ public:
 
     // The end of the measurement finishes at once with the password of the command line.
     std::optional<std::string> ShowEndDialog(bool functionCheckRequired) override;
+    // Known from the start: every save of the measurement is encrypted with it.
+    std::string FilePasswordBeforeStop() const override { return m_password; }
     // The meter takes the new channel mode at its next turn.
     void RestartAudioInput(int inputAssign) override;
 

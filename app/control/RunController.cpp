@@ -6,6 +6,7 @@
 #include "app/control/CommandCodes.h"
 #include "app/control/LevelOffsets.h"
 #include "app/control/RunTexts.h"
+#include "regulation/PresetCheck.h"
 #include "regulation/RegulationActions.h"
 #include "texts/TextIds.h"
 #include "texts/TextTable.h"
@@ -52,6 +53,9 @@ int RunController::ApplyLevelOffsets() {
 Status RunController::ApplySettings(const TDZPreset& currentPreset) {
     if (m_phase == RunPhase::Running) {
         return Error{"the regulation cannot change while a measurement runs"};
+    }
+    if (Status valid = checkPreset(currentPreset); !valid) {
+        return Error{"the regulation cannot be used: " + valid.error()};
     }
     m_env.engine.setRegulation(currentPreset);
     const RecordRegulation r = recordRegulation(currentPreset);

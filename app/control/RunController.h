@@ -113,7 +113,8 @@ public:
     // Result bits: kOffsetsCalibrationValid, kOffsetsCorrectionValid.
     int ApplyLevelOffsets();
     // Makes `currentPreset` the active regulation and hands its numbers to the event data record
-    // and the engine. Not while a measurement runs (returns an error).
+    // and the engine. Not while a measurement runs, and not a preset with values outside their
+    // ranges (checkPreset): both return an error and change nothing.
     Status ApplySettings(const TDZPreset& currentPreset);
     TDZPreset ActiveRegulation() const { return m_env.engine.regulation(); }
 
@@ -143,7 +144,8 @@ public:
     // The internal stop step (under csMain): stop the calculator, store its last value record
     // and the last block, the stop time and the maxima into the running record.
     void aufzeichnungStoppen();
-    // Saves and ends the stopped measurement (mode 2: with an emergency copy, without asking).
+    // Saves and ends the stopped measurement (mode 2: with an emergency copy, which the memo names,
+    // without asking).
     Status FinishMeasurement(int mode, const std::string& password);
 
     // --- Notifications ---

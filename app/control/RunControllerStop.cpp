@@ -40,10 +40,8 @@ void RunController::StopMessung(int stopMode) {
     const TDZPreset regulation = m_env.engine.regulation();
     const bool endDialogNeeded =
         regulation.offCheck || !regulation.endDirect || m_env.settings.files.pwLength > 0;
-    if (stopMode == kStopNoAsk) {
-        (void)FinishMeasurement(kStopNoAsk, "");
-    } else if (!endDialogNeeded) {
-        (void)FinishMeasurement(stopMode, "");
+    if (stopMode == kStopNoAsk || !endDialogNeeded) {
+        (void)FinishMeasurement(stopMode, m_env.steps.FilePasswordBeforeStop());
     } else if (const std::optional<std::string> password = m_env.steps.ShowEndDialog(regulation.offCheck)) {
         (void)FinishMeasurement(stopMode, *password);
     }
@@ -106,7 +104,9 @@ Status RunController::FinishMeasurement(int mode, const std::string& password) {
     m_env.steps.CloseNotesEditor();
     TDaten& running = m_env.running;
     if (mode == kStopNoAsk) {
-        (void)m_env.steps.EmergencySave(running, true);
+        if (const Result<std::filesystem::path> copy = m_env.steps.EmergencySave(running, true, password)) {
+            addMemoLine(FillPlaceholder(GetText(kTextEmergencyCopySaved), copy.value().string()));
+        }
     }
     m_lastSave = m_env.steps.EndMessung(running, password, m_env.settings.files.makeReadOnly);
     m_phase = RunPhase::Idle;

@@ -119,33 +119,42 @@ int RunSteps::PreStartCheck(const PreStartInfo& info) {
 
 Status RunSteps::SaveRunningRecord(TDaten& running) {
     const std::string name = running.GetSaveName();
-    Status saved = SaveToFile(running, name, "");
+    const std::string password = FilePasswordBeforeStop();
+    Status saved = SaveToFile(running, name, password);
     if (saved) {
         return saved;
     }
-    const Status copy = EmergencySave(running, false);
-    m_ui.ShowMyMessage(FillPlaceholder(GetText(kTextCannotWrite), name), kTextSaveProblem, kTextUnderstood, 0,
-                       0);
+    const Result<std::filesystem::path> copy = EmergencySave(running, false, password);
+    std::string text = FillPlaceholder(GetText(kTextCannotWrite), name);
+    if (copy) {
+        text += std::string(kLineBreak) + kLineBreak +
+                FillPlaceholder(GetText(kTextEmergencyCopySaved), copy.value().string());
+    }
+    m_ui.ShowMyMessage(text, kTextSaveProblem, kTextUnderstood, 0, 0);
     return Error{"the measurement could not be saved to '" + name + "': " + saved.error() +
-                 (copy ? "" : "; the emergency copy failed too: " + copy.error())};
+                 (copy ? "; an emergency copy was saved as '" + copy.value().string() + "'"
+                       : "; the emergency copy failed too: " + copy.error())};
 }
 
-Status RunSteps::EmergencySave(TDaten& running, bool alsoOwnName) {
+Result<std::filesystem::path> RunSteps::EmergencySave(TDaten& running, bool alsoOwnName,
+                                                      const std::string& password) {
+    std::error_code ec;
+    std::filesystem::create_directories(m_folders.basisPfad, ec);
     std::filesystem::path copy;
     for (int n = 0;; ++n) {
-        copy = m_folders.userPfad / ("Notstop" + std::to_string(n) + ".dzm");
+        copy = m_folders.basisPfad / ("Notstop" + std::to_string(n) + ".dzm");
         if (!fileExists(copy)) {
             break;
         }
     }
-    Status saved = SaveToFile(running, copy.string(), "");
+    const Status saved = SaveToFile(running, copy.string(), password);
     if (alsoOwnName) {
-        const Status own = SaveToFile(running, running.GetSaveName(), "");
-        if (saved && !own) {
-            saved = own;
-        }
+        (void)SaveToFile(running, running.GetSaveName(), password);  // the finish saves it once more
     }
-    return saved;
+    if (!saved) {
+        return Error{saved.error()};
+    }
+    return copy;
 }
 
 Status RunSteps::EndMessung(TDaten& running, const std::string& password, bool lockFile) {

@@ -27,8 +27,9 @@
 
 namespace dezimo {
 
-// The folders of the program: `basisPfad` (event data record, backups) and `userPfad`
-// (measurement files, emergency copies).
+// The folders of the program: `basisPfad`, the program's own data folder (event data record,
+// backups, emergency copies: kept apart from the measurement file, so that a disk that fills up
+// under the measurement file does not take them too), and `userPfad` (measurement files).
 struct RunFolders {
     std::filesystem::path basisPfad;
     std::filesystem::path userPfad;
@@ -107,12 +108,22 @@ public:
     virtual void StartBackup(TDaten& /*running*/, const std::filesystem::path& /*folder*/) {}
     // Writes what is new to the backup files. Default: nothing.
     virtual void SecSave(TDaten& /*running*/, bool /*fullBackup*/) {}
-    // Saves the running record under its own name without password; when that fails, writes an
-    // emergency copy to the user folder and tells the user (text 917, caption 918).
+    // The password of the measurement file when it is known before the stop (dezimo-cli takes it
+    // from its command line). Every save of the running record then encrypts it in memory before
+    // the first byte reaches the disk: no unencrypted copy of a protected measurement is ever
+    // written, also not at the stop or as an emergency copy. Default: none, the end dialog asks
+    // for the password after the stop.
+    virtual std::string FilePasswordBeforeStop() const { return {}; }
+    // Saves the running record under its own name with FilePasswordBeforeStop; when that fails,
+    // writes an emergency copy and tells the user, naming the copy (text 917, then text 924;
+    // caption 918).
     virtual Status SaveRunningRecord(TDaten& running);
-    // Saves the running record as "Notstop<n>.dzm" (the first free n) in the user folder, and with
-    // alsoOwnName under its own name too, both without password.
-    virtual Status EmergencySave(TDaten& running, bool alsoOwnName);
+    // Saves the running record as "Notstop<n>.dzm" (the first free n) in `basisPfad`, created when
+    // missing, and with alsoOwnName under its own name too, both with `password` (encrypted when
+    // it has at least two characters). Returns the copy's path, an error when the copy failed; the
+    // save under the own name, which the finish repeats and reports, does not change the result.
+    virtual Result<std::filesystem::path> EmergencySave(TDaten& running, bool alsoOwnName,
+                                                        const std::string& password);
     // Ends the record: saves it under its own name with the password (encrypted when the password
     // has at least two characters) and with lockFile makes the file read-only.
     virtual Status EndMessung(TDaten& running, const std::string& password, bool lockFile);

@@ -1,9 +1,8 @@
 #include "app/startup/PresetArgument.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "regulation/PresetDescriptions.h"
 #include "regulation/PresetFile.h"
@@ -13,34 +12,33 @@
 
 namespace dezimo {
 namespace {
-constexpr std::uintmax_t kMaxPresetFileBytes = 1 << 20;
 
-std::optional<std::string> readSmallFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxPresetFileBytes) {
+
+// The preset in the file: a sound preset file (regulation/PresetFile.h) with its first slot.
+std::optional<TDZPreset> readPresetArgument(const std::filesystem::path& file) {
+    const Result<std::string> bytes = readPresetFileBytes(file);
+    if (!bytes) {
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in && !in.eof()) {
+    const Result<IniDocument> ini = presetIni(bytes.value());
+    if (!ini || !ini.value().hasSection("Messung 1")) {
         return std::nullopt;
     }
-    return bytes;
+    Result<TDZPreset> preset = presetFromIni(ini.value());
+    return preset ? std::optional(std::move(preset).value()) : std::nullopt;
 }
 
 }  // namespace
 
 PresetArgumentOutcome loadPresetArgument(const std::filesystem::path& file, TDZPresetHandler& handler,
                                          UserInterfacePort& ui) {
-    const std::optional<std::string> text = readSmallFile(file);
-    const IniDocument ini = IniDocument::parse(text.value_or(""));
-    if (!text || !ini.hasSection("Messung 1")) {
+    std::optional<TDZPreset> read = readPresetArgument(file);
+    if (!read) {
         ui.ShowMyMessage(GetText(kTextCannotOpenFile) + file.string(), kTextLoadPreset, kTextUnderstood, 0,
                          0);
         return PresetArgumentOutcome::Unreadable;
     }
-    TDZPreset preset = presetFromIni(ini);
+    TDZPreset preset = std::move(*read);
     preset.isUser = true;
     preset.fn = file.string();
     if (ui.ShowMyMessage(importSummary(preset), kTextLoadPreset, kTextCancel, kTextImport, 0) !=

@@ -4,8 +4,8 @@
 // the question "Importieren?" (caption "Vorgaben laden", buttons "Abbruch" and "Importieren"), and
 // on "Importieren" it becomes the user preset ("Eigene Vorgabe") and the current preset. The
 // caller then stores the presets and applies the regulation. A file that is missing, larger than
-// 1 MiB or holds no preset (no "[Messung 1]" section) is reported with text 593 and changes
-// nothing.
+// a preset file may be, no sound preset (regulation/PresetFile.h: values outside their ranges
+// included) or without a "[Messung 1]" section is reported with text 593 and changes nothing.
 //
 // User-interface thread (the questions are modal).
 

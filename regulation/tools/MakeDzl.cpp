@@ -3,10 +3,10 @@
 //
 //   make-dzl [--pass-phrase TEXT] INPUT.ini OUTPUT.dzl
 //
-// The INI text is checked first (every line must be sound, every slot key present), then
-// enciphered with the standard presets' cipher under the given pass phrase (default: the one the
-// program uses unless the setting "PresetPassPhrase" says otherwise) and written atomically. The
-// tool prints the regulation as the program will read it.
+// The INI text is checked first (every line must be sound, every slot key present, every value
+// within the ranges the program accepts), then enciphered with the standard presets' cipher under the given
+// pass phrase (default: the one the program uses unless the setting "PresetPassPhrase" says otherwise) and
+// written atomically. The tool prints the regulation as the program will read it.
 
 #include <cstdio>
 #include <fstream>
@@ -52,7 +52,14 @@ bool checkIni(const std::string& text, const char* inputName) {
             complete = false;
         }
     }
-    return problems.empty() && complete;
+    if (!problems.empty() || !complete) {
+        return false;
+    }
+    if (const Result<TDZPreset> preset = parsePresetText(text); !preset) {
+        std::fprintf(stderr, "make-dzl: %s: %s\n", inputName, preset.error().c_str());
+        return false;
+    }
+    return true;
 }
 
 void describe(const TDZPreset& p) {
@@ -110,6 +117,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make-dzl: %s\n", written.error().c_str());
         return 1;
     }
-    describe(loadPresetFile(files[1], &cipher.value()));
+    const Result<TDZPreset> readBack = loadPresetFile(files[1], &cipher.value());
+    if (!readBack) {
+        std::fprintf(stderr, "make-dzl: %s\n", readBack.error().c_str());
+        return 1;
+    }
+    describe(readBack.value());
     return 0;
 }

@@ -287,7 +287,8 @@ TEST(CliRecord, AnOfflineRecordingStoppedBeforeTheEndOfItsInputIsNoSuccess) {
 
 TEST(CliRecord, AnEmptyMeasurementIsNoSuccess) {
     ScratchDir dir;
-    // A user preset whose Leq duration of 0 s cannot be measured: the run records no value.
+    // A user preset whose Leq duration of 0 s cannot be measured: refused before the start, never
+    // an empty measurement reported as saved.
     std::filesystem::create_directories(dir.file("home/.config/Varo Soft"));
     std::ofstream(dir.file("home/.config/Varo Soft/Dezimo2026.conf")) << "User1Dauer=0\n";
     const std::string file = dir.file("leer.dzm");
@@ -295,7 +296,8 @@ TEST(CliRecord, AnEmptyMeasurementIsNoSuccess) {
         dir, {"--preset", "-2", "--generate", "sine:1000:-20", "--seconds", "120", "--calibration", "125",
               "--correction", "none", "--no-level-check", "--force", "--out", file, "--lang", "en"});
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_TRUE(contains(run.err, "the measurement holds no values")) << run.err;
+    EXPECT_TRUE(contains(run.err, "the duration 0 s")) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST(CliRecord, OneRunAtATimeRecordsIntoAFile) {

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/control/CommandCodes.h"
+#include "app/control/RunTexts.h"
 #include "data/DzmFile.h"
 #include "data/DzmImage.h"
 #include "data/FileDialogPort.h"
@@ -104,7 +107,9 @@ struct LimitEventCase {
     bool inRecord;
 };
 
-void PrintTo(const LimitEventCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LimitEventCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LimitEventTable : public ::testing::TestWithParam<LimitEventCase> {};
 
@@ -309,15 +314,109 @@ TEST(Stop, TheEndDialogMayKeepTheMeasurementStoppedUntilItFinishes) {
     EXPECT_EQ(dialogs.passwordPrompts().size(), 1u);  // the file is encrypted
 }
 
-TEST(Stop, ModeTwoFinishesAtOnceWithAnEmergencyCopy) {
+TEST(Stop, ModeTwoFinishesAtOnceWithAnEmergencyCopyInTheDataFolder) {
     RunControllerRig rig;
     rig.makeReady();
     rig.start();
     rig.controller.StopMessung(kStopNoAsk);
     EXPECT_EQ(rig.controller.Phase(), RunPhase::Idle);
     EXPECT_EQ(rig.steps.endDialogs, 0);
-    EXPECT_TRUE(std::filesystem::exists(rig.userPfad / "Notstop0.dzm"));
+    const std::filesystem::path copy = rig.basisPfad / "Notstop0.dzm";
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    EXPECT_FALSE(std::filesystem::exists(rig.userPfad / "Notstop0.dzm"));
     EXPECT_TRUE(std::filesystem::exists(rig.running.GetSaveName()));
+    // The memo says where the copy is.
+    ASSERT_FALSE(rig.controller.Memo().empty());
+    EXPECT_EQ(rig.controller.Memo().back(), FillPlaceholder(GetText(924), copy.string()));
+}
+
+// The files below `root` that hold a measurement unencrypted: a plain version-13 image, or the
+// event name in the UTF-16LE of the measurement files' texts.
+std::vector<std::string> plainMeasurementFiles(const std::filesystem::path& root,
+                                               const std::u16string& eventName) {
+    std::string marker;
+    for (const char16_t c : eventName) {
+        marker += static_cast<char>(c & 0xFF);
+        marker += static_cast<char>(c >> 8);
+    }
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        if (bytes.starts_with(std::string("\x0d\0\0\0", 4)) || bytes.find(marker) != std::string::npos) {
+            found.push_back(entry.path().string());
+        }
+    }
+    return found;
+}
+
+// A protected measurement (its password known from the start, as dezimo-cli has it) never reaches
+// the disk unencrypted: not at the stop, not in an emergency copy, not while the end dialog is
+// still open, and not when a save fails between the steps.
+TEST(Stop, AProtectedMeasurementIsNeverWrittenUnencrypted) {
+    enum class Fault { None, TargetFolderGone };
+    const struct {
+        const char* name;
+        int stopMode;
+        bool endDialogAnswers;  // false: the dialog stays open (or the program dies in it)
+        Fault fault;
+        bool emergencyCopy;
+    } cases[] = {
+        {"finished", kStopTimed, true, Fault::None, false},
+        {"end dialog still open", kStopTimed, false, Fault::None, false},
+        {"save fails at the stop", kStopTimed, false, Fault::TargetFolderGone, true},
+        {"session end", kStopNoAsk, false, Fault::None, true},
+        {"session end, save fails", kStopNoAsk, false, Fault::TargetFolderGone, true},
+    };
+    const std::string password = "Geheim!";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunControllerRig rig;
+        rig.settings.files.recordFolder = (rig.userPfad / "Abend").string();
+        std::filesystem::create_directories(rig.settings.files.recordFolder);
+        rig.steps.passwordBeforeStop = password;
+        rig.steps.endDialogAnswer = c.endDialogAnswers ? std::optional(password) : std::nullopt;
+        rig.current.SetVeranstaltung("Geheimkonzert");
+        rig.makeReady();
+        rig.start();
+        rig.publishValue(1, rig.clock.NowCorrected() + 10 * kSecond, 96.0);
+        rig.post(kCmdValueRecords, 1);
+        if (c.fault == Fault::TargetFolderGone) {
+            std::filesystem::remove_all(rig.settings.files.recordFolder);
+        }
+
+        rig.controller.StopMessung(c.stopMode);
+
+        EXPECT_EQ(plainMeasurementFiles(rig.home.root(), u"Geheimkonzert"), std::vector<std::string>{});
+        std::vector<std::string> saved;
+        if (c.fault == Fault::None) {
+            saved.push_back(rig.running.GetSaveName());
+        }
+        const std::filesystem::path copy = rig.basisPfad / "Notstop0.dzm";
+        EXPECT_EQ(std::filesystem::exists(copy), c.emergencyCopy);
+        if (c.emergencyCopy) {
+            saved.push_back(copy.string());
+        }
+        for (const std::string& file : saved) {
+            TDaten loaded(rig.clock);
+            ScriptedFileDialogs dialogs;
+            dialogs.addPassword(password);
+            ASSERT_EQ(LoadFromFile(loaded, file, kLoadFull, dialogs), kLoadSucceeded) << file;
+            EXPECT_EQ(dialogs.passwordPrompts().size(), 1u) << file << " is encrypted";
+            EXPECT_EQ(loaded.GetVeranstaltung(), "Geheimkonzert");
+            EXPECT_EQ(loaded.GetWerteAnzahl(), 1);
+        }
+        if (c.fault == Fault::TargetFolderGone && c.stopMode == kStopTimed) {
+            // The message about the failed save says where the copy is.
+            const std::vector<std::string> texts = rig.questionTexts();
+            ASSERT_FALSE(texts.empty());
+            EXPECT_NE(texts.back().find(FillPlaceholder(GetText(924), copy.string())), std::string::npos)
+                << texts.back();
+        }
+    }
 }
 
 TEST(InputAssign, TwoInputModeReturnsAfterTheFinish) {

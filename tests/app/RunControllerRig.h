@@ -62,8 +62,10 @@ struct TestSteps final : RunSteps {
     std::vector<int> audioRestarts;
     int endDialogs = 0;
     std::optional<std::string> endDialogAnswer = std::string();
+    std::string passwordBeforeStop;
     std::function<void(TDaten&)> correctionDialog;
 
+    std::string FilePasswordBeforeStop() const override { return passwordBeforeStop; }
     void RestartAudioInput(int inputAssign) override { audioRestarts.push_back(inputAssign); }
     std::optional<std::string> ShowEndDialog(bool) override {
         ++endDialogs;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/control/CommandCodes.h"
 #include "app/control/RunTexts.h"
 #include "regulation/TDZPresetHandler.h"
@@ -23,7 +25,9 @@ struct LimitCase {
     bool refused;
 };
 
-void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LimitCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class StartLimitTable : public ::testing::TestWithParam<LimitCase> {};
 
@@ -72,6 +76,40 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"leq_limit_for_information_only", kSlotLeq, kStatusInformation, 100.0, 96.0, false},
         LimitCase{"short_leq_limit_100_offset_100", kSlotLeqK, kStatusMonitored, 100.0, 100.0, true}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+// A regulation with a value outside its range (a damaged settings file, a hand-edited preset)
+// never becomes the active one: a duration of 0 s recorded an empty measurement, one of -2^31 s
+// overflowed the engine's sample counts.
+TEST(StartMeasurement, ARegulationOutsideItsRangesNeverBecomesActive) {
+    const struct {
+        const char* name;
+        int slot;
+        int dauer;
+        double rot;
+        const char* reason;
+    } cases[] = {
+        {"leq_0_s", kSlotLeq, 0, 99.0, "LEQ slot: the duration 0 s"},
+        {"leq_minus_2_31_s", kSlotLeq, std::numeric_limits<int>::min(), 99.0, "LEQ slot: the duration"},
+        {"short_leq_minus_2_31_s", kSlotLeqK, std::numeric_limits<int>::min(), 99.0,
+         "LEQ_K slot: the duration"},
+        {"limit_1e308_dB", kSlotLeq, 1800, 1e308, "LEQ slot: the limit"},
+    };
+    for (const auto& c : cases) {
+        RunControllerRig rig;
+        rig.makeReady();
+        TDZPreset broken = dinPreset();
+        broken.messungen[c.slot].Dauer = c.dauer;
+        broken.messungen[c.slot].Rot = c.rot;
+        const int resetsBefore = rig.calculator.resets;
+
+        const Status applied = rig.controller.ApplySettings(broken);
+        ASSERT_FALSE(applied.ok()) << c.name;
+        EXPECT_NE(applied.error().find(c.reason), std::string::npos) << c.name << ": " << applied.error();
+        EXPECT_EQ(rig.controller.ActiveRegulation(), dinPreset()) << c.name;
+        EXPECT_EQ(rig.current.GetLEQDauer(), 1800) << c.name;
+        EXPECT_EQ(rig.calculator.resets, resetsBefore) << c.name;
+    }
+}
 
 TEST(StartMeasurement, InputBelowMinus100DbfsAsksFirstAndTheFreeStartDoesNot) {
     RunControllerRig rig;

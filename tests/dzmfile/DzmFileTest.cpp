@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "common/Clock.h"
 #include "data/DzmCrypto.h"
 #include "data/DzmFile.h"
@@ -229,6 +231,53 @@ TEST_F(DzmFileTest, UnreadableFileAsksToResetInFullModeOnly) {
     EXPECT_EQ(q.caption, "alt.dzm");
     EXPECT_EQ(q.leftId, 1122);
     EXPECT_EQ(q.rightId, 403);
+}
+
+// Bytes this process has read so far, by any read call (the kernel's count, /proc/self/io).
+std::uint64_t bytesReadByThisProcess() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:") {
+            return value;
+        }
+    }
+    ADD_FAILURE() << "/proc/self/io has no rchar";
+    return 0;
+}
+
+// What cannot be a measurement file is refused from its first bytes, however large the file:
+// the kernel's read count shows that the rest of the file was never read.
+TEST_F(DzmFileTest, FilesThatCannotBeMeasurementsAreRefusedBeforeTheyAreRead) {
+    const std::uint64_t kOneGiB = std::uint64_t{1} << 30;
+    const struct {
+        const char* name;
+        std::int32_t firstInteger;
+        std::uint64_t size;  // sparse: the file system stores only the first bytes
+        const char* reason;
+    } cases[] = {
+        {"text of 1 GiB", 0x6c6c6548 /* "Hell" */, kOneGiB, "unknown file version"},
+        {"zeros of 1 GiB", 0, kOneGiB, "unknown file version 0"},
+        {"first generation of 1 GiB", 3, kOneGiB, "version 3"},
+        {"version 13 shorter than its header", 13, kHeader13Size - 1, "too short"},
+        {"version 7 shorter than its header", 7, 7967, "too short"},
+        {"encrypted shorter than its signatures", kEncryptedSignature, 7, "too short"},
+        {"larger than any measurement", 13, kOneGiB + 1, "too large"},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path file = folder / "gross.dzm";
+        HandImage start(4);
+        start.i32At(0, c.firstInteger);
+        writeFileBytes(file, start.bytes());
+        std::filesystem::resize_file(file, c.size);
+
+        const std::uint64_t before = bytesReadByThisProcess();
+        std::string why;
+        EXPECT_EQ(LoadFromFile(loaded, file.string(), kLoadHeader, dialogs, &why), kLoadFailed) << c.name;
+        EXPECT_LT(bytesReadByThisProcess() - before, 64u * 1024u) << c.name;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
+    }
 }
 
 // A version-10 file: the first 344 bytes of the current header, the 29 texts, no records.

@@ -12,9 +12,7 @@ namespace fs = std::filesystem;
 
 class CsvExportTest : public RecordTest {
 protected:
-    void SetUp() override {
-        fillExportRecord(record);
-    }
+    void SetUp() override { fillExportRecord(record); }
 
     std::vector<std::string> folderEntries() const {
         std::vector<std::string> names;
@@ -75,6 +73,42 @@ TEST_F(CsvExportTest, SeparatorsAndQuantityChoice) {
         ASSERT_TRUE(csv.ok()) << c.name << ": " << csv.error();
         EXPECT_EQ(csv.value().bytes.substr(0, csv.value().bytes.find('\n') + 1), c.firstLine) << c.name;
         EXPECT_EQ(csv.value().lines, 4);
+    }
+}
+
+// Levels a damaged or hostile file may hold: a field shows the level or stays empty, and the line
+// holds nothing but its fields.
+TEST_F(CsvExportTest, LevelsNoMeasurementCanGiveLeaveTheFieldEmpty) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct {
+        double level;
+        const char* field;
+    } cases[] = {
+        {1e308, ""},
+        {-1e308, ""},
+        {kMax, ""},
+        {-kMax, ""},
+        {1e6, ""},
+        {-1e6, ""},
+        {1e30, ""},
+        {kInf, ""},
+        {-kInf, ""},
+        {999999.94, "999999.9"},
+        {-999999.9, "-999999.9"},
+        {709.78, "709.8"},
+        {4.9e-324, "0.0"},
+        {-0.04, "0.0"},
+    };
+    CsvExportOptions options;
+    options.Datei = "unused.csv";
+    for (const auto& c : cases) {
+        TDaten hostile(clock);
+        hostile.AddWert(value(0, localTime(2026, 5, 12, 20, 15, 0), c.level, c.level, c.level, 1));
+        const Result<CsvText> csv = BuildCsvText(hostile, options, germanFormats);
+        ASSERT_TRUE(csv.ok()) << csv.error();
+        const std::string f = c.field;
+        EXPECT_EQ(csv.value().bytes, "12.05.2026,20:15:00," + f + "," + f + "," + f + ",1\r\n") << c.level;
     }
 }
 

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <time.h>
 
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 #include "PresetPrinter.h"
@@ -32,7 +33,15 @@ protected:
     ~PresetFileTest() override { ::tzset(); }
 
     std::filesystem::path path(const char* name) const { return m_home.root() / name; }
-    TDZPreset load(const std::filesystem::path& file) const { return loadPresetFile(file, &m_cipher); }
+    Result<TDZPreset> tryLoad(const std::filesystem::path& file) const {
+        return loadPresetFile(file, &m_cipher);
+    }
+    // A file that must read as a preset.
+    TDZPreset load(const std::filesystem::path& file) const {
+        Result<TDZPreset> p = tryLoad(file);
+        EXPECT_TRUE(p.ok()) << file << ": " << p.error();
+        return p ? p.value() : TDZPreset{};
+    }
 
     // Sets the modification time to 2024-07-01 10:00:00.250 UTC, 12:00:00.250 in summer time.
     static void setKnownModificationTime(const std::filesystem::path& file) {
@@ -40,14 +49,6 @@ protected:
         ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
     }
     static TDateTime knownModificationTimeLocal() { return encodeDateTime({2024, 7, 1, 12, 0, 0, 250}); }
-
-    // What a file that yields no usable key reads as.
-    static TDZPreset fileDefaults(const std::filesystem::path& file) {
-        TDZPreset p = presetFromIni(IniDocument{});
-        p.fn = file.string();
-        p.lastModDate = knownModificationTimeLocal();
-        return p;
-    }
 
     TemporaryHome m_home;
     PresetCipher m_cipher;
@@ -103,7 +104,8 @@ TEST_F(PresetFileTest, NoEndWindowOnlyWithoutTheFunctionTestAfterTheMeasurement)
     } cases[] = {{"1", "1", false}, {"0", "1", true}, {"0", "0", false}, {"1", "0", false}};
     for (const auto& c : cases) {
         const auto file = path("end.dup");
-        writeFile(file, std::string("[Kalibrierung]\nNach=") + c.nach + "\n[Ende]\nEndDirect=" + c.endDirect + "\n");
+        writeFile(file, std::string("[Kalibrierung]\nNach=") + c.nach + "\n[Ende]\nEndDirect=" + c.endDirect +
+                            "\n");
         TDZPreset p = load(file);
         EXPECT_EQ(p.endDirect, c.expected) << c.nach << c.endDirect;
 
@@ -113,21 +115,75 @@ TEST_F(PresetFileTest, NoEndWindowOnlyWithoutTheFunctionTestAfterTheMeasurement)
     }
 }
 
-TEST_F(PresetFileTest, NumbersWithPointOrCommaAreReadAndInvalidOnesTakeTheDefault) {
+TEST_F(PresetFileTest, NumbersWithPointOrCommaAreReadAndOtherTextRefusesTheFile) {
     const struct {
         const char* text;
-        double expectedRot;
+        std::optional<double> expectedRot;  // nothing: the file is no preset
     } cases[] = {
-        {"100.5", 100.5}, {"100,5", 100.5}, {"-3", -3.0}, {"101", 101.0}, {" 98,25 ", 98.25},
-        {"1.000,5", 99.0}, {"abc", 99.0}, {"", 99.0}, {"1e3", 99.0}, {"nan", 99.0}, {"inf", 99.0},
+        {"100.5", 100.5}, {"100,5", 100.5}, {"+101", 101.0}, {" 98,25 ", 98.25}, {"1.000,5", {}},
+        {"abc", {}},      {"", {}},         {"1e3", {}},     {"nan", {}},        {"inf", {}},
     };
     for (const auto& c : cases) {
         const auto file = path("n.dup");
-        writeFile(file, std::string("[Messung 1]\nRot=") + c.text + "\nStatus=x1\nDauer=900.5\n");
-        const TDZPreset p = load(file);
-        EXPECT_EQ(p.messungen[0].Rot, c.expectedRot) << c.text;
-        EXPECT_EQ(p.messungen[0].Status, 2);    // not an integer: default
-        EXPECT_EQ(p.messungen[0].Dauer, 1800);  // not an integer: default
+        writeFile(file, std::string("[Messung 1]\nRot=") + c.text + "\n");
+        const Result<TDZPreset> p = tryLoad(file);
+        ASSERT_EQ(p.ok(), c.expectedRot.has_value()) << c.text;
+        if (p) {
+            EXPECT_EQ(p.value().messungen[0].Rot, *c.expectedRot) << c.text;
+        } else {
+            EXPECT_NE(p.error().find("[Messung 1] Rot is not a number"), std::string::npos) << p.error();
+        }
+    }
+    for (const char* line :
+         {"[Messung 1]\nStatus=x1\n", "[Messung 1]\nDauer=900.5\n", "[Kalibrierung]\nNach=2\n"}) {
+        writeFile(path("n.dup"), line);
+        EXPECT_FALSE(tryLoad(path("n.dup")).ok()) << line;
+    }
+}
+
+// Every value is held to the ranges of the preset editor; a value outside them refuses the file
+// with a reason that names the value, so that no measurement runs with it.
+TEST_F(PresetFileTest, ValuesOutsideTheEditorsRangesRefuseTheFile) {
+    const struct {
+        const char* ini;
+        const char* reason;  // empty: a sound preset
+    } cases[] = {
+        {"[Messung 1]\nDauer=0\n", "LEQ slot: the duration 0 s"},
+        {"[Messung 1]\nDauer=2147483647\n", "LEQ slot: the duration 2147483647 s"},
+        {"[Messung 1]\nDauer=-2147483648\n", "LEQ slot: the duration -2147483648 s"},
+        {"[Messung 1]\nDauer=2147483648\n", "[Messung 1] Dauer is not a whole number"},
+        {"[Messung 1]\nDauer=3\n", "LEQ slot: the duration 3 s"},
+        {"[Messung 1]\nDauer=-2\n", ""},
+        {"[Messung 1]\nDauer=7200\n", ""},
+        {"[Messung 1]\nDauer=-7200\n", ""},
+        {"[Messung 1]\nDauer=86400\n", "LEQ slot: the duration 86400 s"},
+        {"[Messung 2]\nDauer=0\n", "LEQ_K slot: the duration 0 s"},
+        {"[Messung 2]\nDauer=-2147483648\n", "LEQ_K slot: the duration -2147483648 s"},
+        {"[Messung 2]\nDauer=1800\n", ""},
+        {"[Messung 3]\nDauer=100\n", "PEAK slot: the time weighting code 100"},
+        {"[Messung 3]\nDauer=48000\n", ""},
+        {"[Messung 2]\nFilter=3\n", "LEQ_K slot: the weighting 3"},
+        {"[Messung 1]\nRot=170\nGelb=30\n", ""},
+        {"[Messung 1]\nRot=170.01\n", "LEQ slot: the limit 170.01 dB"},
+        {"[Messung 3]\nGelb=29,9\n", "PEAK slot: the warning level 29.9 dB"},
+        {"[Messung 1]\nRot=-3\n", "LEQ slot: the limit -3 dB"},
+        {"[Messung 2]\nStatus=3\n", "LEQ_K slot: the status 3"},
+        {"[Messung 1]\nART=2\n", "LEQ slot: the kind (ART) 2"},
+        {"[Nachkomma]\nStellen=3\n", "decimals 3"},
+        {"[Leq]\nColorMode=0\n", "colour mode 0"},
+        {"[Info]\nLastModDate=2958466\n", "date of the last change"},
+        {"[Info]\nLastModDate=2958465,5\n", ""},
+    };
+    for (const auto& c : cases) {
+        writeFile(path("r.dup"), c.ini);
+        const Result<TDZPreset> p = tryLoad(path("r.dup"));
+        if (*c.reason == '\0') {
+            EXPECT_TRUE(p.ok()) << c.ini << p.error();
+            continue;
+        }
+        ASSERT_FALSE(p.ok()) << c.ini;
+        EXPECT_NE(p.error().find(c.reason), std::string::npos) << c.ini << " -> " << p.error();
+        EXPECT_NE(p.error().find("r.dup"), std::string::npos) << p.error();
     }
 }
 
@@ -143,7 +199,8 @@ TEST_F(PresetFileTest, SavingKeepsForeignKeysAndTheByteOrderMarkAndReadsBackEqua
     p.isUser = true;
 
     const auto file = path("fr.dup");
-    writeFile(file, encodePresetText("[Info]\nComment=keep me\n[Messung 1]\nRot=1\n", PresetTextEncoding::Utf16LeWithBom));
+    writeFile(file, encodePresetText("[Info]\nComment=keep me\n[Messung 1]\nRot=1\n",
+                                     PresetTextEncoding::Utf16LeWithBom));
     ASSERT_TRUE(savePresetFile(file, p).ok());
 
     const std::string bytes = readFile(file);
@@ -159,10 +216,13 @@ TEST_F(PresetFileTest, SavingKeepsForeignKeysAndTheByteOrderMarkAndReadsBackEqua
 }
 
 TEST_F(PresetFileTest, EightBitAndUtf16TextsAreRead) {
-    writeFile(path("cp.dup"), "[Info]\nInfoD=K\xF6ln \x80 Stra\xDF" "e\n");  // Windows-1252
+    writeFile(path("cp.dup"),
+              "[Info]\nInfoD=K\xF6ln \x80 Stra\xDF"
+              "e\n");  // Windows-1252
     EXPECT_EQ(load(path("cp.dup")).InfoD, "Köln € Straße");
 
-    writeFile(path("be.dup"), encodePresetText("[Info]\nInfoE=Zürich 🎵\n", PresetTextEncoding::Utf16BeWithBom));
+    writeFile(path("be.dup"),
+              encodePresetText("[Info]\nInfoE=Zürich 🎵\n", PresetTextEncoding::Utf16BeWithBom));
     EXPECT_EQ(load(path("be.dup")).InfoE, "Zürich 🎵");
 }
 
@@ -178,7 +238,9 @@ TEST_F(PresetFileTest, MissingFileOrOtherExtensionGivesTheBuiltInPreset) {
     EXPECT_EQ(load(path("UPPER.DUP")).messungen[0].Rot, 50.0);
 }
 
-TEST_F(PresetFileTest, DamagedOrWronglyKeyedFilesGiveTheDefaultsOfEveryKey) {
+// Files that are no preset are refused with the reason, never read as a preset of made-up values
+// (named "Information in English Language" with the default limits).
+TEST_F(PresetFileTest, DamagedEmptyBinaryOrHugeFilesAreNoPresets) {
     const std::string ini = "[Messung 1]\nRot=100\n[Info]\nInfoD=Echt\nLastModDate=46000\n";
     const std::string good = m_cipher.encipher(ini);
     std::mt19937 random(7);
@@ -189,31 +251,34 @@ TEST_F(PresetFileTest, DamagedOrWronglyKeyedFilesGiveTheDefaultsOfEveryKey) {
     const struct {
         const char* name;
         std::string bytes;
+        const char* reason;
     } cases[] = {
-        {"other-key.dzl", PresetCipher::create("abcde").value().encipher(ini)},
-        {"plain-text.dzl", ini},  // not enciphered at all
-        {"noise.dzl", noise},
-        {"empty.dzl", ""},
-        {"noise.dup", noise},
-        {"zeros.dup", std::string(4096, '\0')},
+        {"other-key.dzl", PresetCipher::create("abcde").value().encipher(ini), "not the text of a preset"},
+        {"plain-text.dzl", ini, "not the text of a preset"},  // not enciphered at all
+        {"noise.dzl", noise, "not the text of a preset"},
+        {"empty.dzl", "", "holds no value of a preset"},
+        {"noise.dup", noise, "not the text of a preset"},
+        {"zeros.dup", std::string(4096, '\0'), "not the text of a preset"},
+        {"empty.dup", "", "holds no value of a preset"},
+        {"comments.dup", "; nothing but a comment\n\n", "holds no value of a preset"},
+        {"foreign.dup", "[Fenster]\nBreite=640\n", "holds no value of a preset"},
+        {"huge.dup", "[Messung 1]\nRot=100\n" + std::string(2 << 20, ';'), "larger than any preset"},
+        {"just-too-large.dup", std::string(kMaxPresetFileBytes + 1, '\n'), "larger than any preset"},
     };
     for (const auto& c : cases) {
         const auto file = path(c.name);
         writeFile(file, c.bytes);
-        setKnownModificationTime(file);
-        EXPECT_EQ(load(file), fileDefaults(file)) << c.name;
+        const Result<TDZPreset> p = tryLoad(file);
+        ASSERT_FALSE(p.ok()) << c.name;
+        EXPECT_NE(p.error().find(c.reason), std::string::npos) << c.name << ": " << p.error();
     }
 
-    // A standard preset cut short loses only what was cut off.
-    const auto cut = path("cut.dzl");
-    writeFile(cut, good.substr(0, ini.find("[Info]") + 10));
-    EXPECT_EQ(load(cut).messungen[0].Rot, 100.0);
-    EXPECT_EQ(load(cut).InfoD, "Deutsche Info");
-
-    // Without a usable cipher a standard preset reads as defaults too.
+    // The largest file read and a standard preset without a usable cipher.
+    writeFile(path("largest.dup"), ini + std::string(kMaxPresetFileBytes - ini.size(), '\n'));
+    EXPECT_TRUE(tryLoad(path("largest.dup")).ok());
     writeFile(path("good.dzl"), good);
-    setKnownModificationTime(path("good.dzl"));
-    EXPECT_EQ(loadPresetFile(path("good.dzl"), nullptr), fileDefaults(path("good.dzl")));
+    EXPECT_EQ(load(path("good.dzl")).messungen[0].Rot, 100.0);
+    EXPECT_FALSE(loadPresetFile(path("good.dzl"), nullptr).ok());
 }
 
 // Every shipped standard preset is exactly its committed source, enciphered under the default
@@ -226,9 +291,11 @@ TEST_F(PresetFileTest, ShippedStandardPresetsAreTheirSourcesEnciphered) {
         const std::string source = readFile(entry.path());
         EXPECT_EQ(m_cipher.decipher(readFile(dzl)), source) << dzl;
 
-        TDZPreset expected = presetFromIni(IniDocument::parse(source));
+        TDZPreset expected = presetFromIni(IniDocument::parse(source)).value();
         expected.fn = dzl.string();
         EXPECT_EQ(load(dzl), expected);
+        const Result<TDZPreset> shipped = loadPresetFile(dzl, &m_cipher, PresetIntegrity::kShipped);
+        EXPECT_TRUE(shipped.ok()) << shipped.error();
         EXPECT_FALSE(expected.InfoD.empty() || expected.InfoE.empty() || expected.InfoD == "Deutsche Info");
         ++count;
     }
@@ -237,13 +304,15 @@ TEST_F(PresetFileTest, ShippedStandardPresetsAreTheirSourcesEnciphered) {
 
 TEST_F(PresetFileTest, TheMaintainerToolWritesWhatTheProgramReads) {
     const auto source = path("src.ini");
-    writeFile(source,
-              "[Messung 1]\nART=1\nFilter=1\nDauer=-900\nGelb=99,5\nRot=102\nStatus=2\n"
-              "[Messung 2]\nART=1\nFilter=2\nDauer=900\nGelb=115\nRot=118\nStatus=2\n"
-              "[Messung 3]\nART=2\nFilter=2\nDauer=2\nGelb=130\nRot=135\nStatus=0\n"
-              "[Info]\nVorschrift=Test\nInfoD=Prüfvorgabe\nInfoE=Test preset\nLastModDate=46000.5\n");
+    const std::string text =
+        "[Messung 1]\nART=1\nFilter=1\nDauer=-900\nGelb=99,5\nRot=102\nStatus=2\n"
+        "[Messung 2]\nART=1\nFilter=2\nDauer=900\nGelb=115\nRot=118\nStatus=2\n"
+        "[Messung 3]\nART=2\nFilter=2\nDauer=2\nGelb=130\nRot=135\nStatus=0\n"
+        "[Info]\nVorschrift=Test\nInfoD=Prüfvorgabe\nInfoE=Test preset\nLastModDate=46000.5\n";
+    writeFile(source, text);
     const auto dzl = path("out.dzl");
-    const std::string command = std::string(MAKE_DZL_PATH) + " '" + source.string() + "' '" + dzl.string() + "' > /dev/null";
+    const std::string command =
+        std::string(MAKE_DZL_PATH) + " '" + source.string() + "' '" + dzl.string() + "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     const TDZPreset p = load(dzl);
@@ -257,12 +326,17 @@ TEST_F(PresetFileTest, TheMaintainerToolWritesWhatTheProgramReads) {
     EXPECT_NE(readFile(dzl).find("Rot="), 0u);
     EXPECT_EQ(readFile(dzl).find("Prüf"), std::string::npos);  // enciphered, not plain
 
-    // Under another pass phrase the program cannot read it; an incomplete source is refused.
-    const std::string other = std::string(MAKE_DZL_PATH) + " --pass-phrase Other '" + source.string() + "' '" +
-                              dzl.string() + "' > /dev/null";
+    // Under another pass phrase the program cannot read it; an incomplete source and one with a
+    // value outside its range are refused.
+    const std::string other = std::string(MAKE_DZL_PATH) + " --pass-phrase Other '" + source.string() +
+                              "' '" + dzl.string() + "' > /dev/null";
     ASSERT_EQ(std::system(other.c_str()), 0);
-    EXPECT_EQ(load(dzl).InfoD, "Deutsche Info");
+    EXPECT_FALSE(tryLoad(dzl).ok());
     writeFile(source, "[Messung 1]\nRot=1\n");
+    EXPECT_NE(std::system((command + " 2> /dev/null").c_str()), 0);
+    std::string outOfRange = text;
+    outOfRange.replace(outOfRange.find("Dauer=-900"), 10, "Dauer=0");
+    writeFile(source, outOfRange);
     EXPECT_NE(std::system((command + " 2> /dev/null").c_str()), 0);
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "PresetPrinter.h"
+#include "texts/TextTable.h"
 #include "regulation/PresetCipher.h"
 #include "regulation/PresetStorage.h"
 #include "regulation/TDZPresetHandler.h"
@@ -25,10 +27,14 @@ protected:
     std::filesystem::path standardDir() const { return m_home.root() / "share/presets"; }
     std::filesystem::path userDir() const { return userPresetFolder(); }
 
-    void writeStandard(const std::string& name, const std::string& infoD) const {
-        const auto cipher = PresetCipher::create(kDefaultPresetPassPhrase).value();
-        writeFile(standardDir() / name,
-                  cipher.encipher("[Info]\nInfoD=" + infoD + "\nInfoE=" + infoD + " (en)\n"));
+    // A standard preset as shipped with the program, optionally with one byte changed.
+    void copyShipped(const std::string& name, std::optional<std::size_t> flipAt = std::nullopt) const {
+        std::string bytes = readFile(std::filesystem::path(DEZIMO_SOURCE_DIR) / "presets" / name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        if (flipAt) {
+            bytes[*flipAt] ^= 0x01;
+        }
+        writeFile(standardDir() / name, bytes);
     }
     void writeUser(const std::string& name, const std::string& infoD) const {
         writeFile(userDir() / name,
@@ -47,22 +53,91 @@ protected:
 };
 
 TEST_F(PresetHandlerTest, ListsStandardPresetsFirstThenUserPresetsEachByName) {
-    writeStandard("b.dzl", "Std B");
-    writeStandard("A.DZL", "Std A");
-    writeStandard("c.dzl", "Std C");
-    writeStandard("ignored.dup", "not a standard preset");  // wrong kind in the standard folder
+    copyShipped("WHO_2022.dzl");
+    copyShipped("BE_VLAREM_cat2.dzl");
+    copyShipped("FR_decret_2017-1244.dzl");
+    writeFile(standardDir() / "ignored.dup", "[Info]\nInfoD=x\n");  // wrong kind in the standard folder
     writeUser("z.dup", "User Z");
-    writeUser("m.dup", "User M");
+    writeUser("M.DUP", "User M");
+    writeUser("a.dup", "User A");
     writeFile(userDir() / "notes.txt", "x");
 
     TDZPresetHandler h = handler();
-    EXPECT_EQ(names(h), (std::vector<std::string>{"Std A", "Std B", "Std C", "User M", "User Z"}));
-    EXPECT_EQ(h.GetPresetText(0, kLangEnglish), "Std A (en)");
-    EXPECT_EQ(h.GetPreset(3).fn, (userDir() / "m.dup").string());
+    EXPECT_EQ(names(h), (std::vector<std::string>{
+                            "Belgien Flandern VLAREM Kat. 2 (95 dB(A))", "Frankreich Dekret 2017-1244",
+                            "WHO-Empfehlung 2022 (100 dB(A))", "User A", "User M", "User Z"}));
+    EXPECT_EQ(h.GetPresetText(0, kLangEnglish), "Belgium Flanders VLAREM cat. 2 (95 dB(A))");
+    EXPECT_EQ(h.GetPreset(4).fn, (userDir() / "M.DUP").string());
+    EXPECT_TRUE(h.warnings().empty());
 
     std::filesystem::remove_all(standardDir());
     EXPECT_TRUE(h.ScanForData());
-    EXPECT_EQ(names(h), (std::vector<std::string>{"User M", "User Z"}));
+    EXPECT_EQ(names(h), (std::vector<std::string>{"User A", "User M", "User Z"}));
+}
+
+// A preset file that is no sound preset is not listed (never as a preset of made-up values), and
+// the warnings say which file and why. A file of the standard folder must be exactly as shipped:
+// a single flipped bit of an enciphered file can change a limit and still parse.
+TEST_F(PresetHandlerTest, OnlySoundPresetFilesAreListedAndTheOthersNamedInWarnings) {
+    copyShipped("CH_V-NISSG_2019_100.dzl");
+    const struct {
+        const char* file;  // in the standard folder when it ends in .dzl, else in the user folder
+        std::optional<std::size_t> flipAt;
+        const char* reason;
+    } shippedCases[] = {
+        {"WHO_2022.dzl", 0, "differs from the standard preset shipped"},
+        {"WHO_2022.dzl", 350, "differs from the standard preset shipped"},
+        {"WHO_2022.dzl", 700, "differs from the standard preset shipped"},
+        {"BE_VLAREM_cat3.dzl", std::nullopt, ""},
+    };
+    for (const auto& c : shippedCases) {
+        copyShipped(c.file, c.flipAt);
+    }
+    const auto cipher = PresetCipher::create(kDefaultPresetPassPhrase).value();
+    writeFile(standardDir() / "Extra.dzl", cipher.encipher("[Info]\nInfoD=Nicht ausgeliefert\n"));
+    writeUser("gut.dup", "Gut");
+    writeFile(userDir() / "leer.dup", "");
+    writeFile(userDir() / "binaer.dup", std::string("\x7f"
+                                                    "ELF\x02\x01\x01\0\0\0",
+                                                    10));
+    writeFile(userDir() / "riesig.dup", "[Messung 1]\nRot=100\n" + std::string(2 << 20, ';'));
+    writeFile(userDir() / "null.dup", "[Messung 1]\nDauer=0\n");
+
+    TDZPresetHandler h = handler();
+    EXPECT_EQ(names(h), (std::vector<std::string>{"Belgien Flandern VLAREM Kat. 3 (100 dB(A))",
+                                                  "Schweiz V-NISSG 2019 (100 dB(A))", "Gut"}));
+    const std::vector<std::string> warnings = h.warnings();
+    const struct {
+        const char* file;
+        const char* reason;
+    } expected[] = {
+        {"Extra.dzl", "shipped no standard preset of that name"},
+        {"WHO_2022.dzl", "differs from the standard preset shipped"},
+        {"binaer.dup", "not the text of a preset"},
+        {"leer.dup", "holds no value of a preset"},
+        {"null.dup", "LEQ slot: the duration 0 s"},
+        {"riesig.dup", "larger than any preset"},
+    };
+    ASSERT_EQ(warnings.size(), std::size(expected));
+    for (std::size_t i = 0; i < warnings.size(); ++i) {
+        EXPECT_NE(warnings[i].find(expected[i].file), std::string::npos) << warnings[i];
+        EXPECT_NE(warnings[i].find(expected[i].reason), std::string::npos) << warnings[i];
+    }
+
+    // Each flipped bit of the shipped file is caught, wherever it lies.
+    for (const auto& c : shippedCases) {
+        if (!c.flipAt) {
+            continue;
+        }
+        copyShipped(c.file, c.flipAt);
+        h.ScanForData();
+        EXPECT_EQ(h.GetPresetCount(), 3) << *c.flipAt;
+        EXPECT_EQ(h.warnings().size(), std::size(expected)) << *c.flipAt;
+    }
+    copyShipped("WHO_2022.dzl");
+    h.ScanForData();
+    EXPECT_EQ(h.GetPresetCount(), 4);
+    EXPECT_EQ(h.warnings().size(), std::size(expected) - 1);
 }
 
 TEST_F(PresetHandlerTest, EmptyOrMissingFoldersGiveAnEmptyList) {
@@ -217,7 +292,6 @@ TEST_F(PresetHandlerTest, StoreWithoutPresetValuesGivesTheirDefaults) {
     SettingsStore store(settingsFile(settingsFolder()));
     store.writeInteger("Lang", 2);
     store.writeFloat("User1Ro", 97);
-    store.writeString("Current1S", "kaputt");
     SetCurrentLang(kLangEnglish);
     TDZPresetHandler h = handler();
     h.GetPresetIntern(store, 47000.5);
@@ -231,6 +305,7 @@ TEST_F(PresetHandlerTest, StoreWithoutPresetValuesGivesTheirDefaults) {
     EXPECT_EQ(h.GetPreset(-1), expected);
     expected.messungen[0].Rot = 97;
     EXPECT_EQ(h.GetPreset(-2), expected);
+    EXPECT_TRUE(h.warnings().empty());
 }
 
 TEST_F(PresetHandlerTest, StoredPresetNamesDoNotClashWithOtherSettings) {
@@ -257,10 +332,13 @@ TEST_F(PresetHandlerTest, StoredPresetNamesDoNotClashWithOtherSettings) {
 
 TEST_F(PresetHandlerTest, UserPresetLoadsFromAndSavesToAFile) {
     writeUser("mine.dup", "Meine");
+    writeFile(userDir() / "broken.dup", "[Messung 2]\nDauer=-2147483648\n");
     TDZPresetHandler h = handler();
-    h.LoadUserPreset(userDir() / "missing.dup");
+    EXPECT_TRUE(h.LoadUserPreset(userDir() / "missing.dup").ok());
     EXPECT_EQ(h.GetPreset(-2), dinPreset());
-    h.LoadUserPreset(userDir() / "mine.dup");
+    EXPECT_TRUE(h.LoadUserPreset(userDir() / "mine.dup").ok());
+    EXPECT_EQ(h.GetPresetText(-2, 1), "Meine");
+    EXPECT_FALSE(h.LoadUserPreset(userDir() / "broken.dup").ok());
     EXPECT_EQ(h.GetPresetText(-2, 1), "Meine");
 
     ASSERT_TRUE(h.SavePresetToFile(userDir() / "copy.dup", -3).ok());
@@ -269,7 +347,7 @@ TEST_F(PresetHandlerTest, UserPresetLoadsFromAndSavesToAFile) {
     TDZPreset expected = dinPreset();
     expected.isUser = true;
     expected.fn = (userDir() / "copy.dup").string();
-    EXPECT_EQ(h.LoadPreset(userDir() / "copy.dup"), expected);
+    EXPECT_EQ(h.LoadPreset(userDir() / "copy.dup").value(), expected);
     EXPECT_EQ(h.GetPresetDir(), userDir());
 }
 

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "regulation/PresetCipher.h"
 #include "regulation/PresetImport.h"
 #include "settings/DezimoSettings.h"
 #include "settings/SettingsLocation.h"
@@ -79,13 +80,30 @@ TEST_F(PresetImportTest, NewFileIsCopiedIntoTheUserFolderAndListed) {
 TEST_F(PresetImportTest, ImportedStandardPresetIsListedToo) {
     writeFile(userDir() / "other.dup", "[Info]\nInfoD=Other\n");
     const std::filesystem::path dzl = m_home.root() / "Downloads/std.dzl";
-    writeFile(dzl, "enciphered bytes");
+    const auto cipher = PresetCipher::create(kDefaultPresetPassPhrase).value();
+    writeFile(dzl, cipher.encipher("[Info]\nInfoD=Standard\n[Messung 1]\nRot=100\n"));
     TDZPresetHandler h = handler();
     ScriptedUserInterface ui({kMessageRight});
     ScriptedFileNamePrompt prompt({});
     ASSERT_TRUE(importPresetFile(h, dzl, ui, prompt).value().copied);
     EXPECT_EQ(h.GetPresetCount(), 2);
     EXPECT_EQ(h.GetPreset(1).fn, (userDir() / "std.dzl").string());
+}
+
+// A file that is no sound preset is refused before the summary: nothing is asked or copied.
+TEST_F(PresetImportTest, AFileThatIsNoPresetIsRefusedWithoutAQuestion) {
+    for (const std::string& bytes : {std::string(), std::string("\x89PNG\r\n\x1a\n", 8),
+                                     std::string("[Messung 1]\nDauer=-2147483648\n")}) {
+        writeFile(chosen(), bytes);
+        TDZPresetHandler h = handler();
+        ScriptedUserInterface ui({kMessageRight});
+        ScriptedFileNamePrompt prompt({});
+        const auto outcome = importPresetFile(h, chosen(), ui, prompt);
+        ASSERT_FALSE(outcome.ok());
+        EXPECT_NE(outcome.error().find("neu.dup"), std::string::npos) << outcome.error();
+        EXPECT_TRUE(ui.asked().empty());
+        EXPECT_FALSE(std::filesystem::exists(userDir() / "neu.dup"));
+    }
 }
 
 TEST_F(PresetImportTest, CollisionIsResolvedByTheUser) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "PresetPrinter.h"
 #include "regulation/PresetCipher.h"
 #include "regulation/RegulationActions.h"
@@ -75,6 +77,20 @@ TEST(RegulationActions, EngineAccessorsCountEighthsOfASecond) {
     EXPECT_EQ(GetLeqSamples(p), -2);
     p.messungen[0].Dauer = -900;
     EXPECT_EQ(GetLeqSamples(p), -7200);
+
+    // Durations that no check let through saturate instead of overflowing.
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const struct {
+        int dauer, samples;
+    } extremes[] = {
+        {kMin, kMin}, {kMax, kMax}, {268'435'456, kMax}, {-268'435'457, kMin}, {268'435'455, kMax - 7}};
+    for (const auto& c : extremes) {
+        p.messungen[0].Dauer = c.dauer;
+        p.messungen[1].Dauer = c.dauer;
+        EXPECT_EQ(GetLeqSamples(p), c.samples) << c.dauer;
+        EXPECT_EQ(GetSamplesLeqKurz(p), c.samples) << c.dauer;
+    }
 }
 
 TEST(RegulationActions, EngineSlotSettingsRefuseWindowsNoEngineCanRun) {
@@ -89,9 +105,11 @@ TEST(RegulationActions, EngineSlotSettingsRefuseWindowsNoEngineCanRun) {
     const struct {
         int slot, dauer;
         bool ok;
-    } cases[] = {{0, 0, false},    {0, -1, true},     {0, -2, true},   {0, -7200, true}, {0, -7201, false},
-                 {0, 86400, true}, {0, 90000, false}, {1, 0, false},   {1, -30, true},   {1, 7201, false},
-                 {2, 6000, true},  {2, 100, false},   {2, 48000, true}};
+    } cases[] = {{0, 0, false},     {0, -1, true},     {0, -2, true},
+                 {0, -7200, true},  {0, -7201, false}, {0, 86400, true},
+                 {0, 90000, false}, {1, 0, false},     {1, -30, true},
+                 {1, 7201, false},  {1, -7201, false}, {1, std::numeric_limits<int>::min(), false},
+                 {2, 6000, true},   {2, 100, false},   {2, 48000, true}};
     for (const auto& c : cases) {
         TDZPreset p = dinPreset();
         p.messungen[static_cast<std::size_t>(c.slot)].Dauer = c.dauer;
@@ -104,7 +122,8 @@ protected:
     RegulationHandlerTest() {
         SetCurrentLang(kLangGerman);
         const auto cipher = PresetCipher::create(kDefaultPresetPassPhrase).value();
-        writeFile(standardDir() / "ch.dzl",
+        // An imported standard preset (the standard folder holds only the shipped files).
+        writeFile(userPresetFolder() / "ch.dzl",
                   cipher.encipher("[Info]\nInfoD=Schweiz\nInfoE=Switzerland\n[Messung 1]\nRot=100\n"));
         writeFile(userPresetFolder() / "eigen.dup", "[Info]\nInfoD=Eigen\nInfoE=Own\n");
     }
@@ -129,6 +148,45 @@ TEST_F(RegulationHandlerTest, FindRegulationByIdNameOrFileName) {
     }
     for (const char* bad : {"2", "-4", "Atlantis", ""}) {
         EXPECT_FALSE(findRegulation(h, bad).ok()) << bad;
+    }
+}
+
+// The current and the user preset come from the settings, where anyone may have edited them: one
+// with a value outside its range is kept (for the editor) with a warning, and refused as the
+// regulation of a measurement, with the reason.
+TEST_F(RegulationHandlerTest, AStoredPresetOutsideTheRangesIsRefusedWithTheReason) {
+    const struct {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"User1Dauer=0", "LEQ slot: the duration 0 s"},
+        {"User1Dauer=-2147483648", "LEQ slot: the duration -2147483648 s"},
+        {"User1Dauer=2147483648", "LEQ slot: the duration"},  // not an integer: no quiet default
+        {"User2Dauer=-2147483648", "LEQ_K slot: the duration -2147483648 s"},
+        {"User2Dauer=0", "LEQ_K slot: the duration 0 s"},
+        {"User1Ro=1e308", "LEQ slot: the limit 1e+308 dB"},
+        {"User1Ge=warm", "LEQ slot: the warning level"},
+        {"User3S=kaputt", "PEAK slot: the status"},
+        {"UserNaKoS=7", "decimals 7"},
+        {"UserinfoE=\"Band\\x1b]0;title\\x07\"", "English name holds control characters"},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path file = settingsFile(settingsFolder());
+        writeFile(file, std::string(c.line) + "\n");
+        SettingsStore store(file);
+        ASSERT_TRUE(store.load().ok());
+        TDZPresetHandler h = handler();
+        h.GetPresetIntern(store, 47000.0);
+
+        const std::vector<std::string> warnings = h.warnings();
+        ASSERT_EQ(warnings.size(), 1u) << c.line;
+        EXPECT_NE(warnings[0].find("the user preset"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << c.line << " -> " << warnings[0];
+        const Result<TDZPreset> user = findRegulation(h, "-2");
+        ASSERT_FALSE(user.ok()) << c.line;
+        EXPECT_NE(user.error().find(c.reason), std::string::npos) << user.error();
+        EXPECT_TRUE(findRegulation(h, "-1").ok()) << c.line;  // the current preset is sound
+        EXPECT_TRUE(findRegulation(h, "-3").ok()) << c.line;
     }
 }
 

@@ -55,6 +55,10 @@ TEST_F(PresetArgument, DeclinedOrUnreadableFilesChangeNothing) {
     writeFile(file("club.dzo"), kClubPreset);
     writeFile(file("notes.dzo"), "just some text\nwithout sections\n");
     writeFile(file("huge.dzo"), "[Messung 1]\n" + std::string(2 << 20, ';'));
+    std::string zeroDuration = kClubPreset;
+    zeroDuration.replace(zeroDuration.find("Dauer=-900"), 10, "Dauer=0");
+    writeFile(file("null.dzo"), zeroDuration);
+    writeFile(file("binary.dzo"), std::string("[Messung 1]\n\0\x01\x02", 15));
     TDZPresetHandler presets = handler();
     const TDZPreset before = presets.GetPreset(kPresetCurrent);
     const TDZPreset userBefore = presets.GetPreset(kPresetUser);
@@ -62,7 +66,7 @@ TEST_F(PresetArgument, DeclinedOrUnreadableFilesChangeNothing) {
     ScriptedUserInterface decline({kMessageLeft});
     EXPECT_EQ(loadPresetArgument(file("club.dzo"), presets, decline), PresetArgumentOutcome::Declined);
 
-    for (const char* name : {"notes.dzo", "huge.dzo", "missing.dzo"}) {
+    for (const char* name : {"notes.dzo", "huge.dzo", "missing.dzo", "null.dzo", "binary.dzo"}) {
         ScriptedUserInterface ui;
         EXPECT_EQ(loadPresetArgument(file(name), presets, ui), PresetArgumentOutcome::Unreadable) << name;
         ASSERT_EQ(ui.asked().size(), 1u);
