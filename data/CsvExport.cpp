@@ -1,11 +1,11 @@
 #include "data/CsvExport.h"
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
 
 #include "common/AtomicFile.h"
+#include "common/FixedNumber.h"
 #include "data/Windows1252Encoder.h"
 #include "texts/TextIds.h"
 #include "texts/TextTable.h"
@@ -26,13 +26,11 @@ void appendLevel(std::string& out, double level, char decimalSeparator) {
     if (!std::isfinite(level) || std::fabs(level) >= kLargestLevelDb) {
         return;
     }
-    char buffer[32];
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, level, std::chars_format::fixed, 1);
-    if (error != std::errc()) {
+    const std::optional<std::string> number = FormatFixed(level, 1);
+    if (!number) {
         return;
     }
-    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    std::string_view text = *number;
     if (text == "-0.0") {
         text = "0.0";
     }

@@ -13,6 +13,7 @@
 #include "app/cli/CliFileDialogs.h"
 #include "app/cli/PrintableText.h"
 #include "common/Clock.h"
+#include "common/FixedNumber.h"
 #include "data/TDaten.h"
 #include "texts/TextTable.h"
 
@@ -52,10 +53,11 @@ void line(const char* name, const std::string& value) {
     std::printf("%-18s %s\n", name, value.c_str());
 }
 
+// A level read from the file; one no measurement can give (a damaged or hostile file) shows as
+// "---" rather than as a cut-off number.
 std::string level(double dB, int decimals = 1) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.*f dB", decimals, dB);
-    return buffer;
+    const std::optional<std::string> number = FormatFixed(dB, decimals);
+    return number ? *number + " dB" : "---";
 }
 
 // A text of the file made printable (PrintableText.h); its further lines continue under its

@@ -7,6 +7,7 @@
 #include "audio/SignalGenerator.h"
 #include "audio/SourceDriver.h"
 #include "common/Clock.h"
+#include "common/FixedNumber.h"
 #include "common/CommandSink.h"
 #include "engine/Calcer.h"
 #include "engine/SampleRings.h"
@@ -40,9 +41,7 @@ std::string levelText(double db) {
     if (db == 0.0) {
         return "---";
     }
-    char text[16];
-    std::snprintf(text, sizeof text, "%.1f", db);
-    return text;
+    return FormatFixed(db, 1).value_or("---");
 }
 
 }  // namespace

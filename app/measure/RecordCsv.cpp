@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/FixedNumber.h"
+
 namespace dezimo::measure {
 namespace {
 
@@ -10,9 +12,7 @@ std::string formatLevel(double db) {
     if (db == 0.0) {
         return "";
     }
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", db);
-    return text;
+    return FormatFixed(db, 2).value_or("");
 }
 
 // Quotes a field when it holds a separator, a quote or a line break.
