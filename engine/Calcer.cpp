@@ -81,33 +81,32 @@ double peakThreshold(double levelDb, double offsetDb, int peakSamples, double at
 }
 
 // Level state of a value against its thresholds (strict comparisons).
-int levelState(double value, double limit, double warn) {
+ThresholdState levelState(double value, double limit, double warn) {
     if (value > limit) {
-        return 2;
+        return ThresholdState::OverLimit;
     }
-    return value > warn ? 1 : 0;
+    return value > warn ? ThresholdState::Warning : ThresholdState::BelowWarning;
 }
 
 // Posts collected while csWerte is held and sent after it is released.
 class PendingPosts {
 public:
-    void add(int code, std::int64_t arg, bool switched) {
+    void add(EngineNotification code, std::int64_t arg) {
         if (m_count < kMax) {
-            m_posts[m_count++] = {code, arg, switched};
+            m_posts[m_count++] = {code, arg};
         }
     }
     template <typename Fn>
     void forEach(Fn fn) const {
         for (int i = 0; i < m_count; ++i) {
-            fn(m_posts[i].code, m_posts[i].arg, m_posts[i].switched);
+            fn(m_posts[i].code, m_posts[i].arg);
         }
     }
 
 private:
     struct Post {
-        int code;
+        EngineNotification code;
         std::int64_t arg;
-        bool switched;
     };
     static constexpr int kMax = 12;
     Post m_posts[kMax]{};
@@ -216,7 +215,7 @@ void TCalcer::threadLoop() {
             }
         }
     } catch (...) {
-        post(72, 0);
+        post(EngineNotification::EngineError, 0);
     }
     m_running = false;
 }
@@ -294,16 +293,14 @@ TDateTime TCalcer::correctedUtcToLocal(std::int64_t correctedUtcMs) const {
     return dateTimeFromUnixMs(correctedUtcMs + m_clock.localOffsetMs(correctedUtcMs));
 }
 
-void TCalcer::post(int code, std::int64_t arg) {
-    if (m_sink != nullptr) {
-        m_sink->PostCommand(code, arg);
+void TCalcer::post(EngineNotification code, std::int64_t arg) {
+    if (m_sink == nullptr) {
+        return;
     }
-}
-
-void TCalcer::postSwitched(int code, std::int64_t arg) {
-    if (m_settings != nullptr && m_settings->NotificationsOn()) {
-        post(code, arg);
+    if (isInformational(code) && (m_settings == nullptr || !m_settings->NotificationsOn())) {
+        return;
     }
+    m_sink->PostCommand(notificationCode(code), arg);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -407,7 +404,7 @@ void TCalcer::DoReset(std::int64_t utcMs) {
             m_nextBlockUtcMs = firstBlockEnd(t, m_blockStepMs);
             block.next = correctedUtcToLocal(m_nextBlockUtcMs);
             isLeqBlock = true;
-            posts.add(49, 0, true);
+            posts.add(EngineNotification::BlockClosed, kBlockGridSetUp);
         }
         saveCount = 0;
         leqSamplesAktuell = 0;
@@ -491,9 +488,7 @@ void TCalcer::DoReset(std::int64_t utcMs) {
     if (m_wertCreate != nullptr) {
         m_wertCreate->ResetWerteCreate();
     }
-    posts.forEach([this](int code, std::int64_t arg, bool switched) {
-        switched ? postSwitched(code, arg) : post(code, arg);
-    });
+    posts.forEach([this](EngineNotification code, std::int64_t arg) { post(code, arg); });
 }
 
 void TCalcer::DoPass(std::int64_t utcMs) {
@@ -829,7 +824,7 @@ void TCalcer::endOfPass(std::int64_t utcMs) {
         if (w.PeakHold1 > w.MaxPeakSum) {
             w.MaxPeakSum = w.PeakHold1;
             w.MaxPeakTime = T;
-            posts.add(46, 0, true);
+            posts.add(EngineNotification::NewMaxPeak, 0);
         }
         if (w.LeqKMean > w.MaxLeqKMean) {
             w.MaxLeqKMean = w.LeqKMean;
@@ -846,7 +841,8 @@ void TCalcer::endOfPass(std::int64_t utcMs) {
             Saveblock.leq = w.LeqMean;
             if (Saveblock.LeqHighTime < 10.0 && w.LeqMean > leqLimit) {
                 Saveblock.LeqHighTime = nowLocal;
-                posts.add(54, 2, false);
+                posts.add(EngineNotification::LeqOverLimitInBlock,
+                          static_cast<int>(ThresholdState::OverLimit));
             }
         }
         if (w.LeqKMean > Saveblock.leqK) {
@@ -861,14 +857,16 @@ void TCalcer::endOfPass(std::int64_t utcMs) {
         }
 
         // Level states.
-        const int states[3] = {levelState(w.LeqMean, leqLimit, leqWarn),
-                               levelState(w.LeqKMean, leqKLimit, leqKWarn),
-                               levelState(w.PeakHold1, peakLimit, peakWarn)};
-        const int stateCodes[3] = {57, 56, 55};
+        const ThresholdState states[3] = {levelState(w.LeqMean, leqLimit, leqWarn),
+                                          levelState(w.LeqKMean, leqKLimit, leqKWarn),
+                                          levelState(w.PeakHold1, peakLimit, peakWarn)};
+        const EngineNotification stateCodes[3] = {EngineNotification::LeqState, EngineNotification::LeqKState,
+                                                  EngineNotification::PeakState};
         for (int q = 0; q < 3; ++q) {
-            if (states[q] != m_previousState[q]) {
-                m_previousState[q] = states[q];
-                posts.add(stateCodes[q], states[q], false);
+            const int state = static_cast<int>(states[q]);
+            if (state != m_previousState[q]) {
+                m_previousState[q] = state;
+                posts.add(stateCodes[q], state);
             }
         }
 
@@ -921,7 +919,7 @@ void TCalcer::endOfPass(std::int64_t utcMs) {
             }
             recordEmitted = true;
             if (stopZeit > 0 && now >= stopZeit) {
-                posts.add(52, 3, false);
+                posts.add(EngineNotification::TimedStop, kTimedStopMode);
             }
         }
     }
@@ -929,20 +927,18 @@ void TCalcer::endOfPass(std::int64_t utcMs) {
     if (stopping) {
         EvCalcerStopped.set();
     }
-    posts.forEach([this](int code, std::int64_t arg, bool switched) {
-        switched ? postSwitched(code, arg) : post(code, arg);
-    });
+    posts.forEach([this](EngineNotification code, std::int64_t arg) { post(code, arg); });
     if (blockClosed) {
-        postSwitched(49, Saveblock.currentCount);
+        post(EngineNotification::BlockClosed, Saveblock.currentCount);
     }
     if (recordEmitted) {
-        postSwitched(47, saveCount);
+        post(EngineNotification::ValueRecords, saveCount);
     }
     if (m_blockCompletedInPass) {
         if (newMaxLeq) {
-            postSwitched(48, 0);
+            post(EngineNotification::NewMaxLeq, 0);
         }
-        postSwitched(45, 15);
+        post(EngineNotification::NewLevels, kNewLevelsWithValues);
     }
 }
 

@@ -6,18 +6,19 @@
 // measurement), slot 1 (the short Leq), the whole-measurement mean and the 2-hour Leq. At the
 // end of each pass it publishes the results under `csWerte` (WerteVars.h), tracks maxima and the
 // warning/limit states, closes clock-aligned blocks, emits a value record every save interval
-// into `TWertCreate`, and posts notifications:
+// into `TWertCreate`, and posts notifications (EngineNotifications.h):
 //
-//   45 (15)   at least one 125 ms block completed in this pass
-//   46 (0)    a new maximum peak
-//   47 (n)    value record n was emitted
-//   48 (0)    a new maximum Leq (only in a pass that completed a block)
-//   49 (n)    fixed block closed, block counter now n; 0 = block mode set up at a reset
-//   52 (3)    the timed measurement reached its end
-//   54 (2)    the Leq exceeded its limit for the first time in the current fixed block
-//   55/56/57  (state 0/1/2) the peak / short-Leq / Leq state changed
-//   72 (0)    the calculator thread stopped on an error
-// 45 to 49 are posted only while EngineSettings::NotificationsOn(); the rest always.
+//   NewLevels            at least one 125 ms block completed in this pass
+//   NewMaxPeak           a new maximum peak
+//   ValueRecords (n)     value record n was emitted
+//   NewMaxLeq            a new maximum Leq (only in a pass that completed a block)
+//   BlockClosed (n)      fixed block closed, block counter now n; 0 = block mode set up at a reset
+//   TimedStop            the timed measurement reached its end
+//   LeqOverLimitInBlock  the Leq exceeded its limit for the first time in the current fixed block
+//   PeakState, LeqKState, LeqState (state)  the peak / short-Leq / Leq state changed
+//   EngineError          the calculator thread stopped on an error
+// NewLevels to BlockClosed are posted only while EngineSettings::NotificationsOn(); the rest
+// always.
 //
 // Time: `RunPass(utcMs)` is one tick, called with the system UTC time in milliseconds (without
 // the network offset) from the injectable clock; the calculator adds its own latched network
@@ -48,6 +49,7 @@
 #include "common/CommandSink.h"
 #include "engine/AutoResetEvent.h"
 #include "engine/DbFilter.h"
+#include "engine/EngineNotifications.h"
 #include "engine/EngineSettings.h"
 #include "engine/LevelRecords.h"
 #include "engine/SampleRings.h"
@@ -127,8 +129,8 @@ private:
     void processSamples(const PassSources& s, std::int32_t count);
     void completeBlock();
     void endOfPass(std::int64_t utcMs);
-    void post(int code, std::int64_t arg);
-    void postSwitched(int code, std::int64_t arg);
+    // Posts to the sink; an informational notification only while the switch is on.
+    void post(EngineNotification code, std::int64_t arg);
 
     // Times derived from one tick.
     std::int64_t correctedUtcMs(std::int64_t utcMs) const { return utcMs + timeOffsetLatch.load(); }
