@@ -88,31 +88,6 @@ ThresholdState levelState(double value, double limit, double warn) {
     return value > warn ? ThresholdState::Warning : ThresholdState::BelowWarning;
 }
 
-// Posts collected while csWerte is held and sent after it is released.
-class PendingPosts {
-public:
-    void add(EngineNotification code, std::int64_t arg) {
-        if (m_count < kMax) {
-            m_posts[m_count++] = {code, arg};
-        }
-    }
-    template <typename Fn>
-    void forEach(Fn fn) const {
-        for (int i = 0; i < m_count; ++i) {
-            fn(m_posts[i].code, m_posts[i].arg);
-        }
-    }
-
-private:
-    struct Post {
-        EngineNotification code;
-        std::int64_t arg;
-    };
-    static constexpr int kMax = 12;
-    Post m_posts[kMax]{};
-    int m_count = 0;
-};
-
 }  // namespace
 
 // The weighted signals of one chunk, chosen per slot by filter code.
@@ -303,6 +278,10 @@ void TCalcer::post(EngineNotification code, std::int64_t arg) {
     m_sink->PostCommand(notificationCode(code), arg);
 }
 
+void TCalcer::send(const PendingPosts& posts) {
+    posts.forEach([this](EngineNotification code, std::int64_t arg) { post(code, arg); });
+}
+
 // ---------------------------------------------------------------------------------------------
 // One tick
 
@@ -379,7 +358,7 @@ void TCalcer::DoReset(std::int64_t utcMs) {
 
     const std::int64_t t = correctedUtcMs(utcMs);
     TBlockDaten7 block = Saveblock;  // published under csWerte below
-    PendingPosts posts;
+    PendingPosts posts(m_droppedPosts);
     const bool calculating = leqSamples != 0;
     if (!calculating) {
         validSetup = false;
@@ -488,7 +467,7 @@ void TCalcer::DoReset(std::int64_t utcMs) {
     if (m_wertCreate != nullptr) {
         m_wertCreate->ResetWerteCreate();
     }
-    posts.forEach([this](EngineNotification code, std::int64_t arg) { post(code, arg); });
+    send(posts);
 }
 
 void TCalcer::DoPass(std::int64_t utcMs) {
@@ -752,7 +731,7 @@ void TCalcer::endOfPass(std::int64_t utcMs) {
     const TDateTime T = localCorrectedTime(utcMs);
     const TDateTime nowLocal = localTime(utcMs);
     const bool stopping = stopRec.exchange(false);
-    PendingPosts posts;
+    PendingPosts posts(m_droppedPosts);
     bool newMaxLeq = false;
     bool blockClosed = false;
     bool recordEmitted = false;
@@ -924,22 +903,22 @@ void TCalcer::endOfPass(std::int64_t utcMs) {
         }
     }
 
-    if (stopping) {
-        EvCalcerStopped.set();
-    }
-    posts.forEach([this](EngineNotification code, std::int64_t arg) { post(code, arg); });
     if (blockClosed) {
-        post(EngineNotification::BlockClosed, Saveblock.currentCount);
+        posts.add(EngineNotification::BlockClosed, Saveblock.currentCount);
     }
     if (recordEmitted) {
-        post(EngineNotification::ValueRecords, saveCount);
+        posts.add(EngineNotification::ValueRecords, saveCount);
     }
     if (m_blockCompletedInPass) {
         if (newMaxLeq) {
-            post(EngineNotification::NewMaxLeq, 0);
+            posts.add(EngineNotification::NewMaxLeq, 0);
         }
-        post(EngineNotification::NewLevels, kNewLevelsWithValues);
+        posts.add(EngineNotification::NewLevels, kNewLevelsWithValues);
     }
+    if (stopping) {
+        EvCalcerStopped.set();
+    }
+    send(posts);
 }
 
 }  // namespace dezimo

@@ -52,6 +52,7 @@
 #include "engine/EngineNotifications.h"
 #include "engine/EngineSettings.h"
 #include "engine/LevelRecords.h"
+#include "engine/PendingPosts.h"
 #include "engine/SampleRings.h"
 #include "engine/WertCreate.h"
 #include "engine/WerteVars.h"
@@ -116,6 +117,10 @@ public:
     std::int32_t GetBlockCountSoll() const { return BlockCountSoll; }
     std::int32_t GetSaveCount() const { return saveCount; }
 
+    // Notifications dropped because a pass had more than PendingPosts holds: 0 unless the
+    // count behind its capacity is wrong. Any thread.
+    std::uint64_t DroppedPosts() const { return m_droppedPosts.load(std::memory_order_relaxed); }
+
 private:
     struct PassSources;
 
@@ -131,6 +136,7 @@ private:
     void endOfPass(std::int64_t utcMs);
     // Posts to the sink; an informational notification only while the switch is on.
     void post(EngineNotification code, std::int64_t arg);
+    void send(const PendingPosts& posts);
 
     // Times derived from one tick.
     std::int64_t correctedUtcMs(std::int64_t utcMs) const { return utcMs + timeOffsetLatch.load(); }
@@ -214,6 +220,8 @@ private:
 
     // Scratch buffers of one chunk (kChunk samples each), allocated once.
     std::vector<double> m_z1, m_a1, m_c1, m_z2, m_a2, m_c2, m_e0, m_eK, m_e2;
+
+    std::atomic<std::uint64_t> m_droppedPosts{0};  // written by the calculating thread
 
     std::thread m_thread;
     std::atomic<bool> m_running{false};
