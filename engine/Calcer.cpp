@@ -103,7 +103,7 @@ struct TCalcer::PassSources {
     const double* s2;
     const double* t0;  // slot-0 and slot-2 sources of channel 2
     const double* t2;
-    const double* e0;  // per-sample energies of s0, s1 and t0 (already divided by leqBuffer)
+    const double* e0;  // per-sample energies of s0, s1 and t0 (already divided by kLeqBlockSamples)
     const double* eK;
     const double* e2;
 };
@@ -119,11 +119,6 @@ TCalcer::TCalcer(Clock& clock, SampleRings& rings, WerteVars& werte, TWertCreate
       aLeq1(kLeqHistoryBlocks),
       aLeq2(kLeqHistoryBlocks),
       aLeqK(kLeqHistoryBlocks),
-      PeakArray1(kPeakHistory),
-      PeakArray2(kPeakHistory),
-      rmsDaten(kRmsHistory),
-      rmsDatenV(kRmsHistory),
-      rmsDatenP(kRmsHistory),
       peakFaktorImpulse(std::exp(-1.0 / 12.0)),
       m_decimalSeparator(UserDecimalSeparator()),
       m_z1(kChunk),
@@ -308,40 +303,28 @@ void TCalcer::DoReset(std::int64_t utcMs) {
 
     // Channels and peak window.
     validSetup = true;
-    leqBuffer = kLeqBlockSamples;
     useSecond = settings.UseSecondIn();
     doTwo = !useSecond && settings.InputAssign() == 3;
-    std::fill(PeakArray1.begin(), PeakArray1.end(), 0.0);
-    std::fill(PeakArray2.begin(), PeakArray2.end(), 0.0);
-    maxpeakIndex = kPeakHistory - 1;
     oldPeakVal = 0.0;
     blockCount = 0;
     const double offsetLeq = settings.GetKorr(0);
     const double offsetLeqK = settings.GetKorr(1);
-    peakIndex = 0;
     m_peakSamples = settings.GetPeakSamples();
     if (m_peakSamples <= 0 || m_peakSamples > kPeakHistory) {
         validSetup = false;
     }
-    peakVal1 = peakVal2 = 0.0;
-    peakAdd = 0;
-    peakRemove = validSetup ? kPeakHistory - m_peakSamples : 0;
-    peakMax1 = peakMax2 = 0.0;
+    m_peak1.reset(validSetup ? m_peakSamples : kPeakHistory);
+    m_peak2.reset(validSetup ? m_peakSamples : kPeakHistory);
     m_peakHoldDecays = m_peakSamples == 1680 || m_peakSamples == 2;
     for (int slot = 0; slot < 3; ++slot) {
         filterId[slot] = settings.GetFilter(slot);
     }
 
     // Moving RMS.
-    std::fill(rmsDaten.begin(), rmsDaten.end(), 0.0);
-    std::fill(rmsDatenV.begin(), rmsDatenV.end(), 0.0);
-    std::fill(rmsDatenP.begin(), rmsDatenP.end(), 0.0);
-    maxRMSDatenIndex = kRmsHistory - 1;
-    rmsAdd = 0;
-    rmsOffset = 6000;
+    m_rmsMeasured.reset();
+    m_rmsSecond.reset();
+    m_rmsPeakSource.reset();
     maxLeqIndex = kLeqHistoryBlocks - 1;
-    rmsRemove = kRmsHistory - rmsOffset;
-    rmsSlow = rmsSlowV = rmsFast = rmsPFast = rmsPSlow = 0.0;
 
     // Equivalent levels.
     std::fill(aLeq1.begin(), aLeq1.end(), 0.0);
@@ -349,8 +332,7 @@ void TCalcer::DoReset(std::int64_t utcMs) {
     std::fill(aLeqK.begin(), aLeqK.end(), 0.0);
     leqIndex = 0;
     leqWrap = false;
-    leq125Index = 0;
-    leqLatch1 = leqLatch2 = 0.0;
+    m_blockSums.reset();
     leqLatch = 0.0;
     leqKLatch = 0.0;
     leqSamples = settings.GetLeqSamples();
@@ -396,7 +378,7 @@ void TCalcer::DoReset(std::int64_t utcMs) {
             hDBFilter2 = std::make_unique<TdBFilter>();
         }
 
-        leqKLatch1 = leqKLatch2 = 0.0;
+        leqKLatch2 = 0.0;
         leqKSamples = settings.GetSamplesLeqKurz();
         if (leqKSamples <= 0 || leqKSamples > kLeqHistoryBlocks - 1) {
             validSetup = false;
@@ -421,9 +403,9 @@ void TCalcer::DoReset(std::int64_t utcMs) {
         isKorr = false;
     }
 
-    // Energy factors 2^(K/3) / leqBuffer of the two equivalent-level slots.
-    m_energyFactorLeq = levelEnergyScale(offsetLeq) / leqBuffer;
-    m_energyFactorLeqK = levelEnergyScale(offsetLeqK) / leqBuffer;
+    // Energy factors 2^(K/3) / kLeqBlockSamples of the two equivalent-level slots.
+    m_energyFactorLeq = levelEnergyScale(offsetLeq) / kLeqBlockSamples;
+    m_energyFactorLeqK = levelEnergyScale(offsetLeqK) / kLeqBlockSamples;
 
     const TDateTime nowCorrected = localCorrectedTime(utcMs);
     {
@@ -477,7 +459,8 @@ void TCalcer::DoPass(std::int64_t utcMs) {
     if (n <= 0 && !stopping) {
         return;  // no samples: nothing changes
     }
-    peakMax1 = peakMax2 = 0.0;
+    m_peak1.startPass();
+    m_peak2.startPass();
     m_blockCompletedInPass = false;
     if (n > 0) {
         copyToRawRing(lastReadPos, n);
@@ -584,17 +567,18 @@ void TCalcer::collectKorrSums(const PassSources& s, std::int32_t count) {
     korrCount += count;
 }
 
-// The per-sample step. The windows are moving sums with one add and one subtract each; the
-// loop runs in segments that end where a history index wraps or a 125 ms block completes, so
-// the inner loop has no index checks. Each sum keeps its per-sample order of additions.
+// The per-sample step: every moving sum in one loop. The loop runs in stretches that end where a
+// history wraps or a 125 ms block completes, so the inner loop has no index checks; each sum
+// keeps its per-sample order of additions.
 template <bool kTwo>
 void TCalcer::processSamples(const PassSources& s, std::int32_t count) {
     std::int32_t i = 0;
     while (i < count) {
-        const std::int32_t len =
-            std::min({count - i, leqBuffer - leq125Index, kPeakHistory - peakIndex, kPeakHistory - peakRemove,
-                      kRmsHistory - rmsAdd, kRmsHistory - rmsRemove});
-
+        std::int32_t len = std::min({count - i, m_blockSums.runLimit(), m_peak1.runLimit(),
+                                     m_rmsMeasured.runLimit(), m_rmsPeakSource.runLimit()});
+        if constexpr (kTwo) {
+            len = std::min({len, m_peak2.runLimit(), m_rmsSecond.runLimit()});
+        }
         const double* s0 = s.s0 + i;
         const double* s2 = s.s2 + i;
         const double* e0 = s.e0 + i;
@@ -602,72 +586,33 @@ void TCalcer::processSamples(const PassSources& s, std::int32_t count) {
         const double* t0 = s.t0 + i;
         const double* t2 = s.t2 + i;
         const double* e2 = s.e2 + i;
-        double* peakIn1 = PeakArray1.data() + peakIndex;
-        const double* peakOut1 = PeakArray1.data() + peakRemove;
-        double* peakIn2 = PeakArray2.data() + peakIndex;
-        const double* peakOut2 = PeakArray2.data() + peakRemove;
-        double* rmsIn = rmsDaten.data() + rmsAdd;
-        const double* rmsOut = rmsDaten.data() + rmsRemove;
-        double* rmsInV = rmsDatenV.data() + rmsAdd;
-        double* rmsInP = rmsDatenP.data() + rmsAdd;
-        const double* rmsOutP = rmsDatenP.data() + rmsRemove;
-
-        double pv1 = peakVal1, pv2 = peakVal2, pm1 = peakMax1, pm2 = peakMax2;
-        double pSlow = rmsPSlow, pFast = rmsPFast, slow = rmsSlow, fast = rmsFast, slowV = rmsSlowV;
-        double l1 = leqLatch1, l2 = leqLatch2, k1 = leqKLatch1;
+        PeakWindow::Run peak1 = m_peak1.beginRun();
+        PeakWindow::Run peak2 = m_peak2.beginRun();
+        MovingRms::Run rmsPeakSource = m_rmsPeakSource.beginRun();
+        MovingRms::Run rmsMeasured = m_rmsMeasured.beginRun();
+        MovingRms::Run rmsSecond = m_rmsSecond.beginRun();
+        LeqBlockEnergies block = m_blockSums.beginRun();
         for (std::int32_t j = 0; j < len; ++j) {
             const double u = s2[j] * s2[j];
-            pv1 += u - peakOut1[j];
-            peakIn1[j] = u;
-            double v = 0.0;
+            peak1.push(j, u);
+            rmsPeakSource.push(j, u);
+            rmsMeasured.push(j, s0[j] * s0[j]);
+            block.leq1 += e0[j];
+            block.leqK1 += eK[j];
             if constexpr (kTwo) {
-                const double g = t2[j] * t2[j];
-                pv2 += g - peakOut2[j];
-                peakIn2[j] = g;
-                pm2 = std::max(pm2, pv2);
-                v = t0[j] * t0[j];
+                peak2.push(j, t2[j] * t2[j]);
+                rmsSecond.pushSlow(j, t0[j] * t0[j]);
+                block.leq2 += e2[j];
             }
-            pSlow += u - rmsInP[j];
-            pFast += u - rmsOutP[j];
-            rmsInP[j] = u;
-            pm1 = std::max(pm1, pv1);
-            const double m = s0[j] * s0[j];
-            l1 += e0[j];
-            slow += m - rmsIn[j];
-            fast += m - rmsOut[j];
-            if constexpr (kTwo) {
-                slowV += v - rmsInV[j];
-                rmsInV[j] = v;
-                l2 += e2[j];
-            }
-            rmsIn[j] = m;
-            k1 += eK[j];
         }
-        peakVal1 = pv1;
-        peakVal2 = pv2;
-        peakMax1 = pm1;
-        peakMax2 = pm2;
-        rmsPSlow = pSlow;
-        rmsPFast = pFast;
-        rmsSlow = slow;
-        rmsFast = fast;
-        rmsSlowV = slowV;
-        leqLatch1 = l1;
-        leqLatch2 = l2;
-        leqKLatch1 = k1;
-
-        const auto advance = [len](std::int32_t& index, std::int32_t length) {
-            index += len;
-            if (index == length) {
-                index = 0;
-            }
-        };
-        advance(peakIndex, kPeakHistory);
-        advance(peakRemove, kPeakHistory);
-        advance(rmsAdd, kRmsHistory);
-        advance(rmsRemove, kRmsHistory);
-        leq125Index += len;
-        if (leq125Index == leqBuffer) {
+        m_peak1.endRun(peak1, len);
+        m_rmsPeakSource.endRun(rmsPeakSource, len);
+        m_rmsMeasured.endRun(rmsMeasured, len);
+        if constexpr (kTwo) {
+            m_peak2.endRun(peak2, len);
+            m_rmsSecond.endRun(rmsSecond, len);
+        }
+        if (m_blockSums.endRun(block, len)) {
             completeBlock();
         }
         i += len;
@@ -675,9 +620,10 @@ void TCalcer::processSamples(const PassSources& s, std::int32_t count) {
 }
 
 void TCalcer::completeBlock() {
-    const double e1 = leqLatch1;
-    const double e2 = leqLatch2;
-    const double k1 = leqKLatch1;
+    const LeqBlockEnergies block = m_blockSums.takeBlock();
+    const double e1 = block.leq1;
+    const double e2 = block.leq2;
+    const double k1 = block.leqK1;
     const std::int32_t i = leqIndex;
     const auto advance = [this](std::int32_t& index) {
         if (++index > maxLeqIndex) {
@@ -721,8 +667,6 @@ void TCalcer::completeBlock() {
     }
     ++leqFullSamples;
 
-    leqLatch1 = leqLatch2 = leqKLatch1 = 0.0;
-    leq125Index = 0;
     m_blockCompletedInPass = true;
 }
 
@@ -755,23 +699,21 @@ void TCalcer::endOfPass(std::int64_t utcMs) {
             kCount = korrCount;
         }
 
-        // Moving RMS; a sum that is not above 0 (rounding residue after silence) reads 0.
-        const auto rootMean = [](double sum, double length) {
-            return sum > 0.0 ? std::sqrt(sum / length) : 0.0;
-        };
-        w.RmsSlow2 = rootMean(rmsSlowV, kRmsHistory);
-        w.RmsSlow1 = rootMean(rmsSlow, kRmsHistory);
+        // Moving RMS; the slot-2 slow value keeps its last reading while its sum is not above 0.
+        w.RmsSlow2 = m_rmsSecond.slowRms();
+        w.RmsSlow1 = m_rmsMeasured.slowRms();
         w.MaxRmsSlow1 = std::max(w.MaxRmsSlow1, w.RmsSlow1);
-        w.RmsFast1 = rootMean(rmsFast, rmsOffset);
-        w.RmsFastP = rootMean(rmsPFast, rmsOffset);
-        if (rmsPSlow > 0.0) {
-            w.RmsSlowP = std::sqrt(rmsPSlow / kRmsHistory);
+        w.RmsFast1 = m_rmsMeasured.fastRms();
+        w.RmsFastP = m_rmsPeakSource.fastRms();
+        if (m_rmsPeakSource.slowSum() > 0.0) {
+            w.RmsSlowP = m_rmsPeakSource.slowRms();
         }
         w.MaxRmsSlowP = std::max(w.MaxRmsSlowP, w.RmsSlowP);
 
         // Peak holds; peak and impulse decay by e^(-1/12) per pass.
-        w.PeakHold1 = std::max(w.PeakHold1, peakMax1);
-        w.PeakHold2 = std::max(w.PeakHold2, peakMax2);
+        const double peakMax = m_peak1.passMax();
+        w.PeakHold1 = std::max(w.PeakHold1, peakMax);
+        w.PeakHold2 = std::max(w.PeakHold2, m_peak2.passMax());
         if (m_peakHoldDecays) {
             oldPeakVal *= peakFaktorImpulse;
             if (oldPeakVal > w.PeakHold1) {
@@ -828,10 +770,10 @@ void TCalcer::endOfPass(std::int64_t utcMs) {
             Saveblock.leqK = w.LeqKMean;
             Saveblock.LeqKHighTime = nowLocal;
         }
-        if (peakMax1 > Saveblock.dBCMax) {
-            Saveblock.dBCMax = peakMax1;
+        if (peakMax > Saveblock.dBCMax) {
+            Saveblock.dBCMax = peakMax;
             Saveblock.PeakHighTime = nowLocal;
-            w.BlockPeakSum = peakMax1;
+            w.BlockPeakSum = peakMax;
             w.BlockPeakTime = Saveblock.PeakHighTime;
         }
 
@@ -885,7 +827,7 @@ void TCalcer::endOfPass(std::int64_t utcMs) {
         // to references.
         saveData.LeqK = std::max(w.LeqKMean, double{saveData.LeqK});
         saveData.leq = std::max(w.LeqMean, double{saveData.leq});
-        saveData.Peak = std::max(peakMax1, double{saveData.Peak});
+        saveData.Peak = std::max(peakMax, double{saveData.Peak});
         if (now >= nextSaveTime || stopping) {
             w.SaveShared = saveData;
             w.SaveShared.TimeStamp = correctedUtcToLocal(nextSaveTime);

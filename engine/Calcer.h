@@ -51,7 +51,10 @@
 #include "engine/DbFilter.h"
 #include "engine/EngineNotifications.h"
 #include "engine/EngineSettings.h"
+#include "engine/LeqBlockSums.h"
 #include "engine/LevelRecords.h"
+#include "engine/MovingRms.h"
+#include "engine/PeakWindow.h"
 #include "engine/PendingPosts.h"
 #include "engine/SampleRings.h"
 #include "engine/WertCreate.h"
@@ -59,14 +62,8 @@
 
 namespace dezimo {
 
-// Samples per 125 ms block.
-inline constexpr std::int32_t kLeqBlockSamples = 6000;
 // 125 ms blocks kept in the block history (7200 s + 1 block).
 inline constexpr std::int32_t kLeqHistoryBlocks = 57601;
-// Length of the peak history in samples: the longest slot-2 window.
-inline constexpr std::int32_t kPeakHistory = 262144;
-// Length of the RMS history: one second.
-inline constexpr std::int32_t kRmsHistory = 48000;
 // Blocks the 2-hour Leq spreads the measured energy over.
 inline constexpr double kLeq120Blocks = 57600.0;
 // Period of the calculator's ticks.
@@ -152,6 +149,11 @@ private:
     CommandSink* m_sink;
 
     // --- calculator state (calculator thread only unless noted) ---
+    PeakWindow m_peak1, m_peak2;  // slot-2 source of channels 1 and 2
+    MovingRms m_rmsMeasured;      // slot-0 source of channel 1
+    MovingRms m_rmsSecond;        // slot-0 source of channel 2 (slow only)
+    MovingRms m_rmsPeakSource;    // slot-2 source of channel 1
+    LeqBlockSums m_blockSums;     // the 125 ms block in progress
     bool IsLeqFull = false;
     std::atomic<bool> resetRequest{true};  // set by any thread
     std::unique_ptr<TdBFilter> hDBFilter1;
@@ -161,23 +163,12 @@ private:
     bool doTwo = false;
     std::vector<double> aLeq1, aLeq2, aLeqK;  // kLeqHistoryBlocks block energies each
     std::int32_t maxLeqIndex = kLeqHistoryBlocks - 1;
-    std::vector<double> PeakArray1, PeakArray2;  // kPeakHistory squared samples each
-    std::int32_t peakIndex = 0;
-    std::int32_t maxpeakIndex = kPeakHistory - 1;
-    double leqLatch1 = 0.0, leqLatch2 = 0.0, leqKLatch = 0.0;
-    double rmsSlow = 0.0, rmsSlowV = 0.0, rmsFast = 0.0, rmsPFast = 0.0, rmsPSlow = 0.0;
-    std::atomic<std::int64_t> timeOffsetLatch{0};        // ms; written by any thread
-    std::vector<double> rmsDaten, rmsDatenV, rmsDatenP;  // kRmsHistory squared samples each
-    std::int32_t maxRMSDatenIndex = kRmsHistory - 1;
-    std::int32_t rmsAdd = 0, rmsRemove = kRmsHistory - 6000, rmsOffset = 6000;
+    double leqKLatch = 0.0;
+    std::atomic<std::int64_t> timeOffsetLatch{0};  // ms; written by any thread
     std::int32_t lastReadPos = 0;
     std::int32_t leqIndex = 0;
     bool leqWrap = false;
-    std::int32_t leq125Index = 0;
-    double peakVal1 = 0.0, peakVal2 = 0.0;
-    std::int32_t peakAdd = 0, peakRemove = 0;
-    double peakMax1 = 0.0, peakMax2 = 0.0;
-    double leqKLatch1 = 0.0, leqKLatch2 = 0.0;
+    double leqKLatch2 = 0.0;
     std::int32_t leqKSamples = 0, leqKSamplesAktuell = 0, leqKRemove = 0;
     double leq120Latch = 0.0;
     double leqFullLatch = 0.0;
@@ -204,13 +195,12 @@ private:
     double kLA = 0.0, kLC = 0.0, kLZ = 0.0, kLVA = 0.0, kLVC = 0.0, kLVZ = 0.0;
     std::int64_t kCount = 0;
     bool isK = false;
-    std::int32_t leqBuffer = kLeqBlockSamples;
 
     // --- derived per-reset values and pass bookkeeping ---
     std::int64_t m_blockStepMs = 0;     // fixed block length in ms
     std::int64_t m_nextBlockUtcMs = 0;  // NextBlockUTC in ms, UTC plus network offset
-    double m_energyFactorLeq = 0.0;     // 2^(OffsetLeq/3) / leqBuffer
-    double m_energyFactorLeqK = 0.0;    // 2^(OffsetLeqK/3) / leqBuffer
+    double m_energyFactorLeq = 0.0;     // 2^(OffsetLeq/3) / kLeqBlockSamples
+    double m_energyFactorLeqK = 0.0;    // 2^(OffsetLeqK/3) / kLeqBlockSamples
     std::int32_t m_peakSamples = 0;
     bool m_peakHoldDecays = false;          // peak or impulse window
     int m_previousState[3] = {-1, -1, -1};  // Leq, short Leq, peak
