@@ -116,9 +116,6 @@ TCalcer::TCalcer(Clock& clock, SampleRings& rings, WerteVars& werte, TWertCreate
       m_wertCreate(wertCreate),
       m_settings(settings),
       m_sink(sink),
-      aLeq1(kLeqHistoryBlocks),
-      aLeq2(kLeqHistoryBlocks),
-      aLeqK(kLeqHistoryBlocks),
       peakFaktorImpulse(std::exp(-1.0 / 12.0)),
       m_decimalSeparator(UserDecimalSeparator()),
       m_z1(kChunk),
@@ -283,7 +280,6 @@ void TCalcer::send(const PendingPosts& posts) {
 void TCalcer::RunPass(std::int64_t utcMs) {
     if (resetRequest.exchange(false)) {
         DoReset(utcMs);
-        leqSamplesAktuell = 0;
         std::fill(std::begin(m_previousState), std::end(m_previousState), -1);
         return;
     }
@@ -324,17 +320,9 @@ void TCalcer::DoReset(std::int64_t utcMs) {
     m_rmsMeasured.reset();
     m_rmsSecond.reset();
     m_rmsPeakSource.reset();
-    maxLeqIndex = kLeqHistoryBlocks - 1;
 
     // Equivalent levels.
-    std::fill(aLeq1.begin(), aLeq1.end(), 0.0);
-    std::fill(aLeq2.begin(), aLeq2.end(), 0.0);
-    std::fill(aLeqK.begin(), aLeqK.end(), 0.0);
-    leqIndex = 0;
-    leqWrap = false;
     m_blockSums.reset();
-    leqLatch = 0.0;
-    leqKLatch = 0.0;
     leqSamples = settings.GetLeqSamples();
     IsLeqFull = leqSamples == -2;
 
@@ -350,7 +338,6 @@ void TCalcer::DoReset(std::int64_t utcMs) {
             if (-leqSamples > kLeqHistoryBlocks - 1) {
                 validSetup = false;  // longer than the block history
             }
-            leqRemove = std::max(0, kLeqHistoryBlocks + leqSamples);
             const int minutes = settings.GetMessDauerMin();
             stopZeit = minutes > 0 ? t + minutes * kMsPerMinute : 0;
             isLeqBlock = false;
@@ -368,8 +355,6 @@ void TCalcer::DoReset(std::int64_t utcMs) {
             posts.add(EngineNotification::BlockClosed, kBlockGridSetUp);
         }
         saveCount = 0;
-        leqSamplesAktuell = 0;
-        leqSamplesTotal = 0;
 
         if (!hDBFilter1) {
             hDBFilter1 = std::make_unique<TdBFilter>();
@@ -378,22 +363,20 @@ void TCalcer::DoReset(std::int64_t utcMs) {
             hDBFilter2 = std::make_unique<TdBFilter>();
         }
 
-        leqKLatch2 = 0.0;
-        leqKSamples = settings.GetSamplesLeqKurz();
+        const std::int32_t leqKSamples = settings.GetSamplesLeqKurz();
         if (leqKSamples <= 0 || leqKSamples > kLeqHistoryBlocks - 1) {
             validSetup = false;
         }
-        leqKRemove = validSetup ? kLeqHistoryBlocks - leqKSamples : 0;
-        leqKSamplesAktuell = 0;
+        if (validSetup) {
+            m_leq.reset(leqSamples);
+            m_shortLeq.reset(leqKSamples, doTwo);
+            m_measurement.reset();
+        }
 
         leqLimit = energyThreshold(settings.GetLimitCorrected(0));
         leqWarn = energyThreshold(settings.GetWarnCorrected(0));
         leqKLimit = energyThreshold(settings.GetLimitCorrected(1));
         leqKWarn = energyThreshold(settings.GetWarnCorrected(1));
-
-        leq120Latch = 0.0;
-        leqFullLatch = 0.0;
-        leqFullSamples = 0;
 
         saveIntervalSec = std::max(1, settings.GetSaveIntervalSec());
         nextSaveTime = firstSaveTime(t, saveIntervalSec);
@@ -621,52 +604,9 @@ void TCalcer::processSamples(const PassSources& s, std::int32_t count) {
 
 void TCalcer::completeBlock() {
     const LeqBlockEnergies block = m_blockSums.takeBlock();
-    const double e1 = block.leq1;
-    const double e2 = block.leq2;
-    const double k1 = block.leqK1;
-    const std::int32_t i = leqIndex;
-    const auto advance = [this](std::int32_t& index) {
-        if (++index > maxLeqIndex) {
-            index = 0;
-        }
-    };
-
-    aLeq1[i] = e1;
-    if (leqSamples < 0) {
-        leqLatch = e1 + leqLatch - aLeq1[leqRemove];
-        advance(leqRemove);
-    } else {
-        leqLatch += e1;
-    }
-    if (leqSamplesAktuell < std::abs(leqSamples)) {
-        ++leqSamplesAktuell;
-    }
-    ++leqSamplesTotal;
-    if (doTwo) {
-        aLeq2[i] = e2;
-    }
-    aLeqK[i] = k1;
-    leqKLatch += aLeqK[i] - aLeqK[leqKRemove];
-    if (doTwo) {
-        leqKLatch2 += e2 - aLeq2[leqKRemove];
-    }
-    if (leqKSamplesAktuell < leqKSamples) {
-        ++leqKSamplesAktuell;
-    }
-    advance(leqKRemove);
-    if (++leqIndex > maxLeqIndex) {
-        leqIndex = 0;
-        leqWrap = true;
-    }
-    leq120Latch += e1;
-    if (leqFullSamples == 0) {
-        leqFullLatch = e1;
-    } else {
-        const double n = leqFullSamples;
-        leqFullLatch = leqFullLatch / (n + 1) * n + e1 / (n + 1);
-    }
-    ++leqFullSamples;
-
+    m_leq.addBlock(block.leq1);
+    m_shortLeq.addBlock(block.leqK1, block.leq2);
+    m_measurement.addBlock(block.leq1);
     m_blockCompletedInPass = true;
 }
 
@@ -724,22 +664,21 @@ void TCalcer::endOfPass(std::int64_t utcMs) {
         }
 
         // Equivalent levels.
-        w.LeqKMean = leqKSamples < 1 ? 0.0 : leqKLatch / leqKSamples;
-        w.LeqK2Mean = leqKSamples < 1 ? 0.0 : leqKLatch2 / leqKSamples;
-        w.LeqKBlocksDone = leqKSamplesAktuell;
-        w.Leq120Mean = leq120Latch / kLeq120Blocks;
-        if (leqFullSamples > 0) {
-            w.LeqFullMean = leqFullLatch;
+        w.LeqKMean = m_shortLeq.mean1();
+        w.LeqK2Mean = m_shortLeq.mean2();
+        w.LeqKBlocksDone = m_shortLeq.blocksDone();
+        w.Leq120Mean = m_measurement.meanOverTwoHours();
+        if (m_measurement.hasBlocks()) {
+            w.LeqFullMean = m_measurement.mean();
         }
         if (IsLeqFull) {
             w.LeqMean = w.LeqFullMean;
             w.LeqProgress = 1.0;
         } else {
-            const double blocks = std::abs(leqSamples);
-            w.LeqMean = blocks > 0 ? leqLatch / blocks : 0.0;
-            w.LeqProgress = blocks > 0 ? leqSamplesAktuell / blocks : 0.0;
+            w.LeqMean = m_leq.mean();
+            w.LeqProgress = m_leq.progress();
         }
-        w.LeqBlocksDone = leqSamplesAktuell;
+        w.LeqBlocksDone = m_leq.blocksDone();
 
         // Maxima.
         if (w.PeakHold1 > w.MaxPeakSum) {
@@ -800,7 +739,7 @@ void TCalcer::endOfPass(std::int64_t utcMs) {
             const double blockMs =
                 (w.BlockShared.ende - w.BlockShared.start) * static_cast<double>(kMsPerDay);
             BlockCountSoll = static_cast<std::int32_t>(std::nearbyint(blockMs / kMsPer125));
-            w.BlockShared.valDif = BlockCountSoll - leqSamplesAktuell;
+            w.BlockShared.valDif = BlockCountSoll - m_leq.blocksDone();
             w.BlockShared.id = blockCount;
             w.BlockShared.remark.assign(
                 blockDeltaRemark(w.BlockShared.valDif, BlockCountSoll, m_decimalSeparator));
@@ -813,9 +752,8 @@ void TCalcer::endOfPass(std::int64_t utcMs) {
                 m_nextBlockUtcMs += m_blockStepMs;
                 w.NextBlockUTC = dateTimeFromUnixMs(m_nextBlockUtcMs);
                 Saveblock.next = correctedUtcToLocal(m_nextBlockUtcMs);
-                leqSamplesAktuell = 0;
+                m_leq.restartBlock();
                 w.LeqProgress = w.LeqMean = 0.0;
-                leqLatch = 0.0;
                 w.BlockPeakSum = 0.0;
                 w.BlockPeakTime = -1.0;
                 blockClosed = true;

@@ -53,19 +53,18 @@
 #include "engine/EngineSettings.h"
 #include "engine/LeqBlockSums.h"
 #include "engine/LevelRecords.h"
+#include "engine/MeasurementLeq.h"
 #include "engine/MovingRms.h"
 #include "engine/PeakWindow.h"
 #include "engine/PendingPosts.h"
+#include "engine/RegulationLeq.h"
 #include "engine/SampleRings.h"
+#include "engine/ShortLeq.h"
 #include "engine/WertCreate.h"
 #include "engine/WerteVars.h"
 
 namespace dezimo {
 
-// 125 ms blocks kept in the block history (7200 s + 1 block).
-inline constexpr std::int32_t kLeqHistoryBlocks = 57601;
-// Blocks the 2-hour Leq spreads the measured energy over.
-inline constexpr double kLeq120Blocks = 57600.0;
 // Period of the calculator's ticks.
 inline constexpr std::int64_t kCalcerPeriodMs = 25;
 
@@ -149,11 +148,14 @@ private:
     CommandSink* m_sink;
 
     // --- calculator state (calculator thread only unless noted) ---
-    PeakWindow m_peak1, m_peak2;  // slot-2 source of channels 1 and 2
-    MovingRms m_rmsMeasured;      // slot-0 source of channel 1
-    MovingRms m_rmsSecond;        // slot-0 source of channel 2 (slow only)
-    MovingRms m_rmsPeakSource;    // slot-2 source of channel 1
-    LeqBlockSums m_blockSums;     // the 125 ms block in progress
+    PeakWindow m_peak1, m_peak2;   // slot-2 source of channels 1 and 2
+    MovingRms m_rmsMeasured;       // slot-0 source of channel 1
+    MovingRms m_rmsSecond;         // slot-0 source of channel 2 (slow only)
+    MovingRms m_rmsPeakSource;     // slot-2 source of channel 1
+    LeqBlockSums m_blockSums;      // the 125 ms block in progress
+    RegulationLeq m_leq;           // slot 0
+    ShortLeq m_shortLeq;           // slot 1
+    MeasurementLeq m_measurement;  // whole measurement and 2 hours
     bool IsLeqFull = false;
     std::atomic<bool> resetRequest{true};  // set by any thread
     std::unique_ptr<TdBFilter> hDBFilter1;
@@ -161,20 +163,9 @@ private:
     bool useSecond = false;
     std::int32_t filterId[3] = {1, 1, 2};
     bool doTwo = false;
-    std::vector<double> aLeq1, aLeq2, aLeqK;  // kLeqHistoryBlocks block energies each
-    std::int32_t maxLeqIndex = kLeqHistoryBlocks - 1;
-    double leqKLatch = 0.0;
     std::atomic<std::int64_t> timeOffsetLatch{0};  // ms; written by any thread
     std::int32_t lastReadPos = 0;
-    std::int32_t leqIndex = 0;
-    bool leqWrap = false;
-    double leqKLatch2 = 0.0;
-    std::int32_t leqKSamples = 0, leqKSamplesAktuell = 0, leqKRemove = 0;
-    double leq120Latch = 0.0;
-    double leqFullLatch = 0.0;
-    std::int32_t leqFullSamples = 0;
-    std::int32_t leqRemove = 0, leqSamples = 0, leqSamplesAktuell = 0, leqSamplesTotal = 0;
-    double leqLatch = 0.0;
+    std::int32_t leqSamples = 0;
     bool validSetup = false;
     bool isLeqBlock = false;
     std::int32_t saveIntervalSec = 1;
