@@ -3,13 +3,9 @@
 #include <cmath>
 
 #include "engine/BlockRemark.h"
+#include "engine/LeqBlockSums.h"
 
 namespace dezimo {
-namespace {
-
-constexpr double kMsPerLeqBlock = 125.0;
-
-}  // namespace
 
 void BlockRecord::beginFixed(TDateTime start, TDateTime next) {
     m_current = TBlockDaten7{};
@@ -56,7 +52,7 @@ TBlockDaten7 BlockRecord::close(TDateTime end, std::int32_t blocksDone, char dec
     record.ende = end;
     record.clipCount = 0;
     const double blockMs = (record.ende - record.start) * static_cast<double>(kMsPerDay);
-    m_expectedBlocks = static_cast<std::int32_t>(std::nearbyint(blockMs / kMsPerLeqBlock));
+    m_expectedBlocks = static_cast<std::int32_t>(std::nearbyint(blockMs / kLeqBlockMs));
     record.valDif = m_expectedBlocks - blocksDone;
     record.id = ++m_closed;
     record.remark.assign(blockDeltaRemark(record.valDif, m_expectedBlocks, decimalSeparator));

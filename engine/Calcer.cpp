@@ -20,7 +20,10 @@ struct TCalcer::Setup {
           offsetLeqK(settings.GetKorr(1)),
           peakSamples(settings.GetPeakSamples()),
           leqSamples(settings.GetLeqSamples()),
-          leqKSamples(settings.GetSamplesLeqKurz()) {}
+          leqKSamples(settings.GetSamplesLeqKurz()),
+          durationMin(settings.GetMessDauerMin()),
+          saveIntervalSec(settings.GetSaveIntervalSec()),
+          offsetPeak(settings.GetKorr(2)) {}
 
     // Slot 0 is on: a window, fixed blocks or the whole measurement.
     bool calculating() const { return leqSamples != 0; }
@@ -39,6 +42,9 @@ struct TCalcer::Setup {
     std::int32_t peakSamples;
     std::int32_t leqSamples;
     std::int32_t leqKSamples;
+    int durationMin;
+    int saveIntervalSec;
+    double offsetPeak;
 };
 
 // The times of one pass.
@@ -264,13 +270,12 @@ void TCalcer::startTimeline(const Setup& setup, std::int64_t correctedMs, Pendin
     isLeqBlock = setup.leqSamples > 0;
     if (isLeqBlock) {
         stopZeit = 0;
-        m_blockClock.start(correctedMs, std::int64_t{setup.leqSamples} * 125);
+        m_blockClock.start(correctedMs, std::int64_t{setup.leqSamples} * kLeqBlockMs);
         posts.add(EngineNotification::BlockClosed, kBlockGridSetUp);
     } else {
-        const int minutes = m_settings->GetMessDauerMin();
-        stopZeit = minutes > 0 ? correctedMs + minutes * kMsPerMinute : 0;
+        stopZeit = setup.durationMin > 0 ? correctedMs + setup.durationMin * kMsPerMinute : 0;
     }
-    m_values.start(correctedMs, m_settings->GetSaveIntervalSec());
+    m_values.start(correctedMs, setup.saveIntervalSec);
 }
 
 void TCalcer::publishReset(const Setup& setup, std::int64_t utcMs) {
@@ -298,7 +303,7 @@ void TCalcer::publishReset(const Setup& setup, std::int64_t utcMs) {
         w.Leq120Mean = 0.0;
         w.LeqFullMean = 0.0;
         if (setup.peakSamples >= 1) {
-            w.OffsetPeak = m_settings->GetKorr(2);
+            w.OffsetPeak = setup.offsetPeak;
         }
         w.SaveShared.clipCount = 0;
         w.SaveShared.Peak = w.SaveShared.LeqK = w.SaveShared.leq = 0.0;

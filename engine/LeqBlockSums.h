@@ -13,8 +13,9 @@
 
 namespace dezimo {
 
-// Samples per 125 ms block.
+// Samples and milliseconds per block.
 inline constexpr std::int32_t kLeqBlockSamples = 6000;
+inline constexpr std::int32_t kLeqBlockMs = 125;
 
 struct LeqBlockEnergies {
     double leq1 = 0.0;   // slot 0, channel 1

@@ -5,8 +5,8 @@
 // Capacity: a pass posts each of its notifications at most once: NewMaxPeak,
 // LeqOverLimitInBlock, the three level states, TimedStop, BlockClosed, ValueRecords, NewMaxLeq
 // and NewLevels, ten in all (a reset posts one). A post beyond the capacity is dropped and
-// counted in the counter given to the constructor, so that a miscount shows instead of losing
-// a notification silently.
+// counted in the counter given to the constructor, so that a miscount shows instead of going
+// unnoticed.
 //
 // Thread affinity: one thread (the calculator's); the drop counter may be read by any thread.
 // No allocation.

@@ -17,7 +17,7 @@ void RegulationLeq::reset(std::int32_t leqSamples) {
 void RegulationLeq::addBlock(double energy) {
     if (m_sliding) {
         const double leaving = m_history.push(energy);
-        m_sum = energy + m_sum - leaving;  // in this order: the results stay bit for bit
+        m_sum = energy + m_sum - leaving;  // this order of operations is part of the stored values
     } else {
         m_sum += energy;
     }

@@ -13,6 +13,7 @@ void ShortLeq::reset(std::int32_t length, bool secondChannel) {
 }
 
 void ShortLeq::addBlock(double energy1, double energy2) {
+    // The difference first: this order of operations is part of the stored values.
     m_sum1 += energy1 - m_history1.push(energy1);
     if (m_secondChannel) {
         m_sum2 += energy2 - m_history2.push(energy2);

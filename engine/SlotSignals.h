@@ -37,12 +37,15 @@ public:
     struct Chunk {
         WeightedChannel channel1;
         WeightedChannel channel2;  // two microphones only
-        const double* source0;     // slot-0 and slot-2 sources of channel 1
+        // The sources of slots 0 and 2 on channel 1 and on channel 2.
+        const double* source0;
         const double* source2;
-        const double* second0;  // slot-0 and slot-2 sources of channel 2
+        const double* second0;
         const double* second2;
-        const double* energy0;  // per-sample energies of slot 0 on channel 1, slot 1 on channel 1
-        const double* energyK;  // and slot 0 on channel 2; divided by kLeqBlockSamples
+        // Per-sample energies divided by kLeqBlockSamples: slots 0 and 1 on channel 1, slot 0 on
+        // channel 2.
+        const double* energy0;
+        const double* energyK;
         const double* energy2;
     };
 

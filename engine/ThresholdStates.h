@@ -1,7 +1,8 @@
 #pragma once
 // `ThresholdStates`: the Leq, the short Leq and the held peak against their warning and limit
 // levels, compared in the engine's energy and sum domain; each change of a state is posted
-// (LeqState, LeqKState, PeakState). A level of 0 dB means none: every value is above it.
+// (LeqState, LeqKState, PeakState). An equivalent level of 0 dB means none: its threshold is
+// 0, which any value above 0 exceeds.
 //
 // Thread affinity: the calculator's thread. No allocation.
 
