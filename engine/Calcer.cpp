@@ -1,137 +1,57 @@
 #include "engine/Calcer.h"
 
 #include <algorithm>
-#include <cfloat>
-#include <cmath>
+#include <array>
 #include <cstdlib>
 
 #include "common/DecimalSeparator.h"
-#include "engine/BlockRemark.h"
-#include "engine/LevelConversions.h"
 #include "engine/LevelEnergy.h"
+#include "engine/TimeGrid.h"
 
 namespace dezimo {
-namespace {
 
-// Samples processed per step of a pass: the per-pass work runs through fixed scratch buffers of
-// this length, whatever the backlog.
-constexpr std::int32_t kChunk = 2048;
-constexpr std::int64_t kMsPerMinute = 60'000;
-constexpr double kMsPer125 = 125.0;
+// The settings a reset takes over, read once.
+struct TCalcer::Setup {
+    explicit Setup(const EngineSettings& settings)
+        : useSecond(settings.UseSecondIn()),
+          doTwo(!useSecond && settings.InputAssign() == 3),
+          filters{settings.GetFilter(0), settings.GetFilter(1), settings.GetFilter(2)},
+          offsetLeq(settings.GetKorr(0)),
+          offsetLeqK(settings.GetKorr(1)),
+          peakSamples(settings.GetPeakSamples()),
+          leqSamples(settings.GetLeqSamples()),
+          leqKSamples(settings.GetSamplesLeqKurz()),
+          durationMin(settings.GetMessDauerMin()),
+          saveIntervalSec(settings.GetSaveIntervalSec()),
+          offsetPeak(settings.GetKorr(2)) {}
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) {
-        --q;
-    }
-    return q;
-}
-
-std::int64_t floorTo(std::int64_t ms, std::int64_t unit) {
-    return floorDiv(ms, unit) * unit;
-}
-
-// Copies samples and replaces values that are not finite by 0: one NaN would otherwise stay in
-// the filter memories and moving sums for good.
-void copyFinite(const double* from, std::int32_t count, double* to) {
-    for (std::int32_t i = 0; i < count; ++i) {
-        const double v = from[i];
-        to[i] = std::fabs(v) <= DBL_MAX ? v : 0.0;
-    }
-}
-
-// End of the first fixed block that starts at t (ms, UTC plus offset). Blocks of whole minutes
-// end on multiples of their length counted from the full hour (a block longer than an hour
-// ends when the minutes reach the next multiple of its length); other lengths end on multiples
-// of their length counted from the full minute.
-std::int64_t firstBlockEnd(std::int64_t t, std::int64_t stepMs) {
-    const std::int64_t minuteStart = floorTo(t, kMsPerMinute);
-    if (stepMs % kMsPerMinute == 0) {
-        const std::int64_t stepMin = stepMs / kMsPerMinute;
-        const std::int64_t m = floorDiv(minuteStart, kMsPerMinute) % 60;
-        return minuteStart + (stepMin * (m / stepMin + 1) - m) * kMsPerMinute;
-    }
-    return minuteStart + (floorDiv(t - minuteStart, stepMs) + 1) * stepMs;
-}
-
-// Stamp of the first value record after t: the next multiple of the interval counted from the
-// full minute, or for intervals of a minute or more, of its whole minutes from the full hour.
-std::int64_t firstSaveTime(std::int64_t t, std::int64_t intervalSec) {
-    if (intervalSec < 60) {
-        const std::int64_t secondStart = floorTo(t, 1000);
-        const std::int64_t s = floorDiv(secondStart, 1000) % 60;
-        return secondStart + (intervalSec * (s / intervalSec + 1) - s) * 1000;
-    }
-    const std::int64_t minuteStart = floorTo(t, kMsPerMinute);
-    const std::int64_t m = floorDiv(minuteStart, kMsPerMinute) % 60;
-    const std::int64_t k = intervalSec / 60;
-    return minuteStart + (k * (m / k + 1) - m) * kMsPerMinute;
-}
-
-// Threshold of an equivalent level in the energy domain; no level (0 dB) gives 0.
-double energyThreshold(double levelDb) {
-    return levelDb > 0.0 ? meanEnergyOfDb(levelDb) : 0.0;
-}
-
-// Threshold of a peak level as a sum of `peakSamples` squared samples; a level at or above the
-// offset (full scale) gives `atFullScale`.
-double peakThreshold(double levelDb, double offsetDb, int peakSamples, double atFullScale) {
-    const double d = levelDb - offsetDb;
-    return d < 0.0 ? std::pow(10.0, d / 10.0) * peakSamples : atFullScale;
-}
-
-// Level state of a value against its thresholds (strict comparisons).
-int levelState(double value, double limit, double warn) {
-    if (value > limit) {
-        return 2;
-    }
-    return value > warn ? 1 : 0;
-}
-
-// Posts collected while csWerte is held and sent after it is released.
-class PendingPosts {
-public:
-    void add(int code, std::int64_t arg, bool switched) {
-        if (m_count < kMax) {
-            m_posts[m_count++] = {code, arg, switched};
-        }
-    }
-    template <typename Fn>
-    void forEach(Fn fn) const {
-        for (int i = 0; i < m_count; ++i) {
-            fn(m_posts[i].code, m_posts[i].arg, m_posts[i].switched);
-        }
+    // Slot 0 is on: a window, fixed blocks or the whole measurement.
+    bool calculating() const { return leqSamples != 0; }
+    // Every window fits its history.
+    bool valid() const {
+        const std::int32_t longest = kLeqHistoryBlocks - 1;
+        return peakSamples > 0 && peakSamples <= kPeakHistory && calculating() && leqSamples >= -longest &&
+               leqKSamples > 0 && leqKSamples <= longest;
     }
 
-private:
-    struct Post {
-        int code;
-        std::int64_t arg;
-        bool switched;
-    };
-    static constexpr int kMax = 12;
-    Post m_posts[kMax]{};
-    int m_count = 0;
+    bool useSecond;
+    bool doTwo;
+    std::array<int, 3> filters;
+    double offsetLeq;
+    double offsetLeqK;
+    std::int32_t peakSamples;
+    std::int32_t leqSamples;
+    std::int32_t leqKSamples;
+    int durationMin;
+    int saveIntervalSec;
+    double offsetPeak;
 };
 
-}  // namespace
-
-// The weighted signals of one chunk, chosen per slot by filter code.
-struct TCalcer::PassSources {
-    const double* z1;  // channel 1 unweighted, A, C
-    const double* a1;
-    const double* c1;
-    const double* z2;  // channel 2 (two microphones only)
-    const double* a2;
-    const double* c2;
-    const double* s0;  // slot-0, slot-1 and slot-2 sources of channel 1
-    const double* s1;
-    const double* s2;
-    const double* t0;  // slot-0 and slot-2 sources of channel 2
-    const double* t2;
-    const double* e0;  // per-sample energies of s0, s1 and t0 (already divided by leqBuffer)
-    const double* eK;
-    const double* e2;
+// The times of one pass.
+struct TCalcer::PassTime {
+    std::int64_t correctedMs;  // UTC plus the network offset
+    TDateTime correctedLocal;  // local time plus the network offset
+    TDateTime local;           // local time
 };
 
 TCalcer::TCalcer(Clock& clock, SampleRings& rings, WerteVars& werte, TWertCreate* wertCreate,
@@ -142,25 +62,7 @@ TCalcer::TCalcer(Clock& clock, SampleRings& rings, WerteVars& werte, TWertCreate
       m_wertCreate(wertCreate),
       m_settings(settings),
       m_sink(sink),
-      aLeq1(kLeqHistoryBlocks),
-      aLeq2(kLeqHistoryBlocks),
-      aLeqK(kLeqHistoryBlocks),
-      PeakArray1(kPeakHistory),
-      PeakArray2(kPeakHistory),
-      rmsDaten(kRmsHistory),
-      rmsDatenV(kRmsHistory),
-      rmsDatenP(kRmsHistory),
-      peakFaktorImpulse(std::exp(-1.0 / 12.0)),
-      m_decimalSeparator(UserDecimalSeparator()),
-      m_z1(kChunk),
-      m_a1(kChunk),
-      m_c1(kChunk),
-      m_z2(kChunk),
-      m_a2(kChunk),
-      m_c2(kChunk),
-      m_e0(kChunk),
-      m_eK(kChunk),
-      m_e2(kChunk) {}
+      m_decimalSeparator(UserDecimalSeparator()) {}
 
 TCalcer::~TCalcer() {
     Terminate();
@@ -191,13 +93,13 @@ void TCalcer::threadLoop() {
     // Ticks lie on a 25 ms grid of the corrected clock that starts at the next full second.
     const auto nextGridPoint = [this](std::int64_t utcMs, std::int64_t stepMs) {
         const std::int64_t offset = timeOffsetLatch.load();
-        return floorTo(utcMs + offset, stepMs) + stepMs - offset;
+        return floorToMultiple(utcMs + offset, stepMs) + stepMs - offset;
     };
     try {
-        std::int64_t due = nextGridPoint(m_clock.utcMs(), 1000);
+        std::int64_t due = nextGridPoint(m_clock.utcMs(), kMsPerSecond);
         while (!m_terminate.load()) {
             const std::int64_t now = m_clock.utcMs();
-            if (due - now > 1000) {
+            if (due - now > kMsPerSecond) {
                 due = nextGridPoint(now, kCalcerPeriodMs);  // the clock was set back
             }
             if (!m_clock.sleepUntil(due)) {
@@ -216,7 +118,7 @@ void TCalcer::threadLoop() {
             }
         }
     } catch (...) {
-        post(72, 0);
+        post(EngineNotification::EngineError, 0);
     }
     m_running = false;
 }
@@ -239,48 +141,42 @@ void TCalcer::StopIt() {
 
 TDateTime TCalcer::GetLeqHighTime() const {
     std::lock_guard lock(m_werte.csWerte);
-    return Saveblock.LeqHighTime;
+    return m_blockRecord.leqHighTime();
 }
 
 void TCalcer::StartGetKorr() {
     std::lock_guard lock(m_werte.csWerte);
-    isK = true;
+    m_korr.request(true);
 }
 
 void TCalcer::StopGetKorr(double& valA, double& valC, double& valZ) {
     std::lock_guard lock(m_werte.csWerte);
-    isK = false;
-    valA = valC = valZ = 0.0;
-    if (kCount > 0) {
-        valA = std::sqrt(kLA / static_cast<double>(kCount));
-        valC = std::sqrt(kLC / static_cast<double>(kCount));
-        valZ = std::sqrt(kLZ / static_cast<double>(kCount));
-    }
+    m_korr.request(false);
+    const WeightedRms rms = m_korr.measuringChannel();
+    valA = rms.a;
+    valC = rms.c;
+    valZ = rms.z;
 }
 
 bool TCalcer::GetKorrVal(double& valA, double& valC, double& valZ) const {
     std::lock_guard lock(m_werte.csWerte);
-    valA = valC = valZ = 0.0;
-    if (kCount > 0) {
-        valA = std::sqrt(kLA / static_cast<double>(kCount));
-        valC = std::sqrt(kLC / static_cast<double>(kCount));
-        valZ = std::sqrt(kLZ / static_cast<double>(kCount));
-    }
+    const WeightedRms rms = m_korr.measuringChannel();
+    valA = rms.a;
+    valC = rms.c;
+    valZ = rms.z;
     return valA > 0.0 && valC > 0.0 && valZ > 0.0;
 }
 
 void TCalcer::GetKorrVgl(double& valA, double& valC, double& valZ) const {
     std::lock_guard lock(m_werte.csWerte);
-    valA = valC = valZ = 0.0;
-    if (kCount > 0) {
-        valA = std::sqrt(kLVA / static_cast<double>(kCount));
-        valC = std::sqrt(kLVC / static_cast<double>(kCount));
-        valZ = std::sqrt(kLVZ / static_cast<double>(kCount));
-    }
+    const WeightedRms rms = m_korr.secondChannel();
+    valA = rms.a;
+    valC = rms.c;
+    valZ = rms.z;
 }
 
 // ---------------------------------------------------------------------------------------------
-// Time helpers
+// Time and posts
 
 TDateTime TCalcer::localTime(std::int64_t utcMs) const {
     return dateTimeFromUnixMs(utcMs + m_clock.localOffsetMs(utcMs));
@@ -294,16 +190,18 @@ TDateTime TCalcer::correctedUtcToLocal(std::int64_t correctedUtcMs) const {
     return dateTimeFromUnixMs(correctedUtcMs + m_clock.localOffsetMs(correctedUtcMs));
 }
 
-void TCalcer::post(int code, std::int64_t arg) {
-    if (m_sink != nullptr) {
-        m_sink->PostCommand(code, arg);
+void TCalcer::post(EngineNotification code, std::int64_t arg) {
+    if (m_sink == nullptr) {
+        return;
     }
+    if (isInformational(code) && (m_settings == nullptr || !m_settings->NotificationsOn())) {
+        return;
+    }
+    m_sink->PostCommand(notificationCode(code), arg);
 }
 
-void TCalcer::postSwitched(int code, std::int64_t arg) {
-    if (m_settings != nullptr && m_settings->NotificationsOn()) {
-        post(code, arg);
-    }
+void TCalcer::send(const PendingPosts& posts) {
+    posts.forEach([this](EngineNotification code, std::int64_t arg) { post(code, arg); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -312,8 +210,6 @@ void TCalcer::postSwitched(int code, std::int64_t arg) {
 void TCalcer::RunPass(std::int64_t utcMs) {
     if (resetRequest.exchange(false)) {
         DoReset(utcMs);
-        leqSamplesAktuell = 0;
-        std::fill(std::begin(m_previousState), std::end(m_previousState), -1);
         return;
     }
     if (validSetup) {
@@ -323,178 +219,102 @@ void TCalcer::RunPass(std::int64_t utcMs) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Reset
+
 void TCalcer::DoReset(std::int64_t utcMs) {
     if (m_settings == nullptr) {
         validSetup = false;
         return;
     }
-    const EngineSettings& settings = *m_settings;
-
-    // Channels and peak window.
-    validSetup = true;
-    leqBuffer = kLeqBlockSamples;
-    useSecond = settings.UseSecondIn();
-    doTwo = !useSecond && settings.InputAssign() == 3;
-    std::fill(PeakArray1.begin(), PeakArray1.end(), 0.0);
-    std::fill(PeakArray2.begin(), PeakArray2.end(), 0.0);
-    maxpeakIndex = kPeakHistory - 1;
-    oldPeakVal = 0.0;
-    blockCount = 0;
-    const double offsetLeq = settings.GetKorr(0);
-    const double offsetLeqK = settings.GetKorr(1);
-    peakIndex = 0;
-    m_peakSamples = settings.GetPeakSamples();
-    if (m_peakSamples <= 0 || m_peakSamples > kPeakHistory) {
-        validSetup = false;
+    const Setup setup(*m_settings);
+    validSetup = setup.valid();
+    useSecond = setup.useSecond;
+    doTwo = setup.doTwo;
+    IsLeqFull = setup.leqSamples == kLeqWholeMeasurement;
+    m_signals.configure(setup.filters, doTwo, levelEnergyScale(setup.offsetLeq) / kLeqBlockSamples,
+                        levelEnergyScale(setup.offsetLeqK) / kLeqBlockSamples);
+    if (validSetup) {
+        startLevels(setup);
     }
-    peakVal1 = peakVal2 = 0.0;
-    peakAdd = 0;
-    peakRemove = validSetup ? kPeakHistory - m_peakSamples : 0;
-    peakMax1 = peakMax2 = 0.0;
-    m_peakHoldDecays = m_peakSamples == 1680 || m_peakSamples == 2;
-    for (int slot = 0; slot < 3; ++slot) {
-        filterId[slot] = settings.GetFilter(slot);
+    PendingPosts posts(m_droppedPosts);
+    if (setup.calculating()) {
+        startTimeline(setup, correctedUtcMs(utcMs), posts);
     }
-
-    // Moving RMS.
-    std::fill(rmsDaten.begin(), rmsDaten.end(), 0.0);
-    std::fill(rmsDatenV.begin(), rmsDatenV.end(), 0.0);
-    std::fill(rmsDatenP.begin(), rmsDatenP.end(), 0.0);
-    maxRMSDatenIndex = kRmsHistory - 1;
-    rmsAdd = 0;
-    rmsOffset = 6000;
-    maxLeqIndex = kLeqHistoryBlocks - 1;
-    rmsRemove = kRmsHistory - rmsOffset;
-    rmsSlow = rmsSlowV = rmsFast = rmsPFast = rmsPSlow = 0.0;
-
-    // Equivalent levels.
-    std::fill(aLeq1.begin(), aLeq1.end(), 0.0);
-    std::fill(aLeq2.begin(), aLeq2.end(), 0.0);
-    std::fill(aLeqK.begin(), aLeqK.end(), 0.0);
-    leqIndex = 0;
-    leqWrap = false;
-    leq125Index = 0;
-    leqLatch1 = leqLatch2 = 0.0;
-    leqLatch = 0.0;
-    leqKLatch = 0.0;
-    leqSamples = settings.GetLeqSamples();
-    IsLeqFull = leqSamples == -2;
-
-    const std::int64_t t = correctedUtcMs(utcMs);
-    TBlockDaten7 block = Saveblock;  // published under csWerte below
-    PendingPosts posts;
-    const bool calculating = leqSamples != 0;
-    if (!calculating) {
-        validSetup = false;
-    } else {
-        block.start = correctedUtcToLocal(t);
-        if (leqSamples < 0) {
-            if (-leqSamples > kLeqHistoryBlocks - 1) {
-                validSetup = false;  // longer than the block history
-            }
-            leqRemove = std::max(0, kLeqHistoryBlocks + leqSamples);
-            const int minutes = settings.GetMessDauerMin();
-            stopZeit = minutes > 0 ? t + minutes * kMsPerMinute : 0;
-            isLeqBlock = false;
-        } else {
-            stopZeit = 0;
-            const TDateTime start = block.start;
-            block = TBlockDaten7{};
-            block.id = 1;
-            block.start = start;
-            blockStepMin = (leqSamples / 8) / 60;
-            m_blockStepMs = static_cast<std::int64_t>(leqSamples) * 125;
-            m_nextBlockUtcMs = firstBlockEnd(t, m_blockStepMs);
-            block.next = correctedUtcToLocal(m_nextBlockUtcMs);
-            isLeqBlock = true;
-            posts.add(49, 0, true);
-        }
-        saveCount = 0;
-        leqSamplesAktuell = 0;
-        leqSamplesTotal = 0;
-
-        if (!hDBFilter1) {
-            hDBFilter1 = std::make_unique<TdBFilter>();
-        }
-        if (doTwo && !hDBFilter2) {
-            hDBFilter2 = std::make_unique<TdBFilter>();
-        }
-
-        leqKLatch1 = leqKLatch2 = 0.0;
-        leqKSamples = settings.GetSamplesLeqKurz();
-        if (leqKSamples <= 0 || leqKSamples > kLeqHistoryBlocks - 1) {
-            validSetup = false;
-        }
-        leqKRemove = validSetup ? kLeqHistoryBlocks - leqKSamples : 0;
-        leqKSamplesAktuell = 0;
-
-        leqLimit = energyThreshold(settings.GetLimitCorrected(0));
-        leqWarn = energyThreshold(settings.GetWarnCorrected(0));
-        leqKLimit = energyThreshold(settings.GetLimitCorrected(1));
-        leqKWarn = energyThreshold(settings.GetWarnCorrected(1));
-
-        leq120Latch = 0.0;
-        leqFullLatch = 0.0;
-        leqFullSamples = 0;
-
-        saveIntervalSec = std::max(1, settings.GetSaveIntervalSec());
-        nextSaveTime = firstSaveTime(t, saveIntervalSec);
-
-        lastReadPos = m_rings.InWritePos.load();  // samples stored before the reset are skipped
-        peakFaktorImpulse = std::exp(-1.0 / 12.0);
-        isKorr = false;
-    }
-
-    // Energy factors 2^(K/3) / leqBuffer of the two equivalent-level slots.
-    m_energyFactorLeq = levelEnergyScale(offsetLeq) / leqBuffer;
-    m_energyFactorLeqK = levelEnergyScale(offsetLeqK) / leqBuffer;
-
-    const TDateTime nowCorrected = localCorrectedTime(utcMs);
-    {
-        std::lock_guard lock(m_werte.csWerte);
-        Saveblock = block;
-        m_werte.OffsetLeq = offsetLeq;
-        m_werte.OffsetLeqK = offsetLeqK;
-        m_werte.PeakSamples = m_peakSamples;
-        m_werte.PeakHold1 = m_werte.PeakHold2 = 0.0;
-        m_werte.BlockPeakTime = -1.0;
-        m_werte.RmsSlow1 = m_werte.RmsFast1 = m_werte.RmsSlow2 = 0.0;
-        m_werte.RmsFastP = m_werte.RmsSlowP = 0.0;
-        m_werte.LeqBlocks = std::abs(leqSamples);
-        if (isLeqBlock && leqSamples > 0) {
-            m_werte.NextBlockUTC = dateTimeFromUnixMs(m_nextBlockUtcMs);
-        }
-        if (calculating) {
-            m_werte.LeqMean = m_werte.LeqProgress = 0.0;
-            m_werte.LeqKMean = m_werte.LeqK2Mean = 0.0;
-            m_werte.Leq120Mean = 0.0;
-            m_werte.LeqFullMean = 0.0;
-            if (m_peakSamples < 1) {
-                peakLimit = 0.9;
-                peakWarn = 0.8;
-            } else {
-                m_werte.OffsetPeak = settings.GetKorr(2);
-                peakLimit =
-                    peakThreshold(settings.GetLimitCorrected(2), m_werte.OffsetPeak, m_peakSamples, 0.99);
-                peakWarn =
-                    peakThreshold(settings.GetWarnCorrected(2), m_werte.OffsetPeak, m_peakSamples, 0.8);
-            }
-            saveData.clipCount = 0;
-            saveData.Peak = saveData.LeqK = saveData.leq = 0.0;
-            m_werte.SaveShared.clipCount = 0;
-            m_werte.SaveShared.Peak = m_werte.SaveShared.LeqK = m_werte.SaveShared.leq = 0.0;
-            isK = false;
-        }
-        m_werte.MaxPeakSum = m_werte.MaxLeqKMean = m_werte.MaxLeqMean = 0.0;
-        m_werte.MaxPeakTime = m_werte.MaxLeqKTime = m_werte.MaxLeqTime = nowCorrected;
-    }
+    publishReset(setup, utcMs);
     if (m_wertCreate != nullptr) {
         m_wertCreate->ResetWerteCreate();
     }
-    posts.forEach([this](int code, std::int64_t arg, bool switched) {
-        switched ? postSwitched(code, arg) : post(code, arg);
-    });
+    send(posts);
 }
+
+// The levels start from silence; samples stored before the reset are skipped.
+void TCalcer::startLevels(const Setup& setup) {
+    m_peak1.reset(setup.peakSamples);
+    m_peak2.reset(setup.peakSamples);
+    m_peakHold.reset(setup.peakSamples);
+    m_rmsMeasured.reset();
+    m_rmsSecond.reset();
+    m_rmsPeakSource.reset();
+    m_blockSums.reset();
+    m_leq.reset(setup.leqSamples);
+    m_shortLeq.reset(setup.leqKSamples, doTwo);
+    m_measurement.reset();
+    m_states.configure(*m_settings, setup.peakSamples);
+    m_states.forget();
+    lastReadPos = m_rings.InWritePos.load();
+}
+
+// Timed end, block grid and value records from the corrected time of the reset on.
+void TCalcer::startTimeline(const Setup& setup, std::int64_t correctedMs, PendingPosts& posts) {
+    isLeqBlock = setup.leqSamples > 0;
+    if (isLeqBlock) {
+        stopZeit = 0;
+        m_blockClock.start(correctedMs, std::int64_t{setup.leqSamples} * kLeqBlockMs);
+        posts.add(EngineNotification::BlockClosed, kBlockGridSetUp);
+    } else {
+        stopZeit = setup.durationMin > 0 ? correctedMs + setup.durationMin * kMsPerMinute : 0;
+    }
+    m_values.start(correctedMs, setup.saveIntervalSec);
+}
+
+void TCalcer::publishReset(const Setup& setup, std::int64_t utcMs) {
+    const TDateTime start = correctedUtcToLocal(correctedUtcMs(utcMs));
+    const TDateTime nowCorrected = localCorrectedTime(utcMs);
+    std::lock_guard lock(m_werte.csWerte);
+    WerteVars& w = m_werte;
+    w.OffsetLeq = setup.offsetLeq;
+    w.OffsetLeqK = setup.offsetLeqK;
+    w.PeakSamples = setup.peakSamples;
+    w.PeakHold1 = w.PeakHold2 = 0.0;
+    w.BlockPeakTime = -1.0;
+    w.RmsSlow1 = w.RmsFast1 = w.RmsSlow2 = 0.0;
+    w.RmsFastP = w.RmsSlowP = 0.0;
+    w.LeqBlocks = std::abs(setup.leqSamples);
+    if (setup.calculating()) {
+        if (isLeqBlock) {
+            m_blockRecord.beginFixed(start, correctedUtcToLocal(m_blockClock.blockEnd()));
+            w.NextBlockUTC = dateTimeFromUnixMs(m_blockClock.blockEnd());
+        } else {
+            m_blockRecord.moveStart(start);
+        }
+        w.LeqMean = w.LeqProgress = 0.0;
+        w.LeqKMean = w.LeqK2Mean = 0.0;
+        w.Leq120Mean = 0.0;
+        w.LeqFullMean = 0.0;
+        if (setup.peakSamples >= 1) {
+            w.OffsetPeak = setup.offsetPeak;
+        }
+        w.SaveShared.clipCount = 0;
+        w.SaveShared.Peak = w.SaveShared.LeqK = w.SaveShared.leq = 0.0;
+        m_korr.cancel();
+    }
+    w.MaxPeakSum = w.MaxLeqKMean = w.MaxLeqMean = 0.0;
+    w.MaxPeakTime = w.MaxLeqKTime = w.MaxLeqTime = nowCorrected;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pass
 
 void TCalcer::DoPass(std::int64_t utcMs) {
     const std::int32_t writePos = m_rings.InWritePos.load();
@@ -503,14 +323,15 @@ void TCalcer::DoPass(std::int64_t utcMs) {
     if (n <= 0 && !stopping) {
         return;  // no samples: nothing changes
     }
-    peakMax1 = peakMax2 = 0.0;
+    m_peak1.startPass();
+    m_peak2.startPass();
     m_blockCompletedInPass = false;
     if (n > 0) {
         copyToRawRing(lastReadPos, n);
         std::int32_t pos = lastReadPos;
         std::int32_t remaining = n;
         while (remaining > 0) {
-            const std::int32_t count = std::min({remaining, kChunk, kRingLength - pos});
+            const std::int32_t count = std::min({remaining, kChunkSamples, kRingLength - pos});
             processChunk(pos, count);
             pos += count;
             if (pos == kRingLength) {
@@ -546,154 +367,64 @@ void TCalcer::copyToRawRing(std::int32_t readPos, std::int32_t count) {
 
 void TCalcer::processChunk(std::int32_t readPos, std::int32_t count) {
     const double* ring1 = useSecond ? m_rings.InRing2.get() : m_rings.InRing1.get();
-    copyFinite(ring1 + readPos, count, m_z1.data());
-    std::copy_n(m_z1.data(), count, m_a1.data());
-    const bool needC = isKorr || filterId[0] == 2 || filterId[1] == 2 || filterId[2] == 2;
-    hDBFilter1->DoACFilterNew(m_a1.data(), needC ? m_c1.data() : nullptr, count);
-    if (doTwo) {
-        copyFinite(m_rings.InRing2.get() + readPos, count, m_z2.data());
-        std::copy_n(m_z2.data(), count, m_a2.data());
-        std::copy_n(m_z2.data(), count, m_c2.data());
-        hDBFilter2->DoAFilterDouble(m_a2.data(), count);
-        hDBFilter2->DoCFilterDouble(m_c2.data(), count);
+    const double* ring2 = doTwo ? m_rings.InRing2.get() + readPos : nullptr;
+    const SlotSignals::Chunk& chunk = m_signals.weigh(ring1 + readPos, ring2, count, m_korr.collecting());
+    if (m_korr.collecting()) {
+        m_korr.collect(chunk.channel1, chunk.channel2, count, doTwo);
     }
-
-    PassSources s{};
-    s.z1 = m_z1.data();
-    s.a1 = m_a1.data();
-    s.c1 = m_c1.data();
-    s.z2 = m_z2.data();
-    s.a2 = m_a2.data();
-    s.c2 = m_c2.data();
-    const auto channel1 = [&](int code) { return code == 1 ? s.a1 : code == 2 ? s.c1 : s.z1; };
-    const auto channel2 = [&](int code) { return code == 1 ? s.a2 : code == 2 ? s.c2 : s.z2; };
-    s.s0 = channel1(filterId[0]);
-    s.s1 = channel1(filterId[1]);
-    s.s2 = channel1(filterId[2]);
-    s.t0 = channel2(filterId[0]);
-    s.t2 = channel2(filterId[2]);
-
-    if (s.s0 == s.s1) {
-        levelEnergiesTwice(s.s0, count, m_energyFactorLeq, m_e0.data(), m_energyFactorLeqK, m_eK.data());
+    if (doTwo) {
+        processSamples<true>(chunk, count);
     } else {
-        levelEnergies(s.s0, count, m_energyFactorLeq, m_e0.data());
-        levelEnergies(s.s1, count, m_energyFactorLeqK, m_eK.data());
-    }
-    if (doTwo) {
-        levelEnergies(s.t0, count, m_energyFactorLeq, m_e2.data());
-    }
-    s.e0 = m_e0.data();
-    s.eK = m_eK.data();
-    s.e2 = m_e2.data();
-
-    if (isKorr) {
-        collectKorrSums(s, count);
-    }
-    if (doTwo) {
-        processSamples<true>(s, count);
-    } else {
-        processSamples<false>(s, count);
+        processSamples<false>(chunk, count);
     }
 }
 
-void TCalcer::collectKorrSums(const PassSources& s, std::int32_t count) {
-    for (std::int32_t i = 0; i < count; ++i) {
-        korrLA += s.a1[i] * s.a1[i];
-        korrLC += s.c1[i] * s.c1[i];
-        korrLZ += s.z1[i] * s.z1[i];
-        if (doTwo) {
-            korrLVA += s.a2[i] * s.a2[i];
-            korrLVC += s.c2[i] * s.c2[i];
-            korrLVZ += s.z2[i] * s.z2[i];
-        }
-    }
-    korrCount += count;
-}
-
-// The per-sample step. The windows are moving sums with one add and one subtract each; the
-// loop runs in segments that end where a history index wraps or a 125 ms block completes, so
-// the inner loop has no index checks. Each sum keeps its per-sample order of additions.
+// The per-sample step: every moving sum in one loop. The loop runs in stretches that end where a
+// history wraps or a 125 ms block completes, so the inner loop has no index checks; each sum
+// keeps its per-sample order of additions.
 template <bool kTwo>
-void TCalcer::processSamples(const PassSources& s, std::int32_t count) {
+void TCalcer::processSamples(const SlotSignals::Chunk& chunk, std::int32_t count) {
     std::int32_t i = 0;
     while (i < count) {
-        const std::int32_t len =
-            std::min({count - i, leqBuffer - leq125Index, kPeakHistory - peakIndex, kPeakHistory - peakRemove,
-                      kRmsHistory - rmsAdd, kRmsHistory - rmsRemove});
-
-        const double* s0 = s.s0 + i;
-        const double* s2 = s.s2 + i;
-        const double* e0 = s.e0 + i;
-        const double* eK = s.eK + i;
-        const double* t0 = s.t0 + i;
-        const double* t2 = s.t2 + i;
-        const double* e2 = s.e2 + i;
-        double* peakIn1 = PeakArray1.data() + peakIndex;
-        const double* peakOut1 = PeakArray1.data() + peakRemove;
-        double* peakIn2 = PeakArray2.data() + peakIndex;
-        const double* peakOut2 = PeakArray2.data() + peakRemove;
-        double* rmsIn = rmsDaten.data() + rmsAdd;
-        const double* rmsOut = rmsDaten.data() + rmsRemove;
-        double* rmsInV = rmsDatenV.data() + rmsAdd;
-        double* rmsInP = rmsDatenP.data() + rmsAdd;
-        const double* rmsOutP = rmsDatenP.data() + rmsRemove;
-
-        double pv1 = peakVal1, pv2 = peakVal2, pm1 = peakMax1, pm2 = peakMax2;
-        double pSlow = rmsPSlow, pFast = rmsPFast, slow = rmsSlow, fast = rmsFast, slowV = rmsSlowV;
-        double l1 = leqLatch1, l2 = leqLatch2, k1 = leqKLatch1;
+        std::int32_t len = std::min({count - i, m_blockSums.runLimit(), m_peak1.runLimit(),
+                                     m_rmsMeasured.runLimit(), m_rmsPeakSource.runLimit()});
+        if constexpr (kTwo) {
+            len = std::min({len, m_peak2.runLimit(), m_rmsSecond.runLimit()});
+        }
+        const double* s0 = chunk.source0 + i;
+        const double* s2 = chunk.source2 + i;
+        const double* t0 = chunk.second0 + i;
+        const double* t2 = chunk.second2 + i;
+        const double* e0 = chunk.energy0 + i;
+        const double* eK = chunk.energyK + i;
+        const double* e2 = chunk.energy2 + i;
+        PeakWindow::Run peak1 = m_peak1.beginRun();
+        PeakWindow::Run peak2 = m_peak2.beginRun();
+        MovingRms::Run rmsPeakSource = m_rmsPeakSource.beginRun();
+        MovingRms::Run rmsMeasured = m_rmsMeasured.beginRun();
+        MovingRms::Run rmsSecond = m_rmsSecond.beginRun();
+        LeqBlockEnergies block = m_blockSums.beginRun();
         for (std::int32_t j = 0; j < len; ++j) {
             const double u = s2[j] * s2[j];
-            pv1 += u - peakOut1[j];
-            peakIn1[j] = u;
-            double v = 0.0;
+            peak1.push(j, u);
+            rmsPeakSource.push(j, u);
+            rmsMeasured.push(j, s0[j] * s0[j]);
+            block.leq1 += e0[j];
+            block.leqK1 += eK[j];
             if constexpr (kTwo) {
-                const double g = t2[j] * t2[j];
-                pv2 += g - peakOut2[j];
-                peakIn2[j] = g;
-                pm2 = std::max(pm2, pv2);
-                v = t0[j] * t0[j];
+                peak2.push(j, t2[j] * t2[j]);
+                rmsSecond.pushSlow(j, t0[j] * t0[j]);
+                block.leq2 += e2[j];
             }
-            pSlow += u - rmsInP[j];
-            pFast += u - rmsOutP[j];
-            rmsInP[j] = u;
-            pm1 = std::max(pm1, pv1);
-            const double m = s0[j] * s0[j];
-            l1 += e0[j];
-            slow += m - rmsIn[j];
-            fast += m - rmsOut[j];
-            if constexpr (kTwo) {
-                slowV += v - rmsInV[j];
-                rmsInV[j] = v;
-                l2 += e2[j];
-            }
-            rmsIn[j] = m;
-            k1 += eK[j];
         }
-        peakVal1 = pv1;
-        peakVal2 = pv2;
-        peakMax1 = pm1;
-        peakMax2 = pm2;
-        rmsPSlow = pSlow;
-        rmsPFast = pFast;
-        rmsSlow = slow;
-        rmsFast = fast;
-        rmsSlowV = slowV;
-        leqLatch1 = l1;
-        leqLatch2 = l2;
-        leqKLatch1 = k1;
-
-        const auto advance = [len](std::int32_t& index, std::int32_t length) {
-            index += len;
-            if (index == length) {
-                index = 0;
-            }
-        };
-        advance(peakIndex, kPeakHistory);
-        advance(peakRemove, kPeakHistory);
-        advance(rmsAdd, kRmsHistory);
-        advance(rmsRemove, kRmsHistory);
-        leq125Index += len;
-        if (leq125Index == leqBuffer) {
+        m_peak1.endRun(peak1, len);
+        m_rmsPeakSource.endRun(rmsPeakSource, len);
+        m_rmsMeasured.endRun(rmsMeasured, len);
+        if constexpr (kTwo) {
+            m_peak2.endRun(peak2, len);
+            m_rmsSecond.endRun(rmsSecond, len);
+        }
+        if (m_blockSums.endRun(block, len)) {
             completeBlock();
         }
         i += len;
@@ -701,249 +432,151 @@ void TCalcer::processSamples(const PassSources& s, std::int32_t count) {
 }
 
 void TCalcer::completeBlock() {
-    const double e1 = leqLatch1;
-    const double e2 = leqLatch2;
-    const double k1 = leqKLatch1;
-    const std::int32_t i = leqIndex;
-    const auto advance = [this](std::int32_t& index) {
-        if (++index > maxLeqIndex) {
-            index = 0;
-        }
-    };
-
-    aLeq1[i] = e1;
-    if (leqSamples < 0) {
-        leqLatch = e1 + leqLatch - aLeq1[leqRemove];
-        advance(leqRemove);
-    } else {
-        leqLatch += e1;
-    }
-    if (leqSamplesAktuell < std::abs(leqSamples)) {
-        ++leqSamplesAktuell;
-    }
-    ++leqSamplesTotal;
-    if (doTwo) {
-        aLeq2[i] = e2;
-    }
-    aLeqK[i] = k1;
-    leqKLatch += aLeqK[i] - aLeqK[leqKRemove];
-    if (doTwo) {
-        leqKLatch2 += e2 - aLeq2[leqKRemove];
-    }
-    if (leqKSamplesAktuell < leqKSamples) {
-        ++leqKSamplesAktuell;
-    }
-    advance(leqKRemove);
-    if (++leqIndex > maxLeqIndex) {
-        leqIndex = 0;
-        leqWrap = true;
-    }
-    leq120Latch += e1;
-    if (leqFullSamples == 0) {
-        leqFullLatch = e1;
-    } else {
-        const double n = leqFullSamples;
-        leqFullLatch = leqFullLatch / (n + 1) * n + e1 / (n + 1);
-    }
-    ++leqFullSamples;
-
-    leqLatch1 = leqLatch2 = leqKLatch1 = 0.0;
-    leq125Index = 0;
+    const LeqBlockEnergies block = m_blockSums.takeBlock();
+    m_leq.addBlock(block.leq1);
+    m_shortLeq.addBlock(block.leqK1, block.leq2);
+    m_measurement.addBlock(block.leq1);
     m_blockCompletedInPass = true;
 }
 
+// ---------------------------------------------------------------------------------------------
+// End of a pass
+
 void TCalcer::endOfPass(std::int64_t utcMs) {
-    const std::int64_t now = correctedUtcMs(utcMs);  // UTC plus network offset
-    const TDateTime T = localCorrectedTime(utcMs);
-    const TDateTime nowLocal = localTime(utcMs);
+    const PassTime time{correctedUtcMs(utcMs), localCorrectedTime(utcMs), localTime(utcMs)};
     const bool stopping = stopRec.exchange(false);
-    PendingPosts posts;
+    PendingPosts posts(m_droppedPosts);
     bool newMaxLeq = false;
     bool blockClosed = false;
     bool recordEmitted = false;
     {
         std::lock_guard lock(m_werte.csWerte);
         WerteVars& w = m_werte;
-
-        // Correction comparison.
-        if (isK && !isKorr) {
-            korrLA = korrLC = korrLZ = korrLVA = korrLVC = korrLVZ = 0.0;
-            korrCount = 0;
-        }
-        isKorr = isK;
-        if (isKorr) {
-            kLA = korrLA;
-            kLC = korrLC;
-            kLZ = korrLZ;
-            kLVA = korrLVA;
-            kLVC = korrLVC;
-            kLVZ = korrLVZ;
-            kCount = korrCount;
-        }
-
-        // Moving RMS; a sum that is not above 0 (rounding residue after silence) reads 0.
-        const auto rootMean = [](double sum, double length) {
-            return sum > 0.0 ? std::sqrt(sum / length) : 0.0;
-        };
-        w.RmsSlow2 = rootMean(rmsSlowV, kRmsHistory);
-        w.RmsSlow1 = rootMean(rmsSlow, kRmsHistory);
-        w.MaxRmsSlow1 = std::max(w.MaxRmsSlow1, w.RmsSlow1);
-        w.RmsFast1 = rootMean(rmsFast, rmsOffset);
-        w.RmsFastP = rootMean(rmsPFast, rmsOffset);
-        if (rmsPSlow > 0.0) {
-            w.RmsSlowP = std::sqrt(rmsPSlow / kRmsHistory);
-        }
-        w.MaxRmsSlowP = std::max(w.MaxRmsSlowP, w.RmsSlowP);
-
-        // Peak holds; peak and impulse decay by e^(-1/12) per pass.
-        w.PeakHold1 = std::max(w.PeakHold1, peakMax1);
-        w.PeakHold2 = std::max(w.PeakHold2, peakMax2);
-        if (m_peakHoldDecays) {
-            oldPeakVal *= peakFaktorImpulse;
-            if (oldPeakVal > w.PeakHold1) {
-                w.PeakHold1 = oldPeakVal;
-            } else {
-                oldPeakVal = w.PeakHold1;
-            }
-        }
-
-        // Equivalent levels.
-        w.LeqKMean = leqKSamples < 1 ? 0.0 : leqKLatch / leqKSamples;
-        w.LeqK2Mean = leqKSamples < 1 ? 0.0 : leqKLatch2 / leqKSamples;
-        w.LeqKBlocksDone = leqKSamplesAktuell;
-        w.Leq120Mean = leq120Latch / kLeq120Blocks;
-        if (leqFullSamples > 0) {
-            w.LeqFullMean = leqFullLatch;
-        }
-        if (IsLeqFull) {
-            w.LeqMean = w.LeqFullMean;
-            w.LeqProgress = 1.0;
-        } else {
-            const double blocks = std::abs(leqSamples);
-            w.LeqMean = blocks > 0 ? leqLatch / blocks : 0.0;
-            w.LeqProgress = blocks > 0 ? leqSamplesAktuell / blocks : 0.0;
-        }
-        w.LeqBlocksDone = leqSamplesAktuell;
-
-        // Maxima.
-        if (w.PeakHold1 > w.MaxPeakSum) {
-            w.MaxPeakSum = w.PeakHold1;
-            w.MaxPeakTime = T;
-            posts.add(46, 0, true);
-        }
-        if (w.LeqKMean > w.MaxLeqKMean) {
-            w.MaxLeqKMean = w.LeqKMean;
-            w.MaxLeqKTime = T;
-        }
-        if (w.LeqMean > w.MaxLeqMean) {
-            w.MaxLeqMean = w.LeqMean;
-            w.MaxLeqTime = T;
-            newMaxLeq = true;
-        }
-
-        // The current block's maxima (kept in every mode).
-        if (w.LeqMean > Saveblock.leq) {
-            Saveblock.leq = w.LeqMean;
-            if (Saveblock.LeqHighTime < 10.0 && w.LeqMean > leqLimit) {
-                Saveblock.LeqHighTime = nowLocal;
-                posts.add(54, 2, false);
-            }
-        }
-        if (w.LeqKMean > Saveblock.leqK) {
-            Saveblock.leqK = w.LeqKMean;
-            Saveblock.LeqKHighTime = nowLocal;
-        }
-        if (peakMax1 > Saveblock.dBCMax) {
-            Saveblock.dBCMax = peakMax1;
-            Saveblock.PeakHighTime = nowLocal;
-            w.BlockPeakSum = peakMax1;
-            w.BlockPeakTime = Saveblock.PeakHighTime;
-        }
-
-        // Level states.
-        const int states[3] = {levelState(w.LeqMean, leqLimit, leqWarn),
-                               levelState(w.LeqKMean, leqKLimit, leqKWarn),
-                               levelState(w.PeakHold1, peakLimit, peakWarn)};
-        const int stateCodes[3] = {57, 56, 55};
-        for (int q = 0; q < 3; ++q) {
-            if (states[q] != m_previousState[q]) {
-                m_previousState[q] = states[q];
-                posts.add(stateCodes[q], states[q], false);
-            }
-        }
-
-        // Fixed block end.
-        if (isLeqBlock && (m_nextBlockUtcMs < now || stopping)) {
-            ++blockCount;
-            w.BlockShared = Saveblock;
-            w.BlockShared.ende = T;
-            w.BlockShared.clipCount = 0;
-            const double blockMs =
-                (w.BlockShared.ende - w.BlockShared.start) * static_cast<double>(kMsPerDay);
-            BlockCountSoll = static_cast<std::int32_t>(std::nearbyint(blockMs / kMsPer125));
-            w.BlockShared.valDif = BlockCountSoll - leqSamplesAktuell;
-            w.BlockShared.id = blockCount;
-            w.BlockShared.remark.assign(
-                blockDeltaRemark(w.BlockShared.valDif, BlockCountSoll, m_decimalSeparator));
-            if (!stopping) {
-                ++Saveblock.currentCount;
-                Saveblock.start = T;
-                Saveblock.dBCMax = 1e-9;
-                Saveblock.leqK = Saveblock.leq = 0.0;
-                Saveblock.LeqHighTime = Saveblock.LeqKHighTime = 0.0;
-                m_nextBlockUtcMs += m_blockStepMs;
-                w.NextBlockUTC = dateTimeFromUnixMs(m_nextBlockUtcMs);
-                Saveblock.next = correctedUtcToLocal(m_nextBlockUtcMs);
-                leqSamplesAktuell = 0;
-                w.LeqProgress = w.LeqMean = 0.0;
-                leqLatch = 0.0;
-                w.BlockPeakSum = 0.0;
-                w.BlockPeakTime = -1.0;
-                blockClosed = true;
-            }
-        }
-
-        // Value record: the largest values of its interval. The record is packed (its doubles
-        // may lie off their natural alignment), so its fields are compared as values, never bound
-        // to references.
-        saveData.LeqK = std::max(w.LeqKMean, double{saveData.LeqK});
-        saveData.leq = std::max(w.LeqMean, double{saveData.leq});
-        saveData.Peak = std::max(peakMax1, double{saveData.Peak});
-        if (now >= nextSaveTime || stopping) {
-            w.SaveShared = saveData;
-            w.SaveShared.TimeStamp = correctedUtcToLocal(nextSaveTime);
-            nextSaveTime = floorTo(nextSaveTime + saveIntervalSec * 1000LL, 1000);
-            saveData.Peak = saveData.LeqK = saveData.leq = 0.0;
-            ++saveCount;
-            w.SaveShared.id = saveCount;
-            if (m_wertCreate != nullptr) {
-                m_wertCreate->AddValue();
-            }
-            recordEmitted = true;
-            if (stopZeit > 0 && now >= stopZeit) {
-                posts.add(52, 3, false);
-            }
-        }
+        m_korr.publish();
+        publishLevels(w);
+        newMaxLeq = updateMaxima(w, time.correctedLocal, posts);
+        trackBlock(w, time.local, posts);
+        m_states.update(w.LeqMean, w.LeqKMean, w.PeakHold1, posts);
+        blockClosed = closeFixedBlock(w, time, stopping);
+        recordEmitted = emitValueRecord(w, time.correctedMs, stopping, posts);
     }
 
-    if (stopping) {
-        EvCalcerStopped.set();
-    }
-    posts.forEach([this](int code, std::int64_t arg, bool switched) {
-        switched ? postSwitched(code, arg) : post(code, arg);
-    });
     if (blockClosed) {
-        postSwitched(49, Saveblock.currentCount);
+        posts.add(EngineNotification::BlockClosed, m_blockRecord.currentCount());
     }
     if (recordEmitted) {
-        postSwitched(47, saveCount);
+        posts.add(EngineNotification::ValueRecords, m_values.count());
     }
     if (m_blockCompletedInPass) {
         if (newMaxLeq) {
-            postSwitched(48, 0);
+            posts.add(EngineNotification::NewMaxLeq, 0);
         }
-        postSwitched(45, 15);
+        posts.add(EngineNotification::NewLevels, kNewLevelsWithValues);
     }
+    if (stopping) {
+        EvCalcerStopped.set();
+    }
+    send(posts);
+}
+
+void TCalcer::publishLevels(WerteVars& w) {
+    // Moving RMS; the slot-2 slow value keeps its last reading while its sum is not above 0.
+    w.RmsSlow2 = m_rmsSecond.slowRms();
+    w.RmsSlow1 = m_rmsMeasured.slowRms();
+    w.MaxRmsSlow1 = std::max(w.MaxRmsSlow1, w.RmsSlow1);
+    w.RmsFast1 = m_rmsMeasured.fastRms();
+    w.RmsFastP = m_rmsPeakSource.fastRms();
+    if (m_rmsPeakSource.slowSum() > 0.0) {
+        w.RmsSlowP = m_rmsPeakSource.slowRms();
+    }
+    w.MaxRmsSlowP = std::max(w.MaxRmsSlowP, w.RmsSlowP);
+
+    w.PeakHold1 = m_peakHold.update(w.PeakHold1, m_peak1.passMax());
+    w.PeakHold2 = std::max(w.PeakHold2, m_peak2.passMax());
+
+    w.LeqKMean = m_shortLeq.mean1();
+    w.LeqK2Mean = m_shortLeq.mean2();
+    w.LeqKBlocksDone = m_shortLeq.blocksDone();
+    w.Leq120Mean = m_measurement.meanOverTwoHours();
+    if (m_measurement.hasBlocks()) {
+        w.LeqFullMean = m_measurement.mean();
+    }
+    if (IsLeqFull) {
+        w.LeqMean = w.LeqFullMean;
+        w.LeqProgress = 1.0;
+    } else {
+        w.LeqMean = m_leq.mean();
+        w.LeqProgress = m_leq.progress();
+    }
+    w.LeqBlocksDone = m_leq.blocksDone();
+}
+
+// The maxima since the reset; true for a new maximum Leq.
+bool TCalcer::updateMaxima(WerteVars& w, TDateTime correctedLocal, PendingPosts& posts) {
+    if (w.PeakHold1 > w.MaxPeakSum) {
+        w.MaxPeakSum = w.PeakHold1;
+        w.MaxPeakTime = correctedLocal;
+        posts.add(EngineNotification::NewMaxPeak, 0);
+    }
+    if (w.LeqKMean > w.MaxLeqKMean) {
+        w.MaxLeqKMean = w.LeqKMean;
+        w.MaxLeqKTime = correctedLocal;
+    }
+    if (w.LeqMean > w.MaxLeqMean) {
+        w.MaxLeqMean = w.LeqMean;
+        w.MaxLeqTime = correctedLocal;
+        return true;
+    }
+    return false;
+}
+
+// The current block's largest values, kept in every mode.
+void TCalcer::trackBlock(WerteVars& w, TDateTime local, PendingPosts& posts) {
+    if (m_blockRecord.trackLeq(w.LeqMean, local, m_states.leqLimit())) {
+        posts.add(EngineNotification::LeqOverLimitInBlock, static_cast<int>(ThresholdState::OverLimit));
+    }
+    m_blockRecord.trackLeqK(w.LeqKMean, local);
+    const double peak = m_peak1.passMax();
+    if (m_blockRecord.trackPeak(peak, local)) {
+        w.BlockPeakSum = peak;
+        w.BlockPeakTime = local;
+    }
+}
+
+// Closes the fixed block when its end has passed or the measurement stops; true when the next
+// block began.
+bool TCalcer::closeFixedBlock(WerteVars& w, const PassTime& time, bool stopping) {
+    if (!isLeqBlock || !(m_blockClock.ended(time.correctedMs) || stopping)) {
+        return false;
+    }
+    w.BlockShared = m_blockRecord.close(time.correctedLocal, m_leq.blocksDone(), m_decimalSeparator);
+    if (stopping) {
+        return false;
+    }
+    m_blockClock.advance();
+    w.NextBlockUTC = dateTimeFromUnixMs(m_blockClock.blockEnd());
+    m_blockRecord.beginNext(time.correctedLocal, correctedUtcToLocal(m_blockClock.blockEnd()));
+    m_leq.restartBlock();
+    w.LeqProgress = w.LeqMean = 0.0;
+    w.BlockPeakSum = 0.0;
+    w.BlockPeakTime = -1.0;
+    return true;
+}
+
+// Emits the value record when its interval has ended or the measurement stops; true when it did.
+bool TCalcer::emitValueRecord(WerteVars& w, std::int64_t correctedMs, bool stopping, PendingPosts& posts) {
+    m_values.track(w.LeqMean, w.LeqKMean, m_peak1.passMax());
+    if (!(m_values.due(correctedMs) || stopping)) {
+        return false;
+    }
+    w.SaveShared = m_values.closeInterval(correctedUtcToLocal(m_values.intervalEnd()));
+    if (m_wertCreate != nullptr) {
+        m_wertCreate->AddValue();
+    }
+    if (stopZeit > 0 && correctedMs >= stopZeit) {
+        posts.add(EngineNotification::TimedStop, kTimedStopMode);
+    }
+    return true;
 }
 
 }  // namespace dezimo

@@ -6,18 +6,19 @@
 // measurement), slot 1 (the short Leq), the whole-measurement mean and the 2-hour Leq. At the
 // end of each pass it publishes the results under `csWerte` (WerteVars.h), tracks maxima and the
 // warning/limit states, closes clock-aligned blocks, emits a value record every save interval
-// into `TWertCreate`, and posts notifications:
+// into `TWertCreate`, and posts notifications (EngineNotifications.h):
 //
-//   45 (15)   at least one 125 ms block completed in this pass
-//   46 (0)    a new maximum peak
-//   47 (n)    value record n was emitted
-//   48 (0)    a new maximum Leq (only in a pass that completed a block)
-//   49 (n)    fixed block closed, block counter now n; 0 = block mode set up at a reset
-//   52 (3)    the timed measurement reached its end
-//   54 (2)    the Leq exceeded its limit for the first time in the current fixed block
-//   55/56/57  (state 0/1/2) the peak / short-Leq / Leq state changed
-//   72 (0)    the calculator thread stopped on an error
-// 45 to 49 are posted only while EngineSettings::NotificationsOn(); the rest always.
+//   NewLevels            at least one 125 ms block completed in this pass
+//   NewMaxPeak           a new maximum peak
+//   ValueRecords (n)     value record n was emitted
+//   NewMaxLeq            a new maximum Leq (only in a pass that completed a block)
+//   BlockClosed (n)      fixed block closed, block counter now n; 0 = block mode set up at a reset
+//   TimedStop            the timed measurement reached its end
+//   LeqOverLimitInBlock  the Leq exceeded its limit for the first time in the current fixed block
+//   PeakState, LeqKState, LeqState (state)  the peak / short-Leq / Leq state changed
+//   EngineError          the calculator thread stopped on an error
+// NewLevels to BlockClosed are posted only while EngineSettings::NotificationsOn(); the rest
+// always.
 //
 // Time: `RunPass(utcMs)` is one tick, called with the system UTC time in milliseconds (without
 // the network offset) from the injectable clock; the calculator adds its own latched network
@@ -34,38 +35,43 @@
 // their length counted from the full hour; other fixed blocks (shorter than a minute, or not a
 // whole number of minutes) end on multiples of their length counted from the full minute.
 //
+// Structure: each quantity is a component of its own (peak window, moving RMS, 125 ms block
+// sums, the Leq windows, block clock and record, value records, correction sums, threshold
+// states); `TCalcer` feeds them the weighted samples of each pass and publishes their results.
+//
 // Thread affinity: `RunPass` runs on one thread at a time (the calculator thread, or the caller
 // when the thread is not started). `ResetCalculation`, `NewOffset`, `StopIt` and the correction
 // comparison may be called from any thread.
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <thread>
-#include <vector>
 
 #include "common/Clock.h"
 #include "common/CommandSink.h"
 #include "engine/AutoResetEvent.h"
-#include "engine/DbFilter.h"
+#include "engine/BlockClock.h"
+#include "engine/BlockRecord.h"
+#include "engine/CorrectionSums.h"
+#include "engine/EngineNotifications.h"
 #include "engine/EngineSettings.h"
-#include "engine/LevelRecords.h"
+#include "engine/LeqBlockSums.h"
+#include "engine/MeasurementLeq.h"
+#include "engine/MovingRms.h"
+#include "engine/PeakHold.h"
+#include "engine/PeakWindow.h"
+#include "engine/PendingPosts.h"
+#include "engine/RegulationLeq.h"
 #include "engine/SampleRings.h"
+#include "engine/ShortLeq.h"
+#include "engine/SlotSignals.h"
+#include "engine/ThresholdStates.h"
+#include "engine/ValueRecordEmitter.h"
 #include "engine/WertCreate.h"
 #include "engine/WerteVars.h"
 
 namespace dezimo {
 
-// Samples per 125 ms block.
-inline constexpr std::int32_t kLeqBlockSamples = 6000;
-// 125 ms blocks kept in the block history (7200 s + 1 block).
-inline constexpr std::int32_t kLeqHistoryBlocks = 57601;
-// Length of the peak history in samples: the longest slot-2 window.
-inline constexpr std::int32_t kPeakHistory = 262144;
-// Length of the RMS history: one second.
-inline constexpr std::int32_t kRmsHistory = 48000;
-// Blocks the 2-hour Leq spreads the measured energy over.
-inline constexpr double kLeq120Blocks = 57600.0;
 // Period of the calculator's ticks.
 inline constexpr std::int64_t kCalcerPeriodMs = 25;
 
@@ -111,24 +117,44 @@ public:
     // Introspection for the run controller's tests and diagnostics; read on the calculating
     // thread or while no tick runs.
     bool IsValidSetup() const { return validSetup; }
-    std::int32_t GetBlockCountSoll() const { return BlockCountSoll; }
-    std::int32_t GetSaveCount() const { return saveCount; }
+    std::int32_t GetBlockCountSoll() const { return m_blockRecord.expectedBlocks(); }
+    std::int32_t GetSaveCount() const { return m_values.count(); }
+
+    // Notifications dropped because a pass had more than PendingPosts holds: 0 unless the
+    // count behind its capacity is wrong. Any thread.
+    std::uint64_t DroppedPosts() const { return m_droppedPosts.load(std::memory_order_relaxed); }
 
 private:
-    struct PassSources;
+    struct Setup;
+    struct PassTime;
 
     void threadLoop();
+
+    // A reset: the settings taken over, the components started afresh and the shared values
+    // cleared.
     void DoReset(std::int64_t utcMs);
+    void startLevels(const Setup& setup);
+    void startTimeline(const Setup& setup, std::int64_t correctedMs, PendingPosts& posts);
+    void publishReset(const Setup& setup, std::int64_t utcMs);
+
+    // A pass: the new samples through the components, then the results published.
     void DoPass(std::int64_t utcMs);
     void copyToRawRing(std::int32_t readPos, std::int32_t count);
     void processChunk(std::int32_t readPos, std::int32_t count);
-    void collectKorrSums(const PassSources& s, std::int32_t count);
     template <bool kTwo>
-    void processSamples(const PassSources& s, std::int32_t count);
+    void processSamples(const SlotSignals::Chunk& chunk, std::int32_t count);
     void completeBlock();
     void endOfPass(std::int64_t utcMs);
-    void post(int code, std::int64_t arg);
-    void postSwitched(int code, std::int64_t arg);
+    // The parts of endOfPass, under csWerte.
+    void publishLevels(WerteVars& w);
+    bool updateMaxima(WerteVars& w, TDateTime correctedLocal, PendingPosts& posts);
+    void trackBlock(WerteVars& w, TDateTime local, PendingPosts& posts);
+    bool closeFixedBlock(WerteVars& w, const PassTime& time, bool stopping);
+    bool emitValueRecord(WerteVars& w, std::int64_t correctedMs, bool stopping, PendingPosts& posts);
+
+    // Posts to the sink; an informational notification only while the switch is on.
+    void post(EngineNotification code, std::int64_t arg);
+    void send(const PendingPosts& posts);
 
     // Times derived from one tick.
     std::int64_t correctedUtcMs(std::int64_t utcMs) const { return utcMs + timeOffsetLatch.load(); }
@@ -143,75 +169,41 @@ private:
     const EngineSettings* m_settings;
     CommandSink* m_sink;
 
-    // --- calculator state (calculator thread only unless noted) ---
-    bool IsLeqFull = false;
-    std::atomic<bool> resetRequest{true};  // set by any thread
-    std::unique_ptr<TdBFilter> hDBFilter1;
-    std::unique_ptr<TdBFilter> hDBFilter2;
-    bool useSecond = false;
-    std::int32_t filterId[3] = {1, 1, 2};
-    bool doTwo = false;
-    std::vector<double> aLeq1, aLeq2, aLeqK;  // kLeqHistoryBlocks block energies each
-    std::int32_t maxLeqIndex = kLeqHistoryBlocks - 1;
-    std::vector<double> PeakArray1, PeakArray2;  // kPeakHistory squared samples each
-    std::int32_t peakIndex = 0;
-    std::int32_t maxpeakIndex = kPeakHistory - 1;
-    double leqLatch1 = 0.0, leqLatch2 = 0.0, leqKLatch = 0.0;
-    double rmsSlow = 0.0, rmsSlowV = 0.0, rmsFast = 0.0, rmsPFast = 0.0, rmsPSlow = 0.0;
-    std::atomic<std::int64_t> timeOffsetLatch{0};        // ms; written by any thread
-    std::vector<double> rmsDaten, rmsDatenV, rmsDatenP;  // kRmsHistory squared samples each
-    std::int32_t maxRMSDatenIndex = kRmsHistory - 1;
-    std::int32_t rmsAdd = 0, rmsRemove = kRmsHistory - 6000, rmsOffset = 6000;
-    std::int32_t lastReadPos = 0;
-    std::int32_t leqIndex = 0;
-    bool leqWrap = false;
-    std::int32_t leq125Index = 0;
-    double peakVal1 = 0.0, peakVal2 = 0.0;
-    std::int32_t peakAdd = 0, peakRemove = 0;
-    double peakMax1 = 0.0, peakMax2 = 0.0;
-    double leqKLatch1 = 0.0, leqKLatch2 = 0.0;
-    std::int32_t leqKSamples = 0, leqKSamplesAktuell = 0, leqKRemove = 0;
-    double leq120Latch = 0.0;
-    double leqFullLatch = 0.0;
-    std::int32_t leqFullSamples = 0;
-    std::int32_t leqRemove = 0, leqSamples = 0, leqSamplesAktuell = 0, leqSamplesTotal = 0;
-    double leqLatch = 0.0;
+    // Requests from any thread.
+    std::atomic<bool> resetRequest{true};
+    std::atomic<bool> stopRec{false};
+    std::atomic<std::int64_t> timeOffsetLatch{0};  // ms
+
+    // The setup of the last reset.
     bool validSetup = false;
-    bool isLeqBlock = false;
-    std::int32_t saveIntervalSec = 1;
-    std::int64_t nextSaveTime = 0;  // ms, UTC plus network offset
-    TSaveIT6 saveData;              // written under csWerte
-    std::int32_t saveCount = 0;
-    TBlockDaten7 Saveblock;  // written under csWerte
-    std::int32_t blockStepMin = 0;
-    std::atomic<bool> stopRec{false};  // set by any thread
-    double leqLimit = 0.0, peakLimit = 0.0, peakWarn = 0.0, leqWarn = 0.0, leqKWarn = 0.0, leqKLimit = 0.0;
-    std::int64_t stopZeit = 0;  // ms, UTC plus network offset; 0 = none
-    double oldPeakVal = 0.0, peakFaktorImpulse = 0.0;
-    std::int32_t blockCount = 0, BlockCountSoll = 0;
-    double korrLA = 0.0, korrLC = 0.0, korrLZ = 0.0, korrLVA = 0.0, korrLVC = 0.0, korrLVZ = 0.0;
-    std::int64_t korrCount = 0;
-    bool isKorr = false;
-    // Snapshot of the comparison sums and the request flag, under csWerte.
-    double kLA = 0.0, kLC = 0.0, kLZ = 0.0, kLVA = 0.0, kLVC = 0.0, kLVZ = 0.0;
-    std::int64_t kCount = 0;
-    bool isK = false;
-    std::int32_t leqBuffer = kLeqBlockSamples;
+    bool useSecond = false;     // measure channel 2 as the only channel
+    bool doTwo = false;         // two microphones
+    bool IsLeqFull = false;     // slot 0 is the whole measurement
+    bool isLeqBlock = false;    // slot 0 runs in fixed clock-aligned blocks
+    std::int64_t stopZeit = 0;  // end of a timed measurement, ms UTC plus network offset; 0 = none
 
-    // --- derived per-reset values and pass bookkeeping ---
-    std::int64_t m_blockStepMs = 0;     // fixed block length in ms
-    std::int64_t m_nextBlockUtcMs = 0;  // NextBlockUTC in ms, UTC plus network offset
-    double m_energyFactorLeq = 0.0;     // 2^(OffsetLeq/3) / leqBuffer
-    double m_energyFactorLeqK = 0.0;    // 2^(OffsetLeqK/3) / leqBuffer
-    std::int32_t m_peakSamples = 0;
-    bool m_peakHoldDecays = false;          // peak or impulse window
-    int m_previousState[3] = {-1, -1, -1};  // Leq, short Leq, peak
+    // The components (calculator thread; those published under csWerte are changed under it).
+    SlotSignals m_signals;
+    PeakWindow m_peak1, m_peak2;   // slot-2 source of channels 1 and 2
+    PeakHold m_peakHold;           // channel 1's held peak
+    MovingRms m_rmsMeasured;       // slot-0 source of channel 1
+    MovingRms m_rmsSecond;         // slot-0 source of channel 2 (slow only)
+    MovingRms m_rmsPeakSource;     // slot-2 source of channel 1
+    LeqBlockSums m_blockSums;      // the 125 ms block in progress
+    RegulationLeq m_leq;           // slot 0
+    ShortLeq m_shortLeq;           // slot 1
+    MeasurementLeq m_measurement;  // whole measurement and 2 hours
+    ThresholdStates m_states;
+    BlockClock m_blockClock;
+    BlockRecord m_blockRecord;  // changed under csWerte
+    ValueRecordEmitter m_values;
+    CorrectionSums m_korr;  // partly under csWerte
+
+    // Pass bookkeeping.
+    std::int32_t lastReadPos = 0;  // ring index of the next sample to take
     bool m_blockCompletedInPass = false;
-
-    char m_decimalSeparator = '.';  // of the block remark
-
-    // Scratch buffers of one chunk (kChunk samples each), allocated once.
-    std::vector<double> m_z1, m_a1, m_c1, m_z2, m_a2, m_c2, m_e0, m_eK, m_e2;
+    char m_decimalSeparator = '.';                 // of the block remark
+    std::atomic<std::uint64_t> m_droppedPosts{0};  // written by the calculating thread
 
     std::thread m_thread;
     std::atomic<bool> m_running{false};

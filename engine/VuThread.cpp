@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/EngineNotifications.h"
+
 namespace dezimo {
 
 TVuThread::TVuThread(Clock& clock, SampleRings& rings, const EngineSettings& settings, CommandSink* sink)
@@ -135,7 +137,7 @@ bool TVuThread::RunTurn() {
     }
 
     if (m_sink != nullptr && m_settings.NotificationsOn()) {
-        m_sink->PostCommand(kCmdMeterRepaint, 2);
+        m_sink->PostCommand(notificationCode(EngineNotification::MeterRepaint), kMeterRepaintArg);
     }
     return true;
 }

@@ -29,8 +29,6 @@ namespace dezimo {
 inline constexpr int kMeterRmsSamples = 6000;
 // Period of the meter's turns.
 inline constexpr std::int64_t kMeterPeriodMs = 50;
-// Command posted after every turn with new samples: repaint the meter (argument 2).
-inline constexpr int kCmdMeterRepaint = 16;
 // A squared sample above this counts as over range (|x| above about 0.98995).
 inline constexpr double kClipSquareThreshold = 0.98;
 

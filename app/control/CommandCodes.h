@@ -1,6 +1,10 @@
 #pragma once
 // The command codes the run controller handles or posts (`PostCommand(code, arg)` on the
-// program's command sink). The numbers are fixed: every thread and window uses them.
+// program's command sink). The numbers are fixed: every thread and window uses them. The
+// engine's notifications take their numbers and arguments (kNewLevelsWithValues, ...) from
+// engine/EngineNotifications.h.
+
+#include "engine/EngineNotifications.h"
 
 namespace dezimo {
 
@@ -10,20 +14,19 @@ inline constexpr int kCmdInputAssign = 8;            // (1 or 3) set the channel
 inline constexpr int kCmdRefreshMaxima = 11;         // refresh the maxima panel
 inline constexpr int kCmdReadiness = 15;             // re-evaluate the readiness
 inline constexpr int kCmdDefaultRecordMissing = 26;  // the event data record could not be read
-inline constexpr int kCmdNewLevels = 45;             // (15) new levels: refresh the level displays
-inline constexpr int kCmdNewMaxPeak = 46;            // a new maximum peak
-inline constexpr int kCmdValueRecords = 47;          // (n) value records up to number n exist
-inline constexpr int kCmdNewMaxLeq = 48;             // a new maximum Leq
-inline constexpr int kCmdBlockClosed = 49;           // (n) n > 0: a fixed block closed; 0: block grid set up
-inline constexpr int kCmdTimedStop = 52;             // (mode) the timed measurement reached its end
-inline constexpr int kCmdLeqOverLimitInBlock = 54;   // the Leq exceeded its limit first in this block
-inline constexpr int kCmdPeakState = 55;             // (state) new peak limit state
-inline constexpr int kCmdLeqKState = 56;             // (state) new short-Leq limit state
-inline constexpr int kCmdLeqState = 57;              // (state) new Leq limit state
-inline constexpr int kCmdEngineError = 72;           // (reason) the calculator or the recorder failed
-inline constexpr int kCmdSecureSave = 258;           // back the running record up
-
-// Argument of kCmdNewLevels when at least one 125 ms block completed.
-inline constexpr int kNewLevelsWithValues = 15;
+inline constexpr int kCmdMeterRepaint = notificationCode(EngineNotification::MeterRepaint);
+inline constexpr int kCmdNewLevels = notificationCode(EngineNotification::NewLevels);
+inline constexpr int kCmdNewMaxPeak = notificationCode(EngineNotification::NewMaxPeak);
+inline constexpr int kCmdValueRecords = notificationCode(EngineNotification::ValueRecords);
+inline constexpr int kCmdNewMaxLeq = notificationCode(EngineNotification::NewMaxLeq);
+inline constexpr int kCmdBlockClosed = notificationCode(EngineNotification::BlockClosed);
+inline constexpr int kCmdTimedStop = notificationCode(EngineNotification::TimedStop);
+inline constexpr int kCmdLeqOverLimitInBlock = notificationCode(EngineNotification::LeqOverLimitInBlock);
+inline constexpr int kCmdPeakState = notificationCode(EngineNotification::PeakState);
+inline constexpr int kCmdLeqKState = notificationCode(EngineNotification::LeqKState);
+inline constexpr int kCmdLeqState = notificationCode(EngineNotification::LeqState);
+// Also posted by the recorder, with its own reasons.
+inline constexpr int kCmdEngineError = notificationCode(EngineNotification::EngineError);
+inline constexpr int kCmdSecureSave = 258;  // back the running record up
 
 }  // namespace dezimo

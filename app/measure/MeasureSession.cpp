@@ -10,6 +10,7 @@
 #include "common/FixedNumber.h"
 #include "common/CommandSink.h"
 #include "engine/Calcer.h"
+#include "engine/EngineNotifications.h"
 #include "engine/SampleRings.h"
 #include "engine/VuThread.h"
 #include "engine/WertCreate.h"
@@ -18,9 +19,6 @@
 namespace dezimo::measure {
 namespace {
 
-// Notifications of the calculator that carry records.
-constexpr int kCmdValueRecord = 47;
-constexpr int kCmdBlockClosed = 49;
 // Real-time status line period.
 constexpr std::int64_t kLiveLineMs = 1000;
 // How long the end of a real-time measurement waits for the calculator's last tick.
@@ -51,7 +49,8 @@ Result<std::unique_ptr<audio::SampleSource>> openSource(const MeasureOptions& op
         return std::unique_ptr<audio::SampleSource>(
             std::make_unique<audio::SignalGenerator>(*options.generator, options.channels == 2 ? 2 : 1));
     }
-    Result<std::unique_ptr<audio::FileSource>> file = audio::FileSource::open(options.inputPath, options.channels);
+    Result<std::unique_ptr<audio::FileSource>> file =
+        audio::FileSource::open(options.inputPath, options.channels);
     if (!file) {
         return Error{file.error()};
     }
@@ -110,9 +109,9 @@ const EngineSettings& MeasureSession::settings() const {
 
 void MeasureSession::deliverRecords() {
     for (const Command& command : m_engine->queue.drain()) {
-        if (command.code == kCmdBlockClosed && command.arg > 0) {
+        if (command.code == notificationCode(EngineNotification::BlockClosed) && command.arg > 0) {
             deliverClosedBlock();
-        } else if (command.code == kCmdValueRecord) {
+        } else if (command.code == notificationCode(EngineNotification::ValueRecords)) {
             // Every record up to the announced number; the ring keeps the last 20.
             for (std::int32_t id = m_lastValueId + 1; id <= command.arg; ++id) {
                 TSaveIT6 record;
