@@ -25,8 +25,8 @@ public:
     void advance() { m_endMs += m_lengthMs; }
 
 private:
-    std::int64_t m_lengthMs = 0;
-    std::int64_t m_endMs = 0;  // end of the current block
+    std::int64_t m_lengthMs = 0;  // of a block
+    std::int64_t m_endMs = 0;     // end of the current block
 };
 
 }  // namespace dezimo

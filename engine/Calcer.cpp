@@ -27,7 +27,7 @@ struct TCalcer::Setup {
 
     // Slot 0 is on: a window, fixed blocks or the whole measurement.
     bool calculating() const { return leqSamples != 0; }
-    // Every window fits its history.
+    // Slot 0 is on and every window fits its history.
     bool valid() const {
         const std::int32_t longest = kLeqHistoryBlocks - 1;
         return peakSamples > 0 && peakSamples <= kPeakHistory && calculating() && leqSamples >= -longest &&

@@ -12,7 +12,7 @@
 namespace dezimo {
 
 enum class EngineNotification : int {
-    MeterRepaint = 16,         // (2) the meter took new samples: repaint it
+    MeterRepaint = 16,         // (kMeterRepaintArg) the meter took new samples: repaint it
     NewLevels = 45,            // (kNewLevelsWithValues) at least one 125 ms block completed
     NewMaxPeak = 46,           // (0) a new maximum peak
     ValueRecords = 47,         // (n) value records up to number n exist

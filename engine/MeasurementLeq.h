@@ -22,9 +22,9 @@ public:
     double meanOverTwoHours() const { return m_sum / kLeq120Blocks; }
 
 private:
-    std::int32_t m_blocks = 0;
-    double m_mean = 0.0;  // updated per block as mean * n/(n+1) + energy/(n+1)
-    double m_sum = 0.0;
+    std::int32_t m_blocks = 0;  // blocks since the reset
+    double m_mean = 0.0;        // their mean, updated per block as mean * n/(n+1) + energy/(n+1)
+    double m_sum = 0.0;         // their sum
 };
 
 }  // namespace dezimo

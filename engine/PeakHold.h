@@ -20,7 +20,7 @@ public:
     double update(double held, double passMax);
 
 private:
-    bool m_decays = false;
+    bool m_decays = false;    // peak or impulse window
     double m_decaying = 0.0;  // the held value as it decays since it last rose
 };
 

@@ -25,13 +25,13 @@ public:
     std::int32_t blocksDone() const { return m_blocksDone; }
 
 private:
-    LeqHistory m_history1;
-    LeqHistory m_history2;
-    bool m_secondChannel = false;
-    std::int32_t m_length = 1;
-    std::int32_t m_blocksDone = 0;
-    double m_sum1 = 0.0;  // energies of the blocks in the window
-    double m_sum2 = 0.0;
+    LeqHistory m_history1;          // channel 1's blocks
+    LeqHistory m_history2;          // channel 2's blocks
+    bool m_secondChannel = false;   // two microphones
+    std::int32_t m_length = 1;      // blocks of the window
+    std::int32_t m_blocksDone = 0;  // blocks so far, up to m_length
+    double m_sum1 = 0.0;            // energies of channel 1's blocks in the window
+    double m_sum2 = 0.0;            // the same on channel 2
 };
 
 }  // namespace dezimo

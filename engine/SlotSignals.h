@@ -63,12 +63,12 @@ public:
 private:
     const double* source(const WeightedChannel& channel, int filter) const;
 
-    std::array<int, 3> m_filters{1, 1, 2};
+    std::array<int, 3> m_filters{1, 1, 2};  // filter codes of slots 0, 1 and 2
     bool m_twoChannels = false;
-    double m_energyFactorLeq = 0.0;
-    double m_energyFactorLeqK = 0.0;
-    TdBFilter m_filter1;  // channel 1's cascade
-    TdBFilter m_filter2;  // channel 2's separate A and C filters
+    double m_energyFactorLeq = 0.0;   // 2^(K/3) / kLeqBlockSamples of slot 0
+    double m_energyFactorLeqK = 0.0;  // and of slot 1
+    TdBFilter m_filter1;              // channel 1's cascade
+    TdBFilter m_filter2;              // channel 2's separate A and C filters
     // Scratch buffers of kChunkSamples samples each.
     std::vector<double> m_z1, m_a1, m_c1, m_z2, m_a2, m_c2, m_e0, m_eK, m_e2;
     Chunk m_chunk{};

@@ -36,8 +36,8 @@ public:
 private:
     std::int32_t m_intervalSec = 1;
     std::int64_t m_endMs = 0;  // end of the current interval
-    TSaveIT6 m_maxima;         // of the current interval
-    std::int32_t m_count = 0;
+    TSaveIT6 m_maxima;         // the current interval's largest values
+    std::int32_t m_count = 0;  // records so far: the number of the last one
 };
 
 }  // namespace dezimo

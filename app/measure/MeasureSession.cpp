@@ -49,8 +49,7 @@ Result<std::unique_ptr<audio::SampleSource>> openSource(const MeasureOptions& op
         return std::unique_ptr<audio::SampleSource>(
             std::make_unique<audio::SignalGenerator>(*options.generator, options.channels == 2 ? 2 : 1));
     }
-    Result<std::unique_ptr<audio::FileSource>> file =
-        audio::FileSource::open(options.inputPath, options.channels);
+    Result<std::unique_ptr<audio::FileSource>> file = audio::FileSource::open(options.inputPath, options.channels);
     if (!file) {
         return Error{file.error()};
     }
