@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "common/AtomicFile.h"
+#include "common/UniqueFd.h"
 #include "data/DzmCrypto.h"
 #include "data/DzmImage.h"
 #include "texts/TextIds.h"
@@ -33,34 +34,30 @@ std::string withoutFolder(const std::string& fn) {
 }
 
 Result<Bytes> readWholeFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) {
         return Error{"cannot open '" + path + "': " + std::strerror(errno)};
     }
-    const auto fail = [&](const std::string& why) -> Result<Bytes> {
-        ::close(fd);
-        return Error{why};
-    };
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        return fail("cannot read '" + path + "': " + std::strerror(errno));
+    if (::fstat(fd.get(), &st) != 0) {
+        return Error{"cannot read '" + path + "': " + std::strerror(errno)};
     }
     if (!S_ISREG(st.st_mode)) {
-        return fail("'" + path + "' is not a regular file");
+        return Error{"'" + path + "' is not a regular file"};
     }
     if (static_cast<std::uint64_t>(st.st_size) > kMaxMeasurementFileSize) {
-        return fail("'" + path + "' is too large for a measurement file (" + std::to_string(st.st_size) +
-                    " bytes)");
+        return Error{"'" + path + "' is too large for a measurement file (" + std::to_string(st.st_size) +
+                     " bytes)"};
     }
     Bytes data(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
     while (got < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        const ssize_t n = ::read(fd.get(), data.data() + got, data.size() - got);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n < 0) {
-            return fail("cannot read '" + path + "': " + std::strerror(errno));
+            return Error{"cannot read '" + path + "': " + std::strerror(errno)};
         }
         if (n == 0) {
             break;  // the file shrank while being read: parse what is there
@@ -68,7 +65,6 @@ Result<Bytes> readWholeFile(const std::string& path) {
         got += static_cast<std::size_t>(n);
     }
     data.resize(got);
-    ::close(fd);
     return data;
 }
 

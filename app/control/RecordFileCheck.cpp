@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "common/UniqueFd.h"
+
 namespace dezimo {
 namespace {
 
@@ -19,11 +21,10 @@ bool canCreate(const std::filesystem::path& file) {
     if (std::filesystem::exists(file, ec)) {
         return ::access(file.c_str(), W_OK) == 0;
     }
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    // The probe file is closed again at the end of the condition.
+    if (!UniqueFd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)).valid()) {
         return false;
     }
-    ::close(fd);
     ::unlink(file.c_str());
     return true;
 }

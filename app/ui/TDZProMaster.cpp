@@ -166,10 +166,7 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
 
     // 20. This run has begun.
     m_settings.program.iamRunning = true;
-    m_store->writeBool("IamRunning", true);
-    if (const Status saved = m_store->save(); !saved) {
-        logProblem(saved.error());
-    }
+    m_runningMark.emplace(*m_store, [this](const std::string& problem) { logProblem(problem); });
 
     // 21. The event data record; 22. the record of the running measurement and the run control.
     m_runningDaten = std::make_unique<TDaten>(m_clock);
@@ -290,12 +287,13 @@ TDZProMaster::~TDZProMaster() {
     // 2. The current preset into the settings; notifications off.
     m_presets->SavePresetIntern(*m_store);
     m_commands->setEnabled(false);
-    // 3. Leaving: timers off, audio input stopped (no producer writes into the rings any more).
+    // 3. Leaving: timers off, audio input stopped before anything else goes, so that no producer
+    // thread writes into the rings any more.
     m_leaving = true;
     m_graphTimer.stop();
     m_powerTimer.stop();
     m_input.reset();
-    // 4. The event data record back to Default.dzm (freed in 9, after the engine that reads it).
+    // 4. The event data record back to Default.dzm (it goes after the engine that reads it).
     if (m_eventDataWritable) {
         if (const Status saved = SaveToFile(*m_currentDaten, m_folders.defaultDatenDatei.string(), "");
             !saved) {
@@ -306,33 +304,10 @@ TDZProMaster::~TDZProMaster() {
     storeWindowPlacement();
     m_settings.display.lang = CurrentLang();
     storeSettings(m_settings, *m_store);
-    // 6. The information window.
-    m_info.reset();
-    // 7. The run control and the display record.
-    m_run.reset();
-    m_steps.reset();
-    m_anzeigeDaten.reset();
-    // 8. The level calculator and the value reader, then the meter thread; the running record.
-    m_calculatorPort.reset();
-    m_meterPort.reset();
-    m_calcer->Terminate();
-    m_calcer.reset();
-    m_wertCreate.reset();
-    m_meter->Terminate();
-    m_meter.reset();
-    m_runningDaten.reset();
-    // 9. The rest.
-    m_engineSettings.reset();
-    m_currentDaten.reset();
-    m_werte.reset();
-    m_rings.reset();
-    m_presets.reset();
-    // 10. This run ended cleanly.
-    m_store->writeBool("IamRunning", false);
-    if (const Status saved = m_store->save(); !saved) {
-        logProblem(saved.error());
-    }
-    m_messages.reset();
+    // The members go now, in the reverse order of their declaration: 6. the information window;
+    // 7. the run control and the display record; 8. the level calculator and the value reader,
+    // then the meter thread (each thread stops when its object goes), the running record; 9. the
+    // rest; 10. the mark "IamRunning" cleared: this run ended cleanly; then the message windows.
 }
 
 // ---------------------------------------------------------------------------------------------
