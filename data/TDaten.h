@@ -15,6 +15,7 @@
 // Saving, loading, backup and CSV export live beside this class (they use `GetContent` and
 // `SetContent` to move a whole record in one consistent step).
 
+#include <array>
 #include <cstdint>
 #include <shared_mutex>
 #include <string>
@@ -46,6 +47,19 @@ struct TBackupState {
     int datenSaveId = 1;
     int firstWertToSave[2] = {0, 0};  // values already written to value backup file 1 and 2
     int lastSavedBlock = -1;
+};
+
+// The record's share of a regulation. `SetRegulationFields` writes them in one step, so that no
+// reader sees part of one regulation and part of another. Levels in whole dB.
+struct RegulationFields {
+    int decimals = 0;  // of shown levels (SetNKS)
+    int warnPeak = 0, maxPeak = 0;
+    int warnLeq = 0, maxLeq = 0;
+    int warnLeqK = 0, maxLeqK = 0;
+    int leqDauer = 0;              // s (SetLEQDauer)
+    int leqKurzDauer = 0;          // s (SetLEQKurzDauer)
+    int peakWerte = 0;             // time weighting of the peak-type level, samples (SetPeakWerte)
+    std::array<int, 3> filters{};  // by messId: 0 Leq, 1 short Leq, 2 peak-type level (SetFilter)
 };
 
 // Values of `status`.
@@ -158,6 +172,9 @@ public:
     std::string GetCopyKalFrom() const;
     void SetCopyKorFrom(const std::string& s);
     std::string GetCopyKorFrom() const;
+
+    // --- Regulation: all of its fields under one lock ---
+    void SetRegulationFields(const RegulationFields& fields);
 
     // --- Limits and warning levels (integer dB) ---
     void SetWarnPeak(int newWarn);

@@ -55,22 +55,20 @@ Status RunController::ApplySettings(const TDZPreset& currentPreset) {
     }
     m_env.engine.setRegulation(currentPreset);
     const RecordRegulation r = recordRegulation(currentPreset);
-    TDaten& record = m_env.current;
-    record.SetNKS(r.naKoS);
-    record.SetWarnPeak(r.warnPeak);
-    record.SetMaxPeak(r.maxPeak);
-    record.SetWarnLEQ(r.warnLeq);
-    record.SetMaxLEQ(r.maxLeq);
-    record.SetWarnLeqK(r.warnLeqK);
-    record.SetMaxLeqK(r.maxLeqK);
-    record.SetLEQDauer(r.leqDauer);
-    record.SetFilter(kSlotLeq, r.filters[kSlotLeq]);
-    record.SetLEQKurzDauer(r.leqKDauer);
-    record.SetFilter(kSlotLeqK, r.filters[kSlotLeqK]);
-    record.SetPeakWerte(r.peakDauer);
-    record.SetFilter(kSlotPeak, r.filters[kSlotPeak]);
+    // In one step: the web interface and the auto-save read the record on their own threads.
+    m_env.current.SetRegulationFields({.decimals = r.naKoS,
+                                       .warnPeak = r.warnPeak,
+                                       .maxPeak = r.maxPeak,
+                                       .warnLeq = r.warnLeq,
+                                       .maxLeq = r.maxLeq,
+                                       .warnLeqK = r.warnLeqK,
+                                       .maxLeqK = r.maxLeqK,
+                                       .leqDauer = r.leqDauer,
+                                       .leqKurzDauer = r.leqKDauer,
+                                       .peakWerte = r.peakDauer,
+                                       .filters = r.filters});
     // The offsets follow the weightings of the slots.
-    m_env.engine.setLevelOffsets(ComputeLevelOffsets(record, m_env.engine.slotFilters()));
+    m_env.engine.setLevelOffsets(ComputeLevelOffsets(m_env.current, m_env.engine.slotFilters()));
     m_env.calculator.ResetCalculation(m_env.clock.networkOffsetMs());
     return {};
 }
