@@ -93,9 +93,10 @@ PasswordOutcome decryptWithPrompt(const std::string& fn, Bytes& image, std::stri
         }
         ++wrong;
         if (wrong <= kWrongPasswordsWithQuestion) {
-            const int answer = dialogs.ShowMyMessage(fillPlaceholder(GetText(kTextWrongPassword), name),
-                                                     kTextFileEncryption, kTextCancel, kTextRepeat, 0);
-            if (answer != kMessageRight) {
+            const MessageButton answer =
+                dialogs.ShowMyMessage(fillPlaceholder(GetText(kTextWrongPassword), name), kTextFileEncryption,
+                                      kTextCancel, kTextRepeat, 0);
+            if (answer != MessageButton::Right) {
                 why = "wrong password";
                 return PasswordOutcome::Cancelled;
             }
@@ -132,30 +133,26 @@ Status SaveToFile(const TDaten& daten, const std::string& fn, const std::string&
                                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-int LoadFromFile(TDaten& daten, const std::string& fn, int loadMode, FileDialogPort& dialogs,
-                 std::string* whyFailed) {
+LoadResult LoadFromFile(TDaten& daten, const std::string& fn, LoadMode loadMode, FileDialogPort& dialogs,
+                        std::string* whyFailed) {
     std::string why;
-    const auto finish = [&](int result) {
+    const auto finish = [&](LoadResult result) {
         if (whyFailed != nullptr) {
-            *whyFailed = result == kLoadSucceeded ? std::string() : why;
+            *whyFailed = result == LoadResult::Succeeded ? std::string() : why;
         }
         return result;
     };
-    if (loadMode != kLoadFull && loadMode != kLoadHeader && loadMode != kLoadHeaderWithPassword) {
-        why = "invalid load mode " + std::to_string(loadMode);
-        return finish(kLoadFailed);
-    }
-    const bool noData = loadMode != kLoadFull;
+    const bool noData = loadMode != LoadMode::Full;
 
     std::error_code ec;
     if (!std::filesystem::exists(fn, ec)) {
         daten.InitValues();
-        daten.SetStatus(kStatusEmpty);
+        daten.SetStatus(RecordStatus::Empty);
         daten.SetNoData(noData);
         daten.EnsureShowFlags();
         daten.CheckValues();
         why = "the file '" + fn + "' does not exist";
-        return finish(kLoadFailed);
+        return finish(LoadResult::Failed);
     }
 
     bool encrypted = false;
@@ -163,12 +160,12 @@ int LoadFromFile(TDaten& daten, const std::string& fn, int loadMode, FileDialogP
     Result<Bytes> image = readWholeFile(fn);
     if (image && image.value().size() >= 4 && ByteReader(image.value()).i32At(0) == kEncryptedSignature) {
         encrypted = true;
-        if (loadMode == kLoadHeader) {
+        if (loadMode == LoadMode::Header) {
             image = Error{"the file is encrypted and is read here without a password"};
         } else {
             switch (decryptWithPrompt(fn, image.value(), password, dialogs, why)) {
                 case PasswordOutcome::Cancelled:
-                    return finish(kLoadCancelled);  // the record stays exactly as it was
+                    return finish(LoadResult::Cancelled);  // the record stays exactly as it was
                 case PasswordOutcome::Failed:
                     image = Error{why};
                     break;
@@ -185,20 +182,20 @@ int LoadFromFile(TDaten& daten, const std::string& fn, int loadMode, FileDialogP
     bool saveConverted = false;
     if (succeeded) {
         const bool current = parsed.value().fileVersion == kCurrentRecordVersion;
-        if (!current && loadMode == kLoadFull) {
+        if (!current && loadMode == LoadMode::Full) {
             saveConverted =
                 dialogs.ShowMyMessage(fillPlaceholder(GetText(kTextConvertedSaveQuestion), fn),
-                                      kTextProductName, kTextSave, kTextCancel, 0) == kMessageLeft;
+                                      kTextProductName, kTextSave, kTextCancel, 0) == MessageButton::Left;
         }
         daten.SetContent(std::move(parsed).value().content,
-                         loadMode == kLoadFull ? kStatusComplete : kStatusHeader);
+                         loadMode == LoadMode::Full ? RecordStatus::Complete : RecordStatus::Header);
     } else {
         why = parsed.error();
-        daten.SetStatus(kStatusEmpty);
-        if (loadMode == kLoadFull && !encrypted) {
+        daten.SetStatus(RecordStatus::Empty);
+        if (loadMode == LoadMode::Full && !encrypted) {
             // Both answers leave the record reset; the reset button makes the load count as done.
             succeeded = dialogs.ShowMyMessageCaption(GetText(kTextInvalidVersion), withoutFolder(fn),
-                                                     kTextReset, kTextCancel, 0) == kMessageLeft;
+                                                     kTextReset, kTextCancel, 0) == MessageButton::Left;
         }
     }
     daten.SetNoData(noData);
@@ -212,7 +209,7 @@ int LoadFromFile(TDaten& daten, const std::string& fn, int loadMode, FileDialogP
                                   kTextUnderstood, 0, 0);
         }
     }
-    return finish(succeeded ? kLoadSucceeded : kLoadFailed);
+    return finish(succeeded ? LoadResult::Succeeded : LoadResult::Failed);
 }
 
 }  // namespace dezimo

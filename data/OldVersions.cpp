@@ -273,7 +273,7 @@ void readBlocksAndValues(ByteReader& r, const TSaveData13& d, std::size_t blockS
                                              [](ByteReader& one, int) { return valueCurrent(one); });
 }
 
-Result<TDatenContent> parseFixedHeaderVersion(ByteReader& r, int version, int loadMode,
+Result<TDatenContent> parseFixedHeaderVersion(ByteReader& r, int version, LoadMode loadMode,
                                               const TsaveItHeader13& defaults) {
     const FixedHeaderLayout layout =
         version == 7 ? version7Layout() : version8Layout(version == 8 ? 8012 : 8016);
@@ -292,7 +292,7 @@ Result<TDatenContent> parseFixedHeaderVersion(ByteReader& r, int version, int lo
         readNumber(header, n, h.theData);
     }
     convertFixedHeader(version, h, header.f64At(layout.correctionTime));
-    if (loadMode == kLoadFull) {
+    if (loadMode == LoadMode::Full) {
         readBlocksAndValues(r, h.theData, kOldBlockSizeC, &blockFromLayoutC, content);
         if (version != 7) {
             content.sms = readRecordList<TSMS>(r, h.theData.NumSMS, kOldMessageSize, "messages",
@@ -324,7 +324,7 @@ constexpr ByteRange kVersion12Ranges[] = {
 static_assert(offsetof(TSaveData13, kalRefSpl) == 56);
 static_assert(72 + sizeof(TSaveData13) - offsetof(TSaveData13, KALART) == kShortHeaderSize);
 
-Result<TDatenContent> parseTextHeaderVersion(ByteReader& r, int version, int loadMode,
+Result<TDatenContent> parseTextHeaderVersion(ByteReader& r, int version, LoadMode loadMode,
                                              const TsaveItHeader13& defaults) {
     TDatenContent content;
     content.header = defaults;
@@ -351,7 +351,7 @@ Result<TDatenContent> parseTextHeaderVersion(ByteReader& r, int version, int loa
     d.kalRefSpl = d.offVRefSpl = d.offNRefSpl = -1.0;
     d.leqKWarn = static_cast<std::uint32_t>(d.WARNLEQ);
     readHeaderTexts(r, h);
-    if (loadMode == kLoadFull) {
+    if (loadMode == LoadMode::Full) {
         if (version == 12) {
             readBlocksAndValues(r, d, kBlock7Size, &blockCurrent, content);
             content.sms = readMessages(r, d.NumSMS);
@@ -368,7 +368,7 @@ Result<TDatenContent> parseTextHeaderVersion(ByteReader& r, int version, int loa
 
 }  // namespace
 
-Result<TDatenContent> parseOldVersion(ByteReader& reader, int version, int loadMode,
+Result<TDatenContent> parseOldVersion(ByteReader& reader, int version, LoadMode loadMode,
                                       const TsaveItHeader13& defaults) {
     switch (version) {
         case 7:

@@ -12,6 +12,7 @@
 
 #include "common/Result.h"
 #include "data/ByteStream.h"
+#include "data/DzmImage.h"
 #include "data/TDaten.h"
 
 namespace dezimo {
@@ -23,8 +24,8 @@ inline constexpr std::size_t kOldMessageSize = 112;  // versions 8 and 9
 
 // Parses the image in `reader` (positioned at its start) whose first Integer is `version`.
 // Fields the version does not carry keep their value from `defaults`. With a load mode other
-// than kLoadFull the lists stay empty.
-Result<TDatenContent> parseOldVersion(ByteReader& reader, int version, int loadMode,
+// than LoadMode::Full the lists stay empty.
+Result<TDatenContent> parseOldVersion(ByteReader& reader, int version, LoadMode loadMode,
                                       const TsaveItHeader13& defaults);
 
 }  // namespace dezimo

@@ -62,10 +62,12 @@ struct RegulationFields {
     std::array<int, 3> filters{};  // by messId: 0 Leq, 1 short Leq, 2 peak-type level (SetFilter)
 };
 
-// Values of `status`.
-inline constexpr int kStatusEmpty = 0;     // nothing loaded (or the file did not exist)
-inline constexpr int kStatusHeader = 1;    // header present (created from a header, or header-only load)
-inline constexpr int kStatusComplete = 2;  // fully loaded or filled by CopyTo
+// How much of a record is there. The values cross no boundary (the status is not stored).
+enum class RecordStatus {
+    Empty,     // nothing loaded (or the file did not exist)
+    Header,    // header present (created from a header, or header-only load)
+    Complete,  // fully loaded or filled by CopyTo
+};
 
 class TDaten {
 public:
@@ -85,9 +87,9 @@ public:
     // Sets all three show flags when none is set (run after every load).
     void EnsureShowFlags();
 
-    int GetStatus() const;
-    void SetStatus(int newStatus);
-    bool Loaded() const { return GetStatus() == kStatusComplete; }
+    RecordStatus GetStatus() const;
+    void SetStatus(RecordStatus newStatus);
+    bool Loaded() const { return GetStatus() == RecordStatus::Complete; }
     bool GetNoData() const;
     void SetNoData(bool headerOnly);
     bool GetSaveDaten() const;  // header changed since the last header backup
@@ -123,7 +125,7 @@ public:
     // A consistent snapshot of everything, for saving, backup and export.
     TDatenContent GetContent() const;
     // Replaces everything at once; NumWerte, NumBlock and NumSMS are set from the lists.
-    void SetContent(TDatenContent content, int newStatus);
+    void SetContent(TDatenContent content, RecordStatus newStatus);
 
     // --- Texts (UTF-8) ---
     void SetSoundCard(const std::string& s);
@@ -347,7 +349,7 @@ private:
     const Clock& m_clock;
     mutable std::shared_mutex DataSync;
     TsaveItHeader13 DatenLatch;
-    int status = kStatusEmpty;
+    RecordStatus status = RecordStatus::Empty;
     std::vector<TSaveIT6> aW6;
     std::vector<TBlockDaten7> aB7;
     std::vector<TSMS> aSms;

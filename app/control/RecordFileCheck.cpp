@@ -31,22 +31,22 @@ bool canCreate(const std::filesystem::path& file) {
 
 }  // namespace
 
-int CheckRecordFile(const std::string& fileName) {
+FileCheck CheckRecordFile(const std::string& fileName) {
     if (fileName.size() < 6) {
-        return kFileCheckNameTooShort;
+        return FileCheck::NameTooShort;
     }
     const std::filesystem::path file(fileName);
     if (!canCreate(file)) {
-        return kFileCheckCannotCreate;
+        return FileCheck::CannotCreate;
     }
     struct statvfs fs {};
     const std::filesystem::path folder =
         file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     if (::statvfs(folder.c_str(), &fs) == 0 &&
         static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize < kMinFreeBytesForRecord) {
-        return kFileCheckLowSpace;
+        return FileCheck::LowSpace;
     }
-    return kFileCheckOk;
+    return FileCheck::Ok;
 }
 
 }  // namespace dezimo

@@ -28,7 +28,7 @@ RunController::RunController(const RunEnvironment& env) : m_env(env), m_markers(
 // ---------------------------------------------------------------------------------------------
 // Level offsets and the regulation
 
-int RunController::ApplyLevelOffsets() {
+OffsetSources RunController::ApplyLevelOffsets() {
     const OffsetSourceRepairs repairs = RepairOffsetSources(m_env.current);
     if (repairs.correctionReset) {
         m_env.steps.ClearCorrectionLocations();
@@ -46,7 +46,7 @@ int RunController::ApplyLevelOffsets() {
             kTextProductName, kTextUnderstood, 0, 0);
     }
     m_env.calculator.ResetCalculation(m_env.clock.networkOffsetMs());
-    return repairs.resultBits();
+    return repairs.validSources();
 }
 
 Status RunController::ApplySettings(const TDZPreset& currentPreset) {
@@ -186,7 +186,7 @@ void RunController::HandleCommand(int code, std::int64_t arg) {
             break;
         case kCmdTimedStop:
             if (GetMessungLaeuft()) {
-                StopMessung(static_cast<int>(arg));
+                StopMessung(static_cast<StopMode>(arg));
             }
             break;
         case kCmdLeqOverLimitInBlock:

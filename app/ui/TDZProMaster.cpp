@@ -220,9 +220,9 @@ void TDZProMaster::loadEventDataRecord() {
         return;
     }
     std::string why;
-    const int loaded =
-        LoadFromFile(*m_currentDaten, m_folders.defaultDatenDatei.string(), kLoadFull, *m_messages, &why);
-    if (loaded == kLoadSucceeded) {
+    const LoadResult loaded = LoadFromFile(*m_currentDaten, m_folders.defaultDatenDatei.string(),
+                                           LoadMode::Full, *m_messages, &why);
+    if (loaded == LoadResult::Succeeded) {
         markNeverCalibrated();
         return;
     }
@@ -339,7 +339,7 @@ void TDZProMaster::continueStartUp() {
     // 4. The audio input: the file or generator chosen in the settings.
     startAudioInput(m_settings.audio.inputAssign);
     // 5. Offsets, display record, display timer.
-    const int offsets = m_run->ApplyLevelOffsets();
+    const OffsetSources validOffsets = m_run->ApplyLevelOffsets();
     m_currentDaten->CopyTo(*m_anzeigeDaten);
     m_graphTimer.start(kGraphTimerMs);
     // 6. Power supply.
@@ -356,7 +356,7 @@ void TDZProMaster::continueStartUp() {
         loadPresetToLoad();
     }
     // 9. The check reminder.
-    if ((offsets & kOffsetsCalibrationValid) != 0) {
+    if (contains(validOffsets, OffsetSources::Calibration)) {
         ShowCheckReminder();
     }
     refreshStatusLine();
@@ -464,9 +464,9 @@ void TDZProMaster::runSessionEnd() {
     m_info->CloseInfoWindow();
     if (m_run->Phase() == RunPhase::Running) {
         m_run->SpecialEvent(GetText(kTextSessionEnds), false, false);
-        m_run->StopMessung(kStopNoAsk);
+        m_run->StopMessung(StopMode::NoAsk);
     } else if (m_run->Phase() == RunPhase::Stopped) {
-        (void)m_run->FinishMeasurement(kStopNoAsk, "");
+        (void)m_run->FinishMeasurement(StopMode::NoAsk, "");
     }
     close();
 }
@@ -531,11 +531,11 @@ void TDZProMaster::openFileToOpen() {
     const std::filesystem::path& file = *m_arguments.FileToOpen;
     TDaten record(m_clock);
     std::string why;
-    const int result = LoadFromFile(record, file.string(), kLoadFull, *m_messages, &why);
-    if (result == kLoadCancelled) {
+    const LoadResult result = LoadFromFile(record, file.string(), LoadMode::Full, *m_messages, &why);
+    if (result == LoadResult::Cancelled) {
         return;
     }
-    if (result != kLoadSucceeded) {
+    if (result != LoadResult::Succeeded) {
         m_messages->ShowMyMessage(
             GetText(kTextCannotOpenFile) + file.string() + (why.empty() ? "" : "\r\n" + why),
             kTextProductName, kTextUnderstood, 0, 0);

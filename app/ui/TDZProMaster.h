@@ -9,7 +9,7 @@
 //
 // Closing: the close request asks first and is refused while a measurement runs; the end of the
 // session (signal, session manager, --quit-after-ms) stops a running measurement without asking
-// (mode 2, with an emergency copy) and closes.
+// (StopMode::NoAsk, with an emergency copy) and closes.
 //
 // User-interface thread.
 
@@ -67,8 +67,8 @@ public:
     // After the window is shown: the welcome window (unless a measurement starts by itself), then
     // the start-up continuation.
     void startUp();
-    // The user's session ends: no more questions, a running measurement is stopped in mode 2,
-    // then the window closes. Waits for an open question to be answered first.
+    // The user's session ends: no more questions, a running measurement is stopped without asking
+    // (StopMode::NoAsk), then the window closes. Waits for an open question to be answered first.
     void endSession(const QString& reason);
     // A later start of the program asked to come to the front.
     void bringToFront();

@@ -238,7 +238,7 @@ TEST(TimedStop, Code52EndsTheMeasurementAndTheFileHoldsItsRecords) {
         rig.publishBlock(1, t0, t0 + 15 * kSecond, 96.5);
     };
 
-    rig.post(kCmdTimedStop, 0 + kStopTimed);
+    rig.post(kCmdTimedStop, static_cast<std::int64_t>(StopMode::Timed));
 
     EXPECT_EQ(rig.calculator.stops, 1);
     EXPECT_FALSE(rig.controller.GetMessungLaeuft());
@@ -250,7 +250,8 @@ TEST(TimedStop, Code52EndsTheMeasurementAndTheFileHoldsItsRecords) {
 
     TDaten loaded(rig.clock);
     ScriptedFileDialogs dialogs;
-    ASSERT_EQ(LoadFromFile(loaded, rig.running.GetSaveName(), kLoadFull, dialogs), kLoadSucceeded);
+    ASSERT_EQ(LoadFromFile(loaded, rig.running.GetSaveName(), LoadMode::Full, dialogs),
+              LoadResult::Succeeded);
     ASSERT_EQ(loaded.GetWerteAnzahl(), 2);
     const double firstLeq = loaded.GetWert(1).leq;  // packed record: read by value
     EXPECT_NEAR(firstLeq, 97.0, 1e-9);
@@ -264,7 +265,7 @@ TEST(TimedStop, Code52EndsTheMeasurementAndTheFileHoldsItsRecords) {
     EXPECT_EQ(perms & std::filesystem::perms::owner_write, std::filesystem::perms::none);
 
     // Code 52 outside a measurement does nothing.
-    rig.post(kCmdTimedStop, kStopTimed);
+    rig.post(kCmdTimedStop, static_cast<std::int64_t>(StopMode::Timed));
     EXPECT_EQ(rig.calculator.stops, 1);
 }
 
@@ -272,7 +273,7 @@ TEST(Stop, TheUserIsAskedAndMayContinue) {
     RunControllerRig rig;
     rig.makeReady();
     rig.start();
-    rig.ui.addAnswer(kMessageLeft);  // "Messung fortsetzen"
+    rig.ui.addAnswer(MessageButton::Left);  // "Messung fortsetzen"
     rig.controller.aStopMessung();
     EXPECT_TRUE(rig.controller.GetMessungLaeuft());
     ASSERT_EQ(rig.ui.asked().size(), 1u);
@@ -281,7 +282,7 @@ TEST(Stop, TheUserIsAskedAndMayContinue) {
     EXPECT_EQ(rig.ui.asked()[0].leftId, 1124);
     EXPECT_EQ(rig.ui.asked()[0].rightId, 208);
 
-    rig.ui.addAnswer(kMessageRight);  // "Beenden"
+    rig.ui.addAnswer(MessageButton::Right);  // "Beenden"
     rig.controller.aStopMessung();
     EXPECT_FALSE(rig.controller.GetMessungLaeuft());
     EXPECT_EQ(rig.calculator.stops, 1);
@@ -292,20 +293,21 @@ TEST(Stop, TheEndDialogMayKeepTheMeasurementStoppedUntilItFinishes) {
     rig.makeReady();
     rig.start();
     rig.steps.endDialogAnswer.reset();  // the dialog stays open
-    rig.controller.StopMessung(kStopTimed);
+    rig.controller.StopMessung(StopMode::Timed);
     EXPECT_EQ(rig.controller.Phase(), RunPhase::Stopped);
     EXPECT_EQ(rig.settings.run.messung, kMarkerStopped);
     EXPECT_TRUE(std::filesystem::exists(rig.running.GetSaveName()));  // saved at the stop already
 
-    ASSERT_TRUE(rig.controller.FinishMeasurement(1, "geheim"));
+    ASSERT_TRUE(rig.controller.FinishMeasurement(StopMode::Ask, "geheim"));
     EXPECT_EQ(rig.controller.Phase(), RunPhase::Idle);
     EXPECT_EQ(rig.settings.run.messung, kMarkerFinished);
-    EXPECT_FALSE(rig.controller.FinishMeasurement(1, ""));  // nothing left to finish
+    EXPECT_FALSE(rig.controller.FinishMeasurement(StopMode::Ask, ""));  // nothing left to finish
 
     TDaten loaded(rig.clock);
     ScriptedFileDialogs dialogs;
     dialogs.addPassword("geheim");
-    ASSERT_EQ(LoadFromFile(loaded, rig.running.GetSaveName(), kLoadFull, dialogs), kLoadSucceeded);
+    ASSERT_EQ(LoadFromFile(loaded, rig.running.GetSaveName(), LoadMode::Full, dialogs),
+              LoadResult::Succeeded);
     EXPECT_EQ(dialogs.passwordPrompts().size(), 1u);  // the file is encrypted
 }
 
@@ -313,7 +315,7 @@ TEST(Stop, ModeTwoFinishesAtOnceWithAnEmergencyCopy) {
     RunControllerRig rig;
     rig.makeReady();
     rig.start();
-    rig.controller.StopMessung(kStopNoAsk);
+    rig.controller.StopMessung(StopMode::NoAsk);
     EXPECT_EQ(rig.controller.Phase(), RunPhase::Idle);
     EXPECT_EQ(rig.steps.endDialogs, 0);
     EXPECT_TRUE(std::filesystem::exists(rig.userPfad / "Notstop0.dzm"));
@@ -327,7 +329,7 @@ TEST(InputAssign, TwoInputModeReturnsAfterTheFinish) {
     rig.makeReady();
     rig.start();
     EXPECT_EQ(rig.controller.InputAssign(), 1);
-    rig.controller.StopMessung(kStopNoAsk);
+    rig.controller.StopMessung(StopMode::NoAsk);
     rig.pump();
     EXPECT_EQ(rig.controller.InputAssign(), 3);
     EXPECT_EQ(rig.engine.InputAssign(), 3);

@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, StartsWithLiveLevelsFromTheGeneratorAndShutsDownInOrder) 
     EXPECT_FALSE(window->runController().GetMessungLaeuft());
     // The input runs; never calibrated.
     EXPECT_TRUE(QTest::qWaitFor(
-        [this] { return window->runController().StatusID() == kStatusCalibrationMissing; }, 3000));
+        [this] { return window->runController().StatusID() == ReadinessStatus::CalibrationMissing; }, 3000));
     // A missing event data record is "not calibrated", not an invalid calibration to report.
     EXPECT_FALSE(asked(GetText(105) + "\r\n" + GetText(106))) << questions.join("|").toStdString();
 
@@ -139,8 +139,8 @@ TEST_F(MainWindowTest, StartsWithLiveLevelsFromTheGeneratorAndShutsDownInOrder) 
     ScriptedFileDialogs dialogs;
     SystemClock clock;
     TDaten saved(clock);
-    ASSERT_EQ(LoadFromFile(saved, (basisPfad() / "Default.dzm").string(), kLoadFull, dialogs),
-              kLoadSucceeded);
+    ASSERT_EQ(LoadFromFile(saved, (basisPfad() / "Default.dzm").string(), LoadMode::Full, dialogs),
+              LoadResult::Succeeded);
 
     // The next start reads the record it left and reports nothing about it either.
     open();
@@ -165,8 +165,8 @@ TEST_F(MainWindowTest, AnUnreadableEventDataRecordIsKeptAndReported) {
     ScriptedFileDialogs dialogs;
     SystemClock clock;
     TDaten fresh(clock);
-    EXPECT_EQ(LoadFromFile(fresh, (basisPfad() / "Default.dzm").string(), kLoadFull, dialogs),
-              kLoadSucceeded);
+    EXPECT_EQ(LoadFromFile(fresh, (basisPfad() / "Default.dzm").string(), LoadMode::Full, dialogs),
+              LoadResult::Succeeded);
 }
 
 TEST_F(MainWindowTest, SessionEndStopsARunningMeasurementWithAnEmergencyCopy) {
@@ -197,7 +197,7 @@ TEST_F(MainWindowTest, SessionEndStopsARunningMeasurementWithAnEmergencyCopy) {
     ScriptedFileDialogs dialogs;
     SystemClock clock;
     TDaten record(clock);
-    ASSERT_EQ(LoadFromFile(record, records[0].string(), kLoadFull, dialogs), kLoadSucceeded);
+    ASSERT_EQ(LoadFromFile(record, records[0].string(), LoadMode::Full, dialogs), LoadResult::Succeeded);
     bool sessionEndLogged = false;
     for (int i = 0; i < record.GetSmsCount(); ++i) {
         sessionEndLogged = sessionEndLogged || record.GetSms(i).meldung == GetText(865);

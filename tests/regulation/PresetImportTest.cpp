@@ -49,7 +49,7 @@ protected:
 
 TEST_F(PresetImportTest, CancelAtTheSummaryCopiesNothing) {
     TDZPresetHandler h = handler();
-    ScriptedUserInterface ui({kMessageLeft});
+    ScriptedUserInterface ui({MessageButton::Left});
     ScriptedFileNamePrompt prompt({});
     const auto outcome = importPresetFile(h, chosen(), ui, prompt);
     ASSERT_TRUE(outcome.ok());
@@ -64,7 +64,7 @@ TEST_F(PresetImportTest, CancelAtTheSummaryCopiesNothing) {
 
 TEST_F(PresetImportTest, NewFileIsCopiedIntoTheUserFolderAndListed) {
     TDZPresetHandler h = handler();
-    ScriptedUserInterface ui({kMessageRight});
+    ScriptedUserInterface ui({MessageButton::Right});
     ScriptedFileNamePrompt prompt({});
     const auto outcome = importPresetFile(h, chosen(), ui, prompt);
     ASSERT_TRUE(outcome.ok());
@@ -81,7 +81,7 @@ TEST_F(PresetImportTest, ImportedStandardPresetIsListedToo) {
     const std::filesystem::path dzl = m_home.root() / "Downloads/std.dzl";
     writeFile(dzl, "enciphered bytes");
     TDZPresetHandler h = handler();
-    ScriptedUserInterface ui({kMessageRight});
+    ScriptedUserInterface ui({MessageButton::Right});
     ScriptedFileNamePrompt prompt({});
     ASSERT_TRUE(importPresetFile(h, dzl, ui, prompt).value().copied);
     EXPECT_EQ(h.GetPresetCount(), 2);
@@ -92,22 +92,26 @@ TEST_F(PresetImportTest, CollisionIsResolvedByTheUser) {
     const std::string old = "[Info]\nInfoD=Alt\n";
     const struct {
         const char* name;
-        std::deque<int> answers;
+        std::deque<MessageButton> answers;
         std::deque<std::optional<std::string>> names;
         std::optional<std::string> expectedTarget;  // nothing = not copied
         std::vector<std::string> expectedProposals;
     } cases[] = {
-        {"cancel", {kMessageRight, kMessageLeft}, {}, std::nullopt, {}},
-        {"closed", {kMessageRight, kMessageClosed}, {}, std::nullopt, {}},
-        {"replace", {kMessageRight, kMessageCentre}, {}, "neu.dup", {}},
-        {"rename", {kMessageRight, kMessageRight}, {"anders"}, "anders.dup", {"neu"}},
+        {"cancel", {MessageButton::Right, MessageButton::Left}, {}, std::nullopt, {}},
+        {"closed", {MessageButton::Right, MessageButton::Closed}, {}, std::nullopt, {}},
+        {"replace", {MessageButton::Right, MessageButton::Centre}, {}, "neu.dup", {}},
+        {"rename", {MessageButton::Right, MessageButton::Right}, {"anders"}, "anders.dup", {"neu"}},
         // A name with folder parts or a hidden name is asked again; an existing one asks again.
         {"rename twice",
-         {kMessageRight, kMessageRight, kMessageRight},
+         {MessageButton::Right, MessageButton::Right, MessageButton::Right},
          {"../../etc/x", ".versteckt", "alt", "frei"},
          "frei.dup",
          {"neu", "neu", "neu", "alt"}},
-        {"rename cancelled", {kMessageRight, kMessageRight}, {std::nullopt}, std::nullopt, {"neu"}},
+        {"rename cancelled",
+         {MessageButton::Right, MessageButton::Right},
+         {std::nullopt},
+         std::nullopt,
+         {"neu"}},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(userDir());
