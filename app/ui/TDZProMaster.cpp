@@ -393,10 +393,12 @@ bool TDZProMaster::event(QEvent* e) {
 }
 
 void TDZProMaster::handleCommand(int code, std::int64_t arg) {
-    if (!m_run) {
-        return;  // a question during the creation let a notification of the meter through
+    if (m_mainArea == nullptr) {
+        // A question during the creation let a notification through before the window parts
+        // (and possibly the run control) exist.
+        return;
     }
-    if (m_mainArea && m_mainArea->HandleCommand(code, arg)) {
+    if (m_mainArea->HandleCommand(code, arg)) {
         return;
     }
     switch (code) {
