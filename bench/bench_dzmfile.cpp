@@ -51,7 +51,7 @@ BENCHMARK(BM_BuildImage)->Unit(benchmark::kMillisecond);
 void BM_ParseImage(benchmark::State& state) {
     const Bytes image = buildFileImage(dayLongMeasurement()).value();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(parseFileImage(image, kLoadFull, TsaveItHeader13{}));
+        benchmark::DoNotOptimize(parseFileImage(image, LoadMode::Full, TsaveItHeader13{}));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
 }

@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "common/UniqueFd.h"
+
 namespace dezimo {
 namespace {
 
@@ -42,10 +44,9 @@ bool writeAll(int fd, std::string_view bytes) {
 // Makes the rename itself durable. A folder that cannot be synced (some network file systems)
 // does not make the save fail: the file content is on the disk already.
 void syncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    const UniqueFd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid()) {
+        ::fsync(fd.get());
     }
 }
 
@@ -67,26 +68,26 @@ Status writeFileAtomically(const std::filesystem::path& link, std::string_view b
     }
 
     std::filesystem::path tempPath;
-    int fd = -1;
-    for (int attempt = 0; attempt < 10 && fd < 0; ++attempt) {
+    UniqueFd fd;
+    for (int attempt = 0; attempt < 10 && !fd.valid(); ++attempt) {
         tempPath = temporaryNameFor(target);
-        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                    options.ownerOnly ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST) {
+        fd.reset(::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                        options.ownerOnly ? 0600 : 0666));
+        if (!fd.valid() && errno != EEXIST) {
             break;
         }
     }
-    if (fd < 0) {
+    if (!fd.valid()) {
         return systemError("Cannot create a file beside", target, errno);
     }
 
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+    if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
         const int err = errno;
-        ::close(fd);
+        fd.reset();
         ::unlink(tempPath.c_str());
         return systemError("Cannot write", target, err);
     }
-    if (::close(fd) != 0) {
+    if (!fd.close()) {
         const int err = errno;
         ::unlink(tempPath.c_str());
         return systemError("Cannot write", target, err);

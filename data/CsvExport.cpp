@@ -149,7 +149,7 @@ Result<CsvExportReport> SaveAsCSV(const TDaten& record, const CsvExportOptions& 
     std::error_code ec;
     if (std::filesystem::exists(options.Datei, ec)) {
         const std::string question = fillPlaceholder(GetText(kTextFileExists), options.Datei);
-        if (ui.ShowMyMessage(question, kTextExport, kTextOverwrite, kTextCancel, 0) != kMessageLeft) {
+        if (ui.ShowMyMessage(question, kTextExport, kTextOverwrite, kTextCancel, 0) != MessageButton::Left) {
             report.outcome = CsvExportOutcome::kDeclined;
             return report;
         }

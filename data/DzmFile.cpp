@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "common/AtomicFile.h"
+#include "common/UniqueFd.h"
 #include "data/DzmCrypto.h"
 #include "data/DzmImage.h"
 #include "texts/TextIds.h"
@@ -57,51 +58,47 @@ ssize_t readUpTo(int fd, std::uint8_t* out, std::size_t size) {
 // that is not regular or larger than any measurement, one whose first Integer is no version this
 // program reads, and one shorter than the fixed header of its version.
 Result<Bytes> readMeasurementFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) {
         return Error{"cannot open '" + path + "': " + std::strerror(errno)};
     }
-    const auto fail = [&](const std::string& why) -> Result<Bytes> {
-        ::close(fd);
-        return Error{why};
+    const auto readError = [&]() -> Result<Bytes> {
+        return Error{"cannot read '" + path + "': " + std::strerror(errno)};
     };
-    const auto readError = [&] { return fail("cannot read '" + path + "': " + std::strerror(errno)); };
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
+    if (::fstat(fd.get(), &st) != 0) {
         return readError();
     }
     if (!S_ISREG(st.st_mode)) {
-        return fail("'" + path + "' is not a regular file");
+        return Error{"'" + path + "' is not a regular file"};
     }
     const auto size = static_cast<std::uint64_t>(st.st_size);
     if (size > kMaxMeasurementFileSize) {
-        return fail("'" + path + "' is too large for a measurement file (" + std::to_string(size) +
-                    " bytes)");
+        return Error{"'" + path + "' is too large for a measurement file (" + std::to_string(size) + " bytes)"};
     }
     std::uint8_t first[4];
-    const ssize_t firstRead = readUpTo(fd, first, sizeof first);
+    const ssize_t firstRead = readUpTo(fd.get(), first, sizeof first);
     if (firstRead < 0) {
         return readError();
     }
     if (firstRead < static_cast<ssize_t>(sizeof first)) {
-        return fail("the file is too short to be a measurement file");
+        return Error{"the file is too short to be a measurement file"};
     }
     const Result<std::size_t> headerSize = imageHeaderSize(ByteReader(first, sizeof first).i32At(0));
     if (!headerSize) {
-        return fail(headerSize.error());
+        return Error{headerSize.error()};
     }
     if (size < headerSize.value()) {
-        return fail("the file is too short for a measurement header");
+        return Error{"the file is too short for a measurement header"};
     }
     Bytes data(static_cast<std::size_t>(size));
     std::copy(std::begin(first), std::end(first), data.begin());
-    const ssize_t rest = readUpTo(fd, data.data() + sizeof first, data.size() - sizeof first);
+    const ssize_t rest = readUpTo(fd.get(), data.data() + sizeof first, data.size() - sizeof first);
     if (rest < 0) {
         return readError();
     }
     // A file that shrank meanwhile: what is there is parsed.
     data.resize(sizeof first + static_cast<std::size_t>(rest));
-    ::close(fd);
     return data;
 }
 
@@ -130,9 +127,10 @@ PasswordOutcome decryptWithPrompt(const std::string& fn, Bytes& image, std::stri
         }
         ++wrong;
         if (wrong <= kWrongPasswordsWithQuestion) {
-            const int answer = dialogs.ShowMyMessage(fillPlaceholder(GetText(kTextWrongPassword), name),
-                                                     kTextFileEncryption, kTextCancel, kTextRepeat, 0);
-            if (answer != kMessageRight) {
+            const MessageButton answer =
+                dialogs.ShowMyMessage(fillPlaceholder(GetText(kTextWrongPassword), name), kTextFileEncryption,
+                                      kTextCancel, kTextRepeat, 0);
+            if (answer != MessageButton::Right) {
                 why = "wrong password";
                 return PasswordOutcome::Cancelled;
             }
@@ -169,30 +167,26 @@ Status SaveToFile(const TDaten& daten, const std::string& fn, const std::string&
                                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-int LoadFromFile(TDaten& daten, const std::string& fn, int loadMode, FileDialogPort& dialogs,
-                 std::string* whyFailed) {
+LoadResult LoadFromFile(TDaten& daten, const std::string& fn, LoadMode loadMode, FileDialogPort& dialogs,
+                        std::string* whyFailed) {
     std::string why;
-    const auto finish = [&](int result) {
+    const auto finish = [&](LoadResult result) {
         if (whyFailed != nullptr) {
-            *whyFailed = result == kLoadSucceeded ? std::string() : why;
+            *whyFailed = result == LoadResult::Succeeded ? std::string() : why;
         }
         return result;
     };
-    if (loadMode != kLoadFull && loadMode != kLoadHeader && loadMode != kLoadHeaderWithPassword) {
-        why = "invalid load mode " + std::to_string(loadMode);
-        return finish(kLoadFailed);
-    }
-    const bool noData = loadMode != kLoadFull;
+    const bool noData = loadMode != LoadMode::Full;
 
     std::error_code ec;
     if (!std::filesystem::exists(fn, ec)) {
         daten.InitValues();
-        daten.SetStatus(kStatusEmpty);
+        daten.SetStatus(RecordStatus::Empty);
         daten.SetNoData(noData);
         daten.EnsureShowFlags();
         daten.CheckValues();
         why = "the file '" + fn + "' does not exist";
-        return finish(kLoadFailed);
+        return finish(LoadResult::Failed);
     }
 
     bool encrypted = false;
@@ -200,12 +194,12 @@ int LoadFromFile(TDaten& daten, const std::string& fn, int loadMode, FileDialogP
     Result<Bytes> image = readMeasurementFile(fn);
     if (image && image.value().size() >= 4 && ByteReader(image.value()).i32At(0) == kEncryptedSignature) {
         encrypted = true;
-        if (loadMode == kLoadHeader) {
+        if (loadMode == LoadMode::Header) {
             image = Error{"the file is encrypted and is read here without a password"};
         } else {
             switch (decryptWithPrompt(fn, image.value(), password, dialogs, why)) {
                 case PasswordOutcome::Cancelled:
-                    return finish(kLoadCancelled);  // the record stays exactly as it was
+                    return finish(LoadResult::Cancelled);  // the record stays exactly as it was
                 case PasswordOutcome::Failed:
                     image = Error{why};
                     break;
@@ -222,20 +216,20 @@ int LoadFromFile(TDaten& daten, const std::string& fn, int loadMode, FileDialogP
     bool saveConverted = false;
     if (succeeded) {
         const bool current = parsed.value().fileVersion == kCurrentRecordVersion;
-        if (!current && loadMode == kLoadFull) {
+        if (!current && loadMode == LoadMode::Full) {
             saveConverted =
                 dialogs.ShowMyMessage(fillPlaceholder(GetText(kTextConvertedSaveQuestion), fn),
-                                      kTextProductName, kTextSave, kTextCancel, 0) == kMessageLeft;
+                                      kTextProductName, kTextSave, kTextCancel, 0) == MessageButton::Left;
         }
         daten.SetContent(std::move(parsed).value().content,
-                         loadMode == kLoadFull ? kStatusComplete : kStatusHeader);
+                         loadMode == LoadMode::Full ? RecordStatus::Complete : RecordStatus::Header);
     } else {
         why = parsed.error();
-        daten.SetStatus(kStatusEmpty);
-        if (loadMode == kLoadFull && !encrypted) {
+        daten.SetStatus(RecordStatus::Empty);
+        if (loadMode == LoadMode::Full && !encrypted) {
             // Both answers leave the record reset; the reset button makes the load count as done.
             succeeded = dialogs.ShowMyMessageCaption(GetText(kTextInvalidVersion), withoutFolder(fn),
-                                                     kTextReset, kTextCancel, 0) == kMessageLeft;
+                                                     kTextReset, kTextCancel, 0) == MessageButton::Left;
         }
     }
     daten.SetNoData(noData);
@@ -249,7 +243,7 @@ int LoadFromFile(TDaten& daten, const std::string& fn, int loadMode, FileDialogP
                                   kTextUnderstood, 0, 0);
         }
     }
-    return finish(succeeded ? kLoadSucceeded : kLoadFailed);
+    return finish(succeeded ? LoadResult::Succeeded : LoadResult::Failed);
 }
 
 }  // namespace dezimo

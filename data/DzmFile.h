@@ -6,15 +6,18 @@
 #include <string>
 
 #include "common/Result.h"
+#include "data/DzmImage.h"
 #include "data/FileDialogPort.h"
 #include "data/TDaten.h"
 
 namespace dezimo {
 
-// Results of LoadFromFile.
-inline constexpr int kLoadSucceeded = 0;
-inline constexpr int kLoadFailed = 1;     // also for a missing file
-inline constexpr int kLoadCancelled = 2;  // the password entry was cancelled or not retried
+// The result of LoadFromFile. The values cross no boundary.
+enum class LoadResult {
+    Succeeded,
+    Failed,     // also for a missing file
+    Cancelled,  // the password entry was cancelled or not retried
+};
 
 // Files larger than this are refused unread (a day of values at one per second is ~4 MB). A file
 // whose first Integer is no version this program reads, or that is shorter than the header of its
@@ -26,11 +29,10 @@ inline constexpr std::size_t kMaxMeasurementFileSize = std::size_t{1} << 30;
 // why. The record itself is not changed.
 Status SaveToFile(const TDaten& daten, const std::string& fn, const std::string& pw);
 
-// Replaces the record's content with the file `fn` (load modes kLoadFull, kLoadHeader,
-// kLoadHeaderWithPassword of data/DzmImage.h). Returns kLoadSucceeded, kLoadFailed or
-// kLoadCancelled; on failure `whyFailed` (when given) receives the reason. A failed load resets
-// the record; a cancelled password entry leaves it exactly as it was.
-int LoadFromFile(TDaten& daten, const std::string& fn, int loadMode, FileDialogPort& dialogs,
-                 std::string* whyFailed = nullptr);
+// Replaces the record's content with the file `fn`, as much of it as `loadMode` says. On failure
+// `whyFailed` (when given) receives the reason. A failed load resets the record; a cancelled
+// password entry leaves it exactly as it was.
+LoadResult LoadFromFile(TDaten& daten, const std::string& fn, LoadMode loadMode, FileDialogPort& dialogs,
+                        std::string* whyFailed = nullptr);
 
 }  // namespace dezimo

@@ -18,7 +18,7 @@ constexpr std::size_t kMinMessageSize = 8 + 4;
 // A UTF-8 text of this many bytes at most is never more than 2^31 - 1 bytes of UTF-16.
 constexpr std::size_t kMaxTextUtf8Bytes = 0x3FFFFFFF;
 
-Result<ParsedImage> parseCurrentVersion(ByteReader& r, int loadMode, const TsaveItHeader13& defaults) {
+Result<ParsedImage> parseCurrentVersion(ByteReader& r, LoadMode loadMode, const TsaveItHeader13& defaults) {
     ParsedImage parsed;
     parsed.fileVersion = kCurrentRecordVersion;
     TsaveItHeader13& header = parsed.content.header;
@@ -28,7 +28,7 @@ Result<ParsedImage> parseCurrentVersion(ByteReader& r, int loadMode, const Tsave
     }
     r.raw(&header.theData, kHeader13Size);
     readHeaderTexts(r, header);
-    if (loadMode == kLoadFull) {
+    if (loadMode == LoadMode::Full) {
         const TSaveData13& d = header.theData;
         parsed.content.blocks =
             readRecordList<TBlockDaten7>(r, d.NumBlock, kBlock7Size, "blocks", [](ByteReader& one, int) {
@@ -148,7 +148,7 @@ std::vector<TSMS> readMessages(ByteReader& reader, std::int64_t count) {
     return list;
 }
 
-Result<ParsedImage> parseFileImage(const Bytes& image, int loadMode, const TsaveItHeader13& defaults) {
+Result<ParsedImage> parseFileImage(const Bytes& image, LoadMode loadMode, const TsaveItHeader13& defaults) {
     ByteReader r(image);
     if (image.size() < 4) {
         return Error{"the file is too short to be a measurement file"};

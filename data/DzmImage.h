@@ -27,10 +27,12 @@ inline constexpr std::size_t kBlock7Size = 192;
 inline constexpr std::size_t kWert6Size = 44;
 inline constexpr std::int64_t kEndMarker = 255;
 
-// What `LoadFromFile` reads.
-inline constexpr int kLoadFull = 1;                // header, texts, blocks, values, messages
-inline constexpr int kLoadHeader = 2;              // header and texts; an encrypted file fails
-inline constexpr int kLoadHeaderWithPassword = 3;  // header and texts; asks for a password
+// What `LoadFromFile` and `parseFileImage` read. The values cross no boundary.
+enum class LoadMode {
+    Full,                // header, texts, blocks, values, messages
+    Header,              // header and texts; an encrypted file fails
+    HeaderWithPassword,  // header and texts; asks for a password
+};
 
 // `DataSize` as the file stores it: the two record lists plus header and end marker (texts and
 // messages are not counted). No reader evaluates it.
@@ -51,9 +53,9 @@ struct ParsedImage {
 };
 
 // Reads a plain image of version 7 to 13. Fields that an old version does not carry come from
-// `defaults`. With a load mode other than kLoadFull only header and texts are read and the
+// `defaults`. With a load mode other than LoadMode::Full only header and texts are read and the
 // lists stay empty. The error names what is wrong with the file.
-Result<ParsedImage> parseFileImage(const Bytes& image, int loadMode, const TsaveItHeader13& defaults);
+Result<ParsedImage> parseFileImage(const Bytes& image, LoadMode loadMode, const TsaveItHeader13& defaults);
 
 // The 29 texts in file order, read from the current position.
 void readHeaderTexts(ByteReader& reader, TsaveItHeader13& header);

@@ -16,8 +16,8 @@ namespace dezimo {
 class FileDialogPort : public UserInterfacePort {
 public:
     // The message window with `caption` as its caption; buttons and answers as ShowMyMessage.
-    virtual int ShowMyMessageCaption(const std::string& text, const std::string& caption, int leftId,
-                                     int rightId, int centreId) = 0;
+    virtual MessageButton ShowMyMessageCaption(const std::string& text, const std::string& caption,
+                                               int leftId, int rightId, int centreId) = 0;
     // Asks for the password of the encrypted file `fileName` (shown without its folder).
     // Empty when the user cancels.
     virtual std::optional<std::string> AskPassword(const std::string& fileName) = 0;
@@ -26,7 +26,7 @@ public:
 };
 
 // Answers from scripts and records every question, for tests and headless runs. A message
-// without a scripted answer is closed (kMessageClosed); a password prompt without one is
+// without a scripted answer is closed (MessageButton::Closed); a password prompt without one is
 // cancelled.
 class ScriptedFileDialogs final : public FileDialogPort {
 public:
@@ -37,16 +37,16 @@ public:
         int leftId, rightId, centreId;
     };
 
-    void addAnswer(int answer) { m_answers.push_back(answer); }
+    void addAnswer(MessageButton answer) { m_answers.push_back(answer); }
     void addPassword(std::optional<std::string> password) { m_passwords.push_back(std::move(password)); }
 
-    int ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId,
-                      int centreId) override {
+    MessageButton ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId,
+                                int centreId) override {
         m_asked.push_back({text, captionId, {}, leftId, rightId, centreId});
         return nextAnswer();
     }
-    int ShowMyMessageCaption(const std::string& text, const std::string& caption, int leftId, int rightId,
-                             int centreId) override {
+    MessageButton ShowMyMessageCaption(const std::string& text, const std::string& caption, int leftId,
+                                       int rightId, int centreId) override {
         m_asked.push_back({text, 0, caption, leftId, rightId, centreId});
         return nextAnswer();
     }
@@ -66,16 +66,16 @@ public:
     const std::vector<int>& pauses() const { return m_pauses; }
 
 private:
-    int nextAnswer() {
+    MessageButton nextAnswer() {
         if (m_answers.empty()) {
-            return kMessageClosed;
+            return MessageButton::Closed;
         }
-        const int answer = m_answers.front();
+        const MessageButton answer = m_answers.front();
         m_answers.pop_front();
         return answer;
     }
 
-    std::deque<int> m_answers;
+    std::deque<MessageButton> m_answers;
     std::deque<std::optional<std::string>> m_passwords;
     std::vector<Question> m_asked;
     std::vector<std::string> m_passwordPrompts;

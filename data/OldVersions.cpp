@@ -279,7 +279,7 @@ void readBlocksAndValues(ByteReader& r, const TSaveData13& d, std::size_t blockS
                                              [](ByteReader& one, int) { return valueCurrent(one); });
 }
 
-Result<TDatenContent> parseFixedHeaderVersion(ByteReader& r, int version, int loadMode,
+Result<TDatenContent> parseFixedHeaderVersion(ByteReader& r, int version, LoadMode loadMode,
                                               const TsaveItHeader13& defaults) {
     const FixedHeaderLayout layout =
         version == 7 ? version7Layout()
@@ -299,7 +299,7 @@ Result<TDatenContent> parseFixedHeaderVersion(ByteReader& r, int version, int lo
         readNumber(header, n, h.theData);
     }
     convertFixedHeader(version, h, header.f64At(layout.correctionTime));
-    if (loadMode == kLoadFull) {
+    if (loadMode == LoadMode::Full) {
         readBlocksAndValues(r, h.theData, kOldBlockSizeC, &blockFromLayoutC, content);
         if (version != 7) {
             content.sms = readRecordList<TSMS>(r, h.theData.NumSMS, kOldMessageSize, "messages",
@@ -329,7 +329,7 @@ constexpr ByteRange kVersion12Ranges[] = {
 static_assert(offsetof(TSaveData13, kalRefSpl) == 56);
 static_assert(72 + sizeof(TSaveData13) - offsetof(TSaveData13, KALART) == kShortHeaderSize);
 
-Result<TDatenContent> parseTextHeaderVersion(ByteReader& r, int version, int loadMode,
+Result<TDatenContent> parseTextHeaderVersion(ByteReader& r, int version, LoadMode loadMode,
                                              const TsaveItHeader13& defaults) {
     TDatenContent content;
     content.header = defaults;
@@ -356,7 +356,7 @@ Result<TDatenContent> parseTextHeaderVersion(ByteReader& r, int version, int loa
     d.kalRefSpl = d.offVRefSpl = d.offNRefSpl = -1.0;
     d.leqKWarn = static_cast<std::uint32_t>(d.WARNLEQ);
     readHeaderTexts(r, h);
-    if (loadMode == kLoadFull) {
+    if (loadMode == LoadMode::Full) {
         if (version == 12) {
             readBlocksAndValues(r, d, kBlock7Size, &blockCurrent, content);
             content.sms = readMessages(r, d.NumSMS);
@@ -397,7 +397,7 @@ Result<std::size_t> oldHeaderSize(int version) {
     }
 }
 
-Result<TDatenContent> parseOldVersion(ByteReader& reader, int version, int loadMode,
+Result<TDatenContent> parseOldVersion(ByteReader& reader, int version, LoadMode loadMode,
                                       const TsaveItHeader13& defaults) {
     if (const Result<std::size_t> headerSize = oldHeaderSize(version); !headerSize) {
         return Error{headerSize.error()};

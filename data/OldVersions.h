@@ -12,6 +12,7 @@
 
 #include "common/Result.h"
 #include "data/ByteStream.h"
+#include "data/DzmImage.h"
 #include "data/TDaten.h"
 
 namespace dezimo {
@@ -27,8 +28,8 @@ Result<std::size_t> oldHeaderSize(int version);
 
 // Parses the image in `reader` (positioned at its start) whose first Integer is `version`.
 // Fields the version does not carry keep their value from `defaults`. With a load mode other
-// than kLoadFull the lists stay empty.
-Result<TDatenContent> parseOldVersion(ByteReader& reader, int version, int loadMode,
+// than LoadMode::Full the lists stay empty.
+Result<TDatenContent> parseOldVersion(ByteReader& reader, int version, LoadMode loadMode,
                                       const TsaveItHeader13& defaults);
 
 }  // namespace dezimo

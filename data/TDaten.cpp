@@ -85,7 +85,7 @@ TDaten::TDaten(const Clock& clock, const TsaveItHeader13& header) : m_clock(cloc
     DatenLatch.theData.NumWerte = 0;
     DatenLatch.theData.NumBlock = 0;
     DatenLatch.theData.NumSMS = 0;
-    status = kStatusHeader;
+    status = RecordStatus::Header;
 }
 
 void TDaten::InitValues() {
@@ -265,12 +265,12 @@ void TDaten::EnsureShowFlags() {
     }
 }
 
-int TDaten::GetStatus() const {
+RecordStatus TDaten::GetStatus() const {
     ReadLock lock(DataSync);
     return status;
 }
 
-void TDaten::SetStatus(int newStatus) {
+void TDaten::SetStatus(RecordStatus newStatus) {
     WriteLock lock(DataSync);
     status = newStatus;
 }
@@ -436,7 +436,7 @@ void TDaten::CopyTo(TDaten& Target) const {
     Target.DatenLatch.theData.NumWerte = static_cast<std::int32_t>(Target.aW6.size());
     Target.DatenLatch.theData.NumBlock = static_cast<std::int32_t>(Target.aB7.size());
     Target.DatenLatch.theData.NumSMS = static_cast<std::int32_t>(Target.aSms.size());
-    Target.status = kStatusComplete;
+    Target.status = RecordStatus::Complete;
     Target.saveDaten = true;
 }
 
@@ -445,7 +445,7 @@ TDatenContent TDaten::GetContent() const {
     return TDatenContent{DatenLatch, aW6, aB7, aSms};
 }
 
-void TDaten::SetContent(TDatenContent content, int newStatus) {
+void TDaten::SetContent(TDatenContent content, RecordStatus newStatus) {
     WriteLock lock(DataSync);
     DatenLatch = std::move(content.header);
     aW6 = std::move(content.werte);

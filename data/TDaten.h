@@ -15,6 +15,7 @@
 // Saving, loading, backup and CSV export live beside this class (they use `GetContent` and
 // `SetContent` to move a whole record in one consistent step).
 
+#include <array>
 #include <cstdint>
 #include <shared_mutex>
 #include <string>
@@ -48,10 +49,25 @@ struct TBackupState {
     int lastSavedBlock = -1;
 };
 
-// Values of `status`.
-inline constexpr int kStatusEmpty = 0;     // nothing loaded (or the file did not exist)
-inline constexpr int kStatusHeader = 1;    // header present (created from a header, or header-only load)
-inline constexpr int kStatusComplete = 2;  // fully loaded or filled by CopyTo
+// The record's share of a regulation. `SetRegulationFields` writes them in one step, so that no
+// reader sees part of one regulation and part of another. Levels in whole dB.
+struct RegulationFields {
+    int decimals = 0;  // of shown levels (SetNKS)
+    int warnPeak = 0, maxPeak = 0;
+    int warnLeq = 0, maxLeq = 0;
+    int warnLeqK = 0, maxLeqK = 0;
+    int leqDauer = 0;              // s (SetLEQDauer)
+    int leqKurzDauer = 0;          // s (SetLEQKurzDauer)
+    int peakWerte = 0;             // time weighting of the peak-type level, samples (SetPeakWerte)
+    std::array<int, 3> filters{};  // by messId: 0 Leq, 1 short Leq, 2 peak-type level (SetFilter)
+};
+
+// How much of a record is there. The values cross no boundary (the status is not stored).
+enum class RecordStatus {
+    Empty,     // nothing loaded (or the file did not exist)
+    Header,    // header present (created from a header, or header-only load)
+    Complete,  // fully loaded or filled by CopyTo
+};
 
 class TDaten {
 public:
@@ -71,9 +87,9 @@ public:
     // Sets all three show flags when none is set (run after every load).
     void EnsureShowFlags();
 
-    int GetStatus() const;
-    void SetStatus(int newStatus);
-    bool Loaded() const { return GetStatus() == kStatusComplete; }
+    RecordStatus GetStatus() const;
+    void SetStatus(RecordStatus newStatus);
+    bool Loaded() const { return GetStatus() == RecordStatus::Complete; }
     bool GetNoData() const;
     void SetNoData(bool headerOnly);
     bool GetSaveDaten() const;  // header changed since the last header backup
@@ -109,7 +125,7 @@ public:
     // A consistent snapshot of everything, for saving, backup and export.
     TDatenContent GetContent() const;
     // Replaces everything at once; NumWerte, NumBlock and NumSMS are set from the lists.
-    void SetContent(TDatenContent content, int newStatus);
+    void SetContent(TDatenContent content, RecordStatus newStatus);
 
     // --- Texts (UTF-8) ---
     void SetSoundCard(const std::string& s);
@@ -158,6 +174,9 @@ public:
     std::string GetCopyKalFrom() const;
     void SetCopyKorFrom(const std::string& s);
     std::string GetCopyKorFrom() const;
+
+    // --- Regulation: all of its fields under one lock ---
+    void SetRegulationFields(const RegulationFields& fields);
 
     // --- Limits and warning levels (integer dB) ---
     void SetWarnPeak(int newWarn);
@@ -330,7 +349,7 @@ private:
     const Clock& m_clock;
     mutable std::shared_mutex DataSync;
     TsaveItHeader13 DatenLatch;
-    int status = kStatusEmpty;
+    RecordStatus status = RecordStatus::Empty;
     std::vector<TSaveIT6> aW6;
     std::vector<TBlockDaten7> aB7;
     std::vector<TSMS> aSms;

@@ -181,40 +181,118 @@ std::string TDaten::GetKorrText(int id) const {
     return field ? getText(field) : std::string();
 }
 
+// --- Regulation ---
+
+namespace {
+
+// Bit position of a quantity's weighting inside GEWICHTUNG; -1 for an unknown quantity.
+int filterShift(int messId) {
+    switch (messId) {
+        case 0:
+            return 4;  // Leq
+        case 1:
+            return 8;  // short Leq
+        case 2:
+            return 0;  // peak-type level
+        default:
+            return -1;
+    }
+}
+
+// The writes of the regulation's fields, one per field, shared by the single setters and
+// SetRegulationFields. The caller holds the write lock.
+void writeNks(TSaveData13& d, int v) {
+    d.NachKomma = v;
+}
+void writeWarnPeak(TSaveData13& d, int v) {
+    d.WARNPEAK = v;
+}
+void writeMaxPeak(TSaveData13& d, int v) {
+    d.LIMITPEAK = v;
+}
+void writeWarnLeq(TSaveData13& d, int v) {
+    d.WARNLEQ = v;
+}
+void writeMaxLeq(TSaveData13& d, int v) {
+    d.LIMITLEQ = v;
+}
+void writeWarnLeqK(TSaveData13& d, int v) {
+    d.leqKWarn = static_cast<std::uint32_t>(v);
+}
+void writeMaxLeqK(TSaveData13& d, int v) {
+    d.LimitLeqK = v;
+}
+void writeLeqDauer(TSaveData13& d, int v) {
+    d.DAUERLEQ = v;
+}
+void writeLeqKurzDauer(TSaveData13& d, int v) {
+    d.DAUERLEQKURZ = v;
+}
+void writePeakWerte(TSaveData13& d, int v) {
+    d.PEAKWERTE = v;
+}
+// Only the low four bits of the filter count; an unknown messId writes nothing.
+void writeFilter(TSaveData13& d, int messId, int filter) {
+    const int shift = filterShift(messId);
+    if (shift >= 0) {
+        d.GEWICHTUNG = (d.GEWICHTUNG & ~(0xF << shift)) | ((filter & 0xF) << shift);
+    }
+}
+
+}  // namespace
+
+void TDaten::SetRegulationFields(const RegulationFields& r) {
+    modifyData([&](TSaveData13& d) {
+        writeNks(d, r.decimals);
+        writeWarnPeak(d, r.warnPeak);
+        writeMaxPeak(d, r.maxPeak);
+        writeWarnLeq(d, r.warnLeq);
+        writeMaxLeq(d, r.maxLeq);
+        writeWarnLeqK(d, r.warnLeqK);
+        writeMaxLeqK(d, r.maxLeqK);
+        writeLeqDauer(d, r.leqDauer);
+        writeLeqKurzDauer(d, r.leqKurzDauer);
+        writePeakWerte(d, r.peakWerte);
+        for (int messId = 0; messId < 3; ++messId) {
+            writeFilter(d, messId, r.filters[static_cast<std::size_t>(messId)]);
+        }
+    });
+}
+
 // --- Limits and warning levels ---
 
 void TDaten::SetWarnPeak(int v) {
-    modifyData([&](TSaveData13& d) { d.WARNPEAK = v; });
+    modifyData([&](TSaveData13& d) { writeWarnPeak(d, v); });
 }
 int TDaten::GetWarnPeak() const {
     return readData([](const TSaveData13& d) { return int{d.WARNPEAK}; });
 }
 void TDaten::SetWarnLEQ(int v) {
-    modifyData([&](TSaveData13& d) { d.WARNLEQ = v; });
+    modifyData([&](TSaveData13& d) { writeWarnLeq(d, v); });
 }
 int TDaten::GetWarnLEQ() const {
     return readData([](const TSaveData13& d) { return int{d.WARNLEQ}; });
 }
 void TDaten::SetWarnLeqK(int v) {
-    modifyData([&](TSaveData13& d) { d.leqKWarn = static_cast<std::uint32_t>(v); });
+    modifyData([&](TSaveData13& d) { writeWarnLeqK(d, v); });
 }
 int TDaten::GetWarnLeqK() const {
     return readData([](const TSaveData13& d) { return static_cast<int>(d.leqKWarn); });
 }
 void TDaten::SetMaxPeak(int v) {
-    modifyData([&](TSaveData13& d) { d.LIMITPEAK = v; });
+    modifyData([&](TSaveData13& d) { writeMaxPeak(d, v); });
 }
 int TDaten::GetMaxPeak() const {
     return readData([](const TSaveData13& d) { return int{d.LIMITPEAK}; });
 }
 void TDaten::SetMaxLEQ(int v) {
-    modifyData([&](TSaveData13& d) { d.LIMITLEQ = v; });
+    modifyData([&](TSaveData13& d) { writeMaxLeq(d, v); });
 }
 int TDaten::GetMaxLEQ() const {
     return readData([](const TSaveData13& d) { return int{d.LIMITLEQ}; });
 }
 void TDaten::SetMaxLeqK(int v) {
-    modifyData([&](TSaveData13& d) { d.LimitLeqK = v; });
+    modifyData([&](TSaveData13& d) { writeMaxLeqK(d, v); });
 }
 int TDaten::GetMaxLeqK() const {
     return readData([](const TSaveData13& d) {
@@ -280,19 +358,19 @@ void TDaten::GetFlags(bool& leq, bool& LeqK, bool& Peak) const {
 // --- Averaging, time weighting, intervals ---
 
 void TDaten::SetLEQDauer(int v) {
-    modifyData([&](TSaveData13& d) { d.DAUERLEQ = v; });
+    modifyData([&](TSaveData13& d) { writeLeqDauer(d, v); });
 }
 int TDaten::GetLEQDauer() const {
     return readData([](const TSaveData13& d) { return int{d.DAUERLEQ}; });
 }
 void TDaten::SetLEQKurzDauer(int v) {
-    modifyData([&](TSaveData13& d) { d.DAUERLEQKURZ = v; });
+    modifyData([&](TSaveData13& d) { writeLeqKurzDauer(d, v); });
 }
 int TDaten::GetLEQKurzDauer() const {
     return readData([](const TSaveData13& d) { return int{d.DAUERLEQKURZ}; });
 }
 void TDaten::SetPeakWerte(int v) {
-    modifyData([&](TSaveData13& d) { d.PEAKWERTE = v; });
+    modifyData([&](TSaveData13& d) { writePeakWerte(d, v); });
 }
 int TDaten::GetPeakWerte() const {
     return readData([](const TSaveData13& d) { return int{d.PEAKWERTE}; });
@@ -310,30 +388,11 @@ int TDaten::GetMessDauerFree() const {
     return readData([](const TSaveData13& d) { return int{d.MessDauerFree}; });
 }
 
-namespace {
-// Bit position of a quantity's weighting inside GEWICHTUNG; -1 for an unknown quantity.
-int filterShift(int messId) {
-    switch (messId) {
-        case 0:
-            return 4;  // Leq
-        case 1:
-            return 8;  // short Leq
-        case 2:
-            return 0;  // peak-type level
-        default:
-            return -1;
-    }
-}
-}  // namespace
-
 void TDaten::SetFilter(int messId, int newFilter) {
-    const int shift = filterShift(messId);
-    if (shift < 0) {
+    if (filterShift(messId) < 0) {
         return;
     }
-    modifyData([&](TSaveData13& d) {
-        d.GEWICHTUNG = (d.GEWICHTUNG & ~(0xF << shift)) | ((newFilter & 0xF) << shift);
-    });
+    modifyData([&](TSaveData13& d) { writeFilter(d, messId, newFilter); });
 }
 
 int TDaten::filterLocked(int messId) const {
@@ -631,7 +690,7 @@ bool TDaten::SetNKS(int NKS) {
     if (DatenLatch.theData.NachKomma == NKS) {
         return false;
     }
-    DatenLatch.theData.NachKomma = NKS;
+    writeNks(DatenLatch.theData, NKS);
     saveDaten = true;
     return true;
 }

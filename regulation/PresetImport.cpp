@@ -41,7 +41,7 @@ Result<ImportOutcome> importPresetFile(TDZPresetHandler& handler, const std::fil
     }
     const TDZPreset& preset = loaded.value();
     if (ui.ShowMyMessage(importSummary(preset), kTextLoadPreset, kTextCancel, kTextImport, 0) !=
-        kMessageRight) {
+        MessageButton::Right) {
         return ImportOutcome{};
     }
 
@@ -49,12 +49,12 @@ Result<ImportOutcome> importPresetFile(TDZPresetHandler& handler, const std::fil
     std::filesystem::path target = folder / chosenFile.filename();
     std::error_code ec;
     while (std::filesystem::exists(target, ec)) {
-        const int answer = ui.ShowMyMessage(fileExistsQuestion(target), kTextLoadPreset, kTextCancel,
-                                            kTextRename, kTextOverwrite);
-        if (answer == kMessageCentre) {
+        const MessageButton answer = ui.ShowMyMessage(fileExistsQuestion(target), kTextLoadPreset,
+                                                      kTextCancel, kTextRename, kTextOverwrite);
+        if (answer == MessageButton::Centre) {
             break;
         }
-        if (answer != kMessageRight) {
+        if (answer != MessageButton::Right) {
             return ImportOutcome{};
         }
         std::optional<std::string> name;

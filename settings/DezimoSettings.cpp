@@ -299,7 +299,7 @@ void resetAllSettings(DezimoSettings& s) {
 
 bool askAndResetAllSettings(UserInterfacePort& ui, DezimoSettings& settings) {
     const std::string question = GetText(kTextResetExplained) + "\r\n\r\n" + GetText(kTextReallyDoIt);
-    if (ui.ShowMyMessage(question, kTextResetAll, kTextReset, kTextCancel, 0) != kMessageLeft) {
+    if (ui.ShowMyMessage(question, kTextResetAll, kTextReset, kTextCancel, 0) != MessageButton::Left) {
         return false;
     }
     resetAllSettings(settings);

@@ -112,14 +112,15 @@ bool CliPasswordSource::parseOption(const std::vector<std::string>& args, std::s
     return true;
 }
 
-int CliFileDialogs::ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId,
-                                  int centreId) {
+MessageButton CliFileDialogs::ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId,
+                                            int centreId) {
     return ShowMyMessageCaption(text, GetText(captionId), leftId, rightId, centreId);
 }
 
-int CliFileDialogs::ShowMyMessageCaption(const std::string& text, const std::string& caption, int, int, int) {
+MessageButton CliFileDialogs::ShowMyMessageCaption(const std::string& text, const std::string& caption, int,
+                                                   int, int) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    return kMessageRight;
+    return MessageButton::Right;
 }
 
 std::optional<std::string> CliFileDialogs::AskPassword(const std::string& fileName) {
@@ -153,11 +154,11 @@ bool LoadForReading(TDaten& record, const std::string& file, const CliPasswordSo
                     const char* commandName) {
     CliFileDialogs dialogs(password);
     std::string why;
-    const int result = LoadFromFile(record, file, kLoadFull, dialogs, &why);
-    if (result == kLoadSucceeded) {
+    const LoadResult result = LoadFromFile(record, file, LoadMode::Full, dialogs, &why);
+    if (result == LoadResult::Succeeded) {
         return true;
     }
-    if (result == kLoadCancelled) {
+    if (result == LoadResult::Cancelled) {
         std::fprintf(stderr, "dezimo-cli %s: %s: no valid password given\n", commandName, file.c_str());
     } else {
         std::fprintf(stderr, "dezimo-cli %s: cannot read %s%s%s\n", commandName, file.c_str(),

@@ -38,12 +38,12 @@ class RememberingDialogs final : public FileDialogPort {
 public:
     explicit RememberingDialogs(FileDialogPort& inner) : m_inner(inner) {}
 
-    int ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId,
-                      int centreId) override {
+    MessageButton ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId,
+                                int centreId) override {
         return m_inner.ShowMyMessage(text, captionId, leftId, rightId, centreId);
     }
-    int ShowMyMessageCaption(const std::string& text, const std::string& caption, int leftId, int rightId,
-                             int centreId) override {
+    MessageButton ShowMyMessageCaption(const std::string& text, const std::string& caption, int leftId,
+                                       int rightId, int centreId) override {
         return m_inner.ShowMyMessageCaption(text, caption, leftId, rightId, centreId);
     }
     std::optional<std::string> AskPassword(const std::string& fileName) override {
@@ -123,12 +123,12 @@ int runConvert(const std::vector<std::string>& args) {
     CliFileDialogs terminal(oldPassword);
     RememberingDialogs dialogs(terminal);
     std::string why;
-    const int result = LoadFromFile(record, oldFile, kLoadFull, dialogs, &why);
-    if (result == kLoadCancelled) {
+    const LoadResult result = LoadFromFile(record, oldFile, LoadMode::Full, dialogs, &why);
+    if (result == LoadResult::Cancelled) {
         std::fprintf(stderr, "dezimo-cli convert: %s: no valid password given\n", oldFile.c_str());
         return kExitFailure;
     }
-    if (result != kLoadSucceeded) {
+    if (result != LoadResult::Succeeded) {
         std::fprintf(stderr, "dezimo-cli convert: cannot read %s: %s\n", oldFile.c_str(), why.c_str());
         return kExitFailure;
     }

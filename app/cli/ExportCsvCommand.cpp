@@ -83,8 +83,8 @@ bool parseLevels(const std::string& list, CsvExportOptions& options) {
 class OverwriteAnswer final : public UserInterfacePort {
 public:
     explicit OverwriteAnswer(bool force) : m_force(force) {}
-    int ShowMyMessage(const std::string&, int, int, int, int) override {
-        return m_force ? kMessageLeft : kMessageRight;
+    MessageButton ShowMyMessage(const std::string&, int, int, int, int) override {
+        return m_force ? MessageButton::Left : MessageButton::Right;
     }
 
 private:

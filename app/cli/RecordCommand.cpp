@@ -425,7 +425,7 @@ RunEnd runSource(RecordRun& run, audio::SampleSource& source, std::int64_t frame
         std::fprintf(stderr, "%s: reading the input failed: %s\n", kCommand, fed.error().c_str());
     }
     if (run.controller.GetMessungLaeuft()) {
-        run.controller.StopMessung(kStopTimed);  // the input or its length ended
+        run.controller.StopMessung(StopMode::Timed);  // the input or its length ended
         run.pump();
     }
     run.calcer.Terminate();

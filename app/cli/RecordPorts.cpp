@@ -20,13 +20,14 @@ std::string terminalText(std::string text) {
 
 }  // namespace
 
-int RecordQuestions::ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId,
-                                   int centreId) {
+MessageButton RecordQuestions::ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId,
+                                             int centreId) {
     struct Button {
         int id;
-        int answer;
+        MessageButton answer;
     };
-    const Button buttons[] = {{leftId, kMessageLeft}, {rightId, kMessageRight}, {centreId, kMessageCentre}};
+    const Button buttons[] = {
+        {leftId, MessageButton::Left}, {rightId, MessageButton::Right}, {centreId, MessageButton::Centre}};
     const Button* goOn = nullptr;  // "Trotzdem messen", "Überschreiben"
     const Button* stop = nullptr;  // "Beenden"
     const Button* cancel = nullptr;
@@ -55,7 +56,7 @@ int RecordQuestions::ShowMyMessage(const std::string& text, int captionId, int l
         }
         std::fprintf(stderr, "\n");
     }
-    return chosen != nullptr ? chosen->answer : kMessageClosed;
+    return chosen != nullptr ? chosen->answer : MessageButton::Closed;
 }
 
 std::optional<std::string> RecordSteps::ShowEndDialog(bool) {

@@ -22,7 +22,8 @@ namespace dezimo::cli {
 class RecordQuestions final : public UserInterfacePort {
 public:
     explicit RecordQuestions(bool force) : m_force(force) {}
-    int ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId, int centreId) override;
+    MessageButton ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId,
+                                int centreId) override;
 
 private:
     bool m_force;

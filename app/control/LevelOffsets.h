@@ -20,9 +20,18 @@
 
 namespace dezimo {
 
-// Bits of the result of ApplyLevelOffsets.
-inline constexpr int kOffsetsCalibrationValid = 1;
-inline constexpr int kOffsetsCorrectionValid = 2;
+// The sources of the level offsets as a bit set, for what ApplyLevelOffsets found valid. The
+// values cross no boundary.
+enum class OffsetSources : unsigned { None = 0, Calibration = 1, Correction = 2 };
+
+constexpr OffsetSources operator|(OffsetSources a, OffsetSources b) {
+    return static_cast<OffsetSources>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+
+// True when `set` holds every source of `sources`.
+constexpr bool contains(OffsetSources set, OffsetSources sources) {
+    return (static_cast<unsigned>(set) & static_cast<unsigned>(sources)) == static_cast<unsigned>(sources);
+}
 
 // The usable ranges of the check and correction values (the calibration value's range is the
 // engine's, in EngineSettings.h).
@@ -38,10 +47,10 @@ struct OffsetSourceRepairs {
     bool checkAfterReset = false;
     bool correctionReset = false;
 
-    // The result bits of ApplyLevelOffsets (valid = not reset).
-    int resultBits() const {
-        return (calibrationReset ? 0 : kOffsetsCalibrationValid) |
-               (correctionReset ? 0 : kOffsetsCorrectionValid);
+    // The sources that were not reset, as ApplyLevelOffsets reports them.
+    OffsetSources validSources() const {
+        return (calibrationReset ? OffsetSources::None : OffsetSources::Calibration) |
+               (correctionReset ? OffsetSources::None : OffsetSources::Correction);
     }
 };
 

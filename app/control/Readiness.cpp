@@ -13,8 +13,8 @@ std::string channelFlag(bool flag) {
     return flag ? "1" : "0";
 }
 
-bool isReady(int status) {
-    return status == kStatusReady || status == kStatusReadyTwoMicProblem;
+bool isReady(ReadinessStatus status) {
+    return status == ReadinessStatus::Ready || status == ReadinessStatus::ReadyTwoMicProblem;
 }
 
 }  // namespace
@@ -61,34 +61,35 @@ int CalibrationInputMismatch(const InputIdentity& calibration, const InputIdenti
 
 Readiness UpdateReadiness(const ReadinessInput& input, const TDaten& record) {
     Readiness r;
-    r.StatusID = input.twoInputs && input.referenceInputProblem ? kStatusReadyTwoMicProblem : kStatusReady;
+    r.StatusID = input.twoInputs && input.referenceInputProblem ? ReadinessStatus::ReadyTwoMicProblem
+                                                                : ReadinessStatus::Ready;
     r.calibrationEnabled = input.inputRunning;
     r.searchMeasuringEnabled = input.inputRunning;
     r.freeStartEnabled = true;
 
     if (!input.inputRunning) {
-        r.StatusID = kStatusNoAudioInput;
+        r.StatusID = ReadinessStatus::NoAudioInput;
         r.StatusHint = GetText(kTextAudioInputStopped);
         return r;
     }
 
     if (!record.IsValidCal()) {
-        r.StatusID = kStatusCalibrationMissing;
+        r.StatusID = ReadinessStatus::CalibrationMissing;
         r.noCalReason |= kNoCalInvalid;
     }
-    if (input.twoInputs && r.StatusID == kStatusReady) {
+    if (input.twoInputs && r.StatusID == ReadinessStatus::Ready) {
         const TDateTime referenceCalibration = record.GetVMicCalDate();
         if (referenceCalibration <= 0.0 || input.now - referenceCalibration > kReferenceCalibrationMaxDays) {
-            r.StatusID = kStatusReadyTwoMicProblem;
+            r.StatusID = ReadinessStatus::ReadyTwoMicProblem;
         }
     }
     if (const int mismatch = CalibrationInputMismatch(input.calibrationInput, input.currentInput);
         mismatch != 0) {
-        r.StatusID = kStatusCalibrationMissing;
+        r.StatusID = ReadinessStatus::CalibrationMissing;
         r.noCalReason |= mismatch;
     }
 
-    r.correctionEnabled = true;  // StatusID is 1, 2 or 5 here
+    r.correctionEnabled = true;  // StatusID is Ready, CalibrationMissing or ReadyTwoMicProblem here
     bool correctionMissing = false;
     TDateTime correctionTime = 0.0;
     for (const TPresetMessung& slot : input.regulationSlots) {
@@ -103,17 +104,17 @@ Readiness UpdateReadiness(const ReadinessInput& input, const TDaten& record) {
         }
     }
     if (correctionMissing) {
-        if (r.StatusID == kStatusReady) {
-            r.StatusID = kStatusCorrectionMissing;
-        } else if (r.StatusID == kStatusReadyTwoMicProblem) {
-            r.StatusID = kStatusCorrectionMissingTwoMicProblem;
+        if (r.StatusID == ReadinessStatus::Ready) {
+            r.StatusID = ReadinessStatus::CorrectionMissing;
+        } else if (r.StatusID == ReadinessStatus::ReadyTwoMicProblem) {
+            r.StatusID = ReadinessStatus::CorrectionMissingTwoMicProblem;
         }
         r.StatusHint = GetText(kTextCorrectionMissing);
     } else {
         r.StatusHint = GetText(kTextCorrectionDetermined) + FormatDateAndTime(correctionTime);
     }
 
-    r.searchReferenceEnabled = r.StatusID == kStatusReady;
+    r.searchReferenceEnabled = r.StatusID == ReadinessStatus::Ready;
     r.startEnabled = isReady(r.StatusID);
     return r;
 }

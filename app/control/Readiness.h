@@ -4,9 +4,6 @@
 // counts as invalid (`noCalReason`), the hint of the start actions (`StatusHint`) and which
 // actions are enabled.
 //
-//   StatusID 1 ready; 2 calibration missing or invalid; 3 correction factors missing; 4 no audio
-//   input; 5 ready with a two-microphone problem; 6 correction factors missing and a
-//   two-microphone problem.
 //   noCalReason bits: 8 the record's calibration is invalid (older than 360 days or never made);
 //   32 made with another kind of device; 1 another device (or driver); 2 another channel;
 //   4 another input volume (sound server input only).
@@ -23,12 +20,15 @@
 
 namespace dezimo {
 
-inline constexpr int kStatusReady = 1;
-inline constexpr int kStatusCalibrationMissing = 2;
-inline constexpr int kStatusCorrectionMissing = 3;
-inline constexpr int kStatusNoAudioInput = 4;
-inline constexpr int kStatusReadyTwoMicProblem = 5;
-inline constexpr int kStatusCorrectionMissingTwoMicProblem = 6;
+// `StatusID`. The values cross no boundary: the user sees the hint, never the status itself.
+enum class ReadinessStatus {
+    Ready,
+    CalibrationMissing,  // or invalid
+    CorrectionMissing,   // correction factors missing
+    NoAudioInput,
+    ReadyTwoMicProblem,
+    CorrectionMissingTwoMicProblem,
+};
 
 inline constexpr int kNoCalOtherDevice = 1;
 inline constexpr int kNoCalOtherChannel = 2;
@@ -73,7 +73,7 @@ struct ReadinessInput {
 };
 
 struct Readiness {
-    int StatusID = kStatusNoAudioInput;
+    ReadinessStatus StatusID = ReadinessStatus::NoAudioInput;
     int noCalReason = 0;
     std::string StatusHint;
     bool calibrationEnabled = false;      // the calibration action

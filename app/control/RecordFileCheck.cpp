@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "common/UniqueFd.h"
+
 namespace dezimo {
 namespace {
 
@@ -19,33 +21,32 @@ bool canCreate(const std::filesystem::path& file) {
     if (std::filesystem::exists(file, ec)) {
         return ::access(file.c_str(), W_OK) == 0;
     }
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    // The probe file is closed again at the end of the condition.
+    if (!UniqueFd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)).valid()) {
         return false;
     }
-    ::close(fd);
     ::unlink(file.c_str());
     return true;
 }
 
 }  // namespace
 
-int CheckRecordFile(const std::string& fileName) {
+FileCheck CheckRecordFile(const std::string& fileName) {
     if (fileName.size() < 6) {
-        return kFileCheckNameTooShort;
+        return FileCheck::NameTooShort;
     }
     const std::filesystem::path file(fileName);
     if (!canCreate(file)) {
-        return kFileCheckCannotCreate;
+        return FileCheck::CannotCreate;
     }
     struct statvfs fs {};
     const std::filesystem::path folder =
         file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     if (::statvfs(folder.c_str(), &fs) == 0 &&
         static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize < kMinFreeBytesForRecord) {
-        return kFileCheckLowSpace;
+        return FileCheck::LowSpace;
     }
-    return kFileCheckOk;
+    return FileCheck::Ok;
 }
 
 }  // namespace dezimo

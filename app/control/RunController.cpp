@@ -29,7 +29,7 @@ RunController::RunController(const RunEnvironment& env) : m_env(env), m_markers(
 // ---------------------------------------------------------------------------------------------
 // Level offsets and the regulation
 
-int RunController::ApplyLevelOffsets() {
+OffsetSources RunController::ApplyLevelOffsets() {
     const OffsetSourceRepairs repairs = RepairOffsetSources(m_env.current);
     if (repairs.correctionReset) {
         m_env.steps.ClearCorrectionLocations();
@@ -47,7 +47,7 @@ int RunController::ApplyLevelOffsets() {
             kTextProductName, kTextUnderstood, 0, 0);
     }
     m_env.calculator.ResetCalculation(m_env.clock.networkOffsetMs());
-    return repairs.resultBits();
+    return repairs.validSources();
 }
 
 Status RunController::ApplySettings(const TDZPreset& currentPreset) {
@@ -59,22 +59,20 @@ Status RunController::ApplySettings(const TDZPreset& currentPreset) {
     }
     m_env.engine.setRegulation(currentPreset);
     const RecordRegulation r = recordRegulation(currentPreset);
-    TDaten& record = m_env.current;
-    record.SetNKS(r.naKoS);
-    record.SetWarnPeak(r.warnPeak);
-    record.SetMaxPeak(r.maxPeak);
-    record.SetWarnLEQ(r.warnLeq);
-    record.SetMaxLEQ(r.maxLeq);
-    record.SetWarnLeqK(r.warnLeqK);
-    record.SetMaxLeqK(r.maxLeqK);
-    record.SetLEQDauer(r.leqDauer);
-    record.SetFilter(kSlotLeq, r.filters[kSlotLeq]);
-    record.SetLEQKurzDauer(r.leqKDauer);
-    record.SetFilter(kSlotLeqK, r.filters[kSlotLeqK]);
-    record.SetPeakWerte(r.peakDauer);
-    record.SetFilter(kSlotPeak, r.filters[kSlotPeak]);
+    // In one step: the web interface and the auto-save read the record on their own threads.
+    m_env.current.SetRegulationFields({.decimals = r.naKoS,
+                                       .warnPeak = r.warnPeak,
+                                       .maxPeak = r.maxPeak,
+                                       .warnLeq = r.warnLeq,
+                                       .maxLeq = r.maxLeq,
+                                       .warnLeqK = r.warnLeqK,
+                                       .maxLeqK = r.maxLeqK,
+                                       .leqDauer = r.leqDauer,
+                                       .leqKurzDauer = r.leqKDauer,
+                                       .peakWerte = r.peakDauer,
+                                       .filters = r.filters});
     // The offsets follow the weightings of the slots.
-    m_env.engine.setLevelOffsets(ComputeLevelOffsets(record, m_env.engine.slotFilters()));
+    m_env.engine.setLevelOffsets(ComputeLevelOffsets(m_env.current, m_env.engine.slotFilters()));
     m_env.calculator.ResetCalculation(m_env.clock.networkOffsetMs());
     return {};
 }
@@ -192,7 +190,7 @@ void RunController::HandleCommand(int code, std::int64_t arg) {
             break;
         case kCmdTimedStop:
             if (GetMessungLaeuft()) {
-                StopMessung(static_cast<int>(arg));
+                StopMessung(static_cast<StopMode>(arg));
             }
             break;
         case kCmdLeqOverLimitInBlock:

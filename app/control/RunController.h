@@ -29,6 +29,7 @@
 
 #include "app/control/ApproachAlarm.h"
 #include "app/control/EnginePorts.h"
+#include "app/control/LevelOffsets.h"
 #include "app/control/LimitEvents.h"
 #include "app/control/Readiness.h"
 #include "app/control/RunDisplay.h"
@@ -70,10 +71,13 @@ struct RunEnvironment {
     RunFolders folders;
 };
 
-// `StopMessung` modes.
-inline constexpr int kStopAsk = 1;    // requested by the user: asks first
-inline constexpr int kStopNoAsk = 2;  // without asking (session end): finishes with an emergency copy
-inline constexpr int kStopTimed = 3;  // the timed end from the calculator
+// How a measurement stops (`StopMessung`). The values cross a boundary: the calculator posts
+// Timed as the argument of its timed-stop command.
+enum class StopMode {
+    Ask = 1,    // requested by the user: asks first
+    NoAsk = 2,  // without asking (session end): finishes with an emergency copy
+    Timed = 3,  // the timed end from the calculator
+};
 
 // `statusMessung` values the run control sets.
 inline constexpr int kStatusMessungIdle = 0;
@@ -110,8 +114,8 @@ public:
     // --- Level offsets and the regulation ---
     // Checks the stored calibration, function-check and correction values (repairing and
     // reporting unusable ones), sets LevelOffset[0..2], posts 15 and resets the calculator.
-    // Result bits: kOffsetsCalibrationValid, kOffsetsCorrectionValid.
-    int ApplyLevelOffsets();
+    // Returns the sources that were valid (not repaired).
+    OffsetSources ApplyLevelOffsets();
     // Makes `currentPreset` the active regulation and hands its numbers to the event data record
     // and the engine. Not while a measurement runs, and not a preset with values outside their
     // ranges (checkPreset): both return an error and change nothing.
@@ -121,7 +125,7 @@ public:
     // --- Readiness ---
     void UpdateReadiness();
     const Readiness& GetReadiness() const { return m_readiness; }
-    int StatusID() const { return m_readiness.StatusID; }
+    ReadinessStatus StatusID() const { return m_readiness.StatusID; }
     int noCalReason() const { return m_readiness.noCalReason; }
     const std::string& StatusHint() const { return m_readiness.StatusHint; }
 
@@ -139,14 +143,13 @@ public:
     Status StartMeasurement(bool autoStart);
 
     // --- Stop and finish ---
-    void aStopMessung() { StopMessung(kStopAsk); }
-    void StopMessung(int stopMode);
+    void aStopMessung() { StopMessung(StopMode::Ask); }
+    void StopMessung(StopMode stopMode);
     // The internal stop step (under csMain): stop the calculator, store its last value record
     // and the last block, the stop time and the maxima into the running record.
     void aufzeichnungStoppen();
-    // Saves and ends the stopped measurement (mode 2: with an emergency copy, which the memo names,
-    // without asking).
-    Status FinishMeasurement(int mode, const std::string& password);
+    // Saves and ends the stopped measurement (NoAsk: with an emergency copy, without asking).
+    Status FinishMeasurement(StopMode mode, const std::string& password);
 
     // --- Notifications ---
     void HandleCommand(int code, std::int64_t arg);

@@ -25,7 +25,7 @@ bool RunController::IsLevelHighEnough() {
         return true;
     }
     return m_env.ui.ShowMyMessage(GetText(kTextInputTooLow), kTextStartMeasurement, kTextMeasureAnyway,
-                                  kTextCancel, 0) == kMessageLeft;
+                                  kTextCancel, 0) == MessageButton::Left;
 }
 
 Status RunController::aMessungStarten() {
@@ -34,7 +34,7 @@ Status RunController::aMessungStarten() {
     }
     UpdateReadiness();
     if (!m_readiness.startEnabled) {
-        if (m_readiness.StatusID == kStatusCalibrationMissing) {
+        if (m_readiness.StatusID == ReadinessStatus::CalibrationMissing) {
             return Error{GetText(kTextNoValidCalibration) + " (noCalReason " +
                          std::to_string(m_readiness.noCalReason) + ")"};
         }
@@ -157,11 +157,11 @@ void RunController::copyRegulationIntoRecord(bool autoStart) {
 }
 
 Status RunController::prepareRecordFile(bool autoStart) {
-    if (m_env.steps.ChooseRecordFileName(m_env.current) != kFileNameChosen) {
+    if (m_env.steps.ChooseRecordFileName(m_env.current) != FileNameChoice::Chosen) {
         return Error{"no file name was chosen for the measurement"};
     }
     const std::string fileName = m_env.current.GetSaveName();
-    const int fileCheck = CheckRecordFile(fileName);
+    const FileCheck fileCheck = CheckRecordFile(fileName);
     if (autoStart) {
         return {};
     }
@@ -174,18 +174,18 @@ Status RunController::prepareRecordFile(bool autoStart) {
     info.maxLevelDb = m_env.engine.levelOffsets()[kSlotPeak];
     info.realPeakLimitDb = m_env.current.GetRealPeakLimit();
     switch (m_env.steps.PreStartCheck(info)) {
-        case kPreStartGo:
+        case PreStartChoice::Go:
             return {};
-        case kPreStartCalibrate:
+        case PreStartChoice::Calibrate:
             m_env.steps.RunCalibration();
             break;
-        case kPreStartEditRegulation:
+        case PreStartChoice::EditRegulation:
             m_env.steps.EditUserRegulation();
             break;
-        case kPreStartEditEventData:
+        case PreStartChoice::EditEventData:
             m_env.steps.EditEventData();
             break;
-        default:
+        case PreStartChoice::Cancel:
             break;
     }
     return Error{"the start was cancelled in the pre-start check"};

@@ -15,13 +15,13 @@ constexpr int kCalculatorStopTimeoutMs = 2500;
 
 }  // namespace
 
-void RunController::StopMessung(int stopMode) {
+void RunController::StopMessung(StopMode stopMode) {
     if (m_phase != RunPhase::Running) {
         return;
     }
-    if (stopMode == kStopAsk &&
+    if (stopMode == StopMode::Ask &&
         m_env.ui.ShowMyMessage(GetText(kTextReallyStop), kTextStopCaption, kTextContinueMeasurement,
-                               kTextExit, 0) != kMessageRight) {
+                               kTextExit, 0) != MessageButton::Right) {
         return;
     }
     m_env.current.SetOffTimeNach(0.0);
@@ -40,7 +40,7 @@ void RunController::StopMessung(int stopMode) {
     const TDZPreset regulation = m_env.engine.regulation();
     const bool endDialogNeeded =
         regulation.offCheck || !regulation.endDirect || m_env.settings.files.pwLength > 0;
-    if (stopMode == kStopNoAsk || !endDialogNeeded) {
+    if (stopMode == StopMode::NoAsk || !endDialogNeeded) {
         (void)FinishMeasurement(stopMode, m_env.steps.FilePasswordBeforeStop());
     } else if (const std::optional<std::string> password = m_env.steps.ShowEndDialog(regulation.offCheck)) {
         (void)FinishMeasurement(stopMode, *password);
@@ -97,13 +97,13 @@ void RunController::aufzeichnungStoppen() {
     }
 }
 
-Status RunController::FinishMeasurement(int mode, const std::string& password) {
+Status RunController::FinishMeasurement(StopMode mode, const std::string& password) {
     if (m_phase != RunPhase::Stopped) {
         return Error{"no stopped measurement waits for its finish"};
     }
     m_env.steps.CloseNotesEditor();
     TDaten& running = m_env.running;
-    if (mode == kStopNoAsk) {
+    if (mode == StopMode::NoAsk) {
         if (const Result<std::filesystem::path> copy = m_env.steps.EmergencySave(running, true, password)) {
             addMemoLine(FillPlaceholder(GetText(kTextEmergencyCopySaved), copy.value().string()));
         }

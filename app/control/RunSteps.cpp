@@ -45,31 +45,31 @@ std::filesystem::path AutomaticRecordFileName(const std::filesystem::path& folde
     return folder / (name + ".dzm");
 }
 
-int RunSteps::ChooseRecordFileName(TDaten& current) {
+FileNameChoice RunSteps::ChooseRecordFileName(TDaten& current) {
     current.SetSaveName("");
     const FileSettings& files = m_settings.files;
     if (files.useFixedFileName) {
         const std::string& fixed = files.fixedFileName;
         if (!files.overWritePrompt || !fileExists(fixed)) {
             current.SetSaveName(fixed);
-            return kFileNameChosen;
+            return FileNameChoice::Chosen;
         }
         const std::string question = GetText(kTextTheFile) + kLineBreak + fixed + kLineBreak +
                                      GetText(kTextAlreadyExists) + kLineBreak + kLineBreak +
                                      GetText(kTextOverwriteQuestion);
         if (m_ui.ShowMyMessage(question, kTextOverwriteCaption, kTextCancel, kTextOverwrite, 0) ==
-            kMessageRight) {
+            MessageButton::Right) {
             current.SetSaveName(fixed);
-            return kFileNameChosen;
+            return FileNameChoice::Chosen;
         }
-        return kFileNameCancelled;  // the save dialog would follow; there is none
+        return FileNameChoice::Cancelled;  // the save dialog would follow; there is none
     }
     std::error_code ec;
     if (files.autoFileName && std::filesystem::is_directory(files.recordFolder, ec)) {
         current.SetSaveName(AutomaticRecordFileName(files.recordFolder, m_clock.NowCorrected()).string());
-        return kFileNameChosen;
+        return FileNameChoice::Chosen;
     }
-    return kFileNameCancelled;
+    return FileNameChoice::Cancelled;
 }
 
 std::optional<std::string> RunSteps::ShowEndDialog(bool) {
@@ -79,18 +79,18 @@ std::optional<std::string> RunSteps::ShowEndDialog(bool) {
     return std::string();
 }
 
-int RunSteps::PreStartCheck(const PreStartInfo& info) {
-    if (info.fileCheck != kFileCheckOk) {
-        const std::string text = info.fileCheck == kFileCheckLowSpace
+PreStartChoice RunSteps::PreStartCheck(const PreStartInfo& info) {
+    if (info.fileCheck != FileCheck::Ok) {
+        const std::string text = info.fileCheck == FileCheck::LowSpace
                                      ? GetText(kTextNotEnoughSpace)
                                      : FillPlaceholder(GetText(kTextCannotWrite), info.fileName);
         m_ui.ShowMyMessage(text, kTextCurrentSettings, kTextUnderstood, 0, 0);
-        return kPreStartCancel;
+        return PreStartChoice::Cancel;
     }
     if (info.calibrationTime <= 0.0) {
         m_ui.ShowMyMessage(GetText(kTextNoValidCalibration) + kLineBreak + GetText(kTextPleaseCalibrate),
                            kTextCurrentSettings, kTextUnderstood, 0, 0);
-        return kPreStartCancel;
+        return PreStartChoice::Cancel;
     }
     if (info.regulation.kalAb && info.now - info.calibrationTime >= 1.0) {
         const std::string when = FormatDateAndTime(info.calibrationTime);
@@ -98,8 +98,8 @@ int RunSteps::PreStartCheck(const PreStartInfo& info) {
         const std::string text = GetText(kTextLastCalibrationOn) + when.substr(0, blank) + GetText(kTextAt) +
                                  when.substr(blank + 1) + kLineBreak + GetText(kTextCalibrateAgain);
         if (m_ui.ShowMyMessage(text, kTextCurrentSettings, kTextCancelMeasurement, kTextMeasureAnyway, 0) !=
-            kMessageRight) {
-            return kPreStartCancel;
+            MessageButton::Right) {
+            return PreStartChoice::Cancel;
         }
     }
     const TPresetMessung& peak = info.regulation.messungen[kSlotPeak];
@@ -110,11 +110,11 @@ int RunSteps::PreStartCheck(const PreStartInfo& info) {
                                  GetText(info.maxLevelDb < kLeqMonitorableDb ? kTextCannotMonitorLeqAndPeak
                                                                              : kTextCannotMonitorPeak);
         if (m_ui.ShowMyMessage(text, kTextHeadroomCaption, kTextCancelMeasurement, kTextMeasureAnyway, 0) !=
-            kMessageRight) {
-            return kPreStartCancel;
+            MessageButton::Right) {
+            return PreStartChoice::Cancel;
         }
     }
-    return kPreStartGo;
+    return PreStartChoice::Go;
 }
 
 Status RunSteps::SaveRunningRecord(TDaten& running) {

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/control/Readiness.h"
+#include "app/control/RecordFileCheck.h"
 #include "common/Clock.h"
 #include "common/Result.h"
 #include "common/UserInterfacePort.h"
@@ -35,20 +36,16 @@ struct RunFolders {
     std::filesystem::path userPfad;
 };
 
-// Results of ChooseRecordFileName.
-inline constexpr int kFileNameChosen = 0;
-inline constexpr int kFileNameCancelled = 1;
+// The result of ChooseRecordFileName. The values cross no boundary.
+enum class FileNameChoice { Chosen, Cancelled };
 
-// Results of PreStartCheck: start, or abandon the start (and what to do instead).
-inline constexpr int kPreStartGo = 0;
-inline constexpr int kPreStartCancel = 1;
-inline constexpr int kPreStartCalibrate = 3;
-inline constexpr int kPreStartEditRegulation = 4;
-inline constexpr int kPreStartEditEventData = 5;
+// The result of PreStartCheck: start, or abandon the start (and what to do instead). The values
+// cross no boundary.
+enum class PreStartChoice { Go, Cancel, Calibrate, EditRegulation, EditEventData };
 
 // What the pre-start check shows and decides on.
 struct PreStartInfo {
-    int fileCheck = 0;  // CheckRecordFile of the chosen name
+    FileCheck fileCheck = FileCheck::Ok;  // CheckRecordFile of the chosen name
     std::string fileName;
     TDateTime calibrationTime = 0.0;
     TDateTime now = 0.0;      // corrected local time
@@ -80,8 +77,8 @@ public:
     // Chooses the file name of a new measurement into the event data record (SetSaveName).
     // Default: the fixed file name (asking before overwriting when so configured), else the
     // automatic name "YYYY-MM-DD_HH-MM-SS.dzm" in the configured folder when it exists, else
-    // (no save dialog) kFileNameCancelled.
-    virtual int ChooseRecordFileName(TDaten& current);
+    // (no save dialog) FileNameChoice::Cancelled.
+    virtual FileNameChoice ChooseRecordFileName(TDaten& current);
     // Closes the notes editor, asking about unsaved notes. Default: nothing (no editor).
     virtual void CloseNotesEditor() {}
     // Opens the end-of-measurement dialog after a stop. Returns the file password when the run
@@ -92,10 +89,10 @@ public:
 
     // --- Pre-start check ---
     // Decides whether a (not automatic) start goes on. Default, without the check dialog: a file
-    // check other than 0 or a missing calibration abandons the start with a message; an expired
+    // check other than Ok or a missing calibration abandons the start with a message; an expired
     // calibration (regulation flag kalAb, a day or older) and a peak limit above the measurable
     // maximum (regulation flag checkH, peak slot monitored) ask "Trotzdem messen".
-    virtual int PreStartCheck(const PreStartInfo& info);
+    virtual PreStartChoice PreStartCheck(const PreStartInfo& info);
     // The actions the pre-start check may lead to instead of the start. Default: nothing.
     virtual void RunCalibration() {}
     virtual void EditUserRegulation() {}

@@ -21,7 +21,7 @@ bool FormCloseQuery(bool windowsEnde, bool measuring, UserInterfacePort& ui) {
             return false;
         case CloseDecision::AskUser:
             return ui.ShowMyMessage(GetText(kTextReallyExit), kTextProductName, kTextContinueProgram,
-                                    kTextExit, 0) == kMessageRight;
+                                    kTextExit, 0) == MessageButton::Right;
     }
     return false;
 }

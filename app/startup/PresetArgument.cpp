@@ -42,7 +42,7 @@ PresetArgumentOutcome loadPresetArgument(const std::filesystem::path& file, TDZP
     preset.isUser = true;
     preset.fn = file.string();
     if (ui.ShowMyMessage(importSummary(preset), kTextLoadPreset, kTextCancel, kTextImport, 0) !=
-        kMessageRight) {
+        MessageButton::Right) {
         return PresetArgumentOutcome::Declined;
     }
     handler.SetPreset(kPresetUser, preset);

@@ -12,7 +12,7 @@ MigrationOutcome askSettingsMigration(UserInterfacePort& ui, const std::filesyst
     }
     outcome.asked = true;
     if (ui.ShowMyMessage(GetText(kTextOlderSettingsFound), kTextProductName, kTextCancel, kTextApply, 0) !=
-        kMessageRight) {
+        MessageButton::Right) {
         return outcome;
     }
     if (const Status moved = takeOverPreviousSettings(settingsFolder); !moved) {

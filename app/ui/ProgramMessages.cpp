@@ -36,28 +36,28 @@ auto ProgramMessages::asking(F&& ask) {
     return answer;
 }
 
-int ProgramMessages::ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId,
-                                   int centreId) {
+MessageButton ProgramMessages::ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId,
+                                             int centreId) {
     emit questionAsked(QString::fromStdString(text), captionId);
     if (m_sessionEnding) {
         logUnasked(text);
-        return kMessageClosed;
+        return MessageButton::Closed;
     }
     return asking([&] { return m_window.ShowMyMessage(text, captionId, leftId, rightId, centreId); });
 }
 
-int ProgramMessages::ShowMyMessageCaption(const std::string& text, const std::string& caption, int leftId,
-                                          int rightId, int centreId) {
+MessageButton ProgramMessages::ShowMyMessageCaption(const std::string& text, const std::string& caption,
+                                                    int leftId, int rightId, int centreId) {
     emit questionAsked(QString::fromStdString(text), 0);
     if (m_sessionEnding) {
         logUnasked(text);
-        return kMessageClosed;
+        return MessageButton::Closed;
     }
     return asking([&] {
         TTMessage message(m_owner);
         message.MyMessage(QString::fromStdString(caption), QString::fromStdString(text), buttonText(leftId),
                           buttonText(centreId), buttonText(rightId));
-        return message.exec();
+        return ClosingButton(message.exec());
     });
 }
 

@@ -23,9 +23,10 @@ class ProgramMessages final : public QObject, public FileDialogPort {
 public:
     explicit ProgramMessages(QWidget* owner);
 
-    int ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId, int centreId) override;
-    int ShowMyMessageCaption(const std::string& text, const std::string& caption, int leftId, int rightId,
-                             int centreId) override;
+    MessageButton ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId,
+                                int centreId) override;
+    MessageButton ShowMyMessageCaption(const std::string& text, const std::string& caption, int leftId,
+                                       int rightId, int centreId) override;
     std::optional<std::string> AskPassword(const std::string& fileName) override;
     void PauseBeforeRetry(int seconds) override;
 

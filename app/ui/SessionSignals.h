@@ -10,6 +10,8 @@
 
 #include <QObject>
 
+#include "common/UniqueFd.h"
+
 class QSocketNotifier;
 
 namespace dezimo {
@@ -29,7 +31,8 @@ signals:
 private:
     void readSignals();
 
-    bool m_installed = false;
+    UniqueFd m_readEnd;   // valid while the handlers are installed
+    UniqueFd m_writeEnd;  // written by the handlers
     QSocketNotifier* m_notifier = nullptr;
 };
 

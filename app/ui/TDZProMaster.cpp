@@ -166,10 +166,7 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
 
     // 20. This run has begun.
     m_settings.program.iamRunning = true;
-    m_store->writeBool("IamRunning", true);
-    if (const Status saved = m_store->save(); !saved) {
-        logProblem(saved.error());
-    }
+    m_runningMark.emplace(*m_store, [this](const std::string& problem) { logProblem(problem); });
 
     // 21. The event data record; 22. the record of the running measurement and the run control.
     m_runningDaten = std::make_unique<TDaten>(m_clock);
@@ -223,9 +220,9 @@ void TDZProMaster::loadEventDataRecord() {
         return;
     }
     std::string why;
-    const int loaded =
-        LoadFromFile(*m_currentDaten, m_folders.defaultDatenDatei.string(), kLoadFull, *m_messages, &why);
-    if (loaded == kLoadSucceeded) {
+    const LoadResult loaded = LoadFromFile(*m_currentDaten, m_folders.defaultDatenDatei.string(),
+                                           LoadMode::Full, *m_messages, &why);
+    if (loaded == LoadResult::Succeeded) {
         markNeverCalibrated();
         return;
     }
@@ -290,12 +287,13 @@ TDZProMaster::~TDZProMaster() {
     // 2. The current preset into the settings; notifications off.
     m_presets->SavePresetIntern(*m_store);
     m_commands->setEnabled(false);
-    // 3. Leaving: timers off, audio input stopped (no producer writes into the rings any more).
+    // 3. Leaving: timers off, audio input stopped before anything else goes, so that no producer
+    // thread writes into the rings any more.
     m_leaving = true;
     m_graphTimer.stop();
     m_powerTimer.stop();
     m_input.reset();
-    // 4. The event data record back to Default.dzm (freed in 9, after the engine that reads it).
+    // 4. The event data record back to Default.dzm (it goes after the engine that reads it).
     if (m_eventDataWritable) {
         if (const Status saved = SaveToFile(*m_currentDaten, m_folders.defaultDatenDatei.string(), "");
             !saved) {
@@ -306,33 +304,10 @@ TDZProMaster::~TDZProMaster() {
     storeWindowPlacement();
     m_settings.display.lang = CurrentLang();
     storeSettings(m_settings, *m_store);
-    // 6. The information window.
-    m_info.reset();
-    // 7. The run control and the display record.
-    m_run.reset();
-    m_steps.reset();
-    m_anzeigeDaten.reset();
-    // 8. The level calculator and the value reader, then the meter thread; the running record.
-    m_calculatorPort.reset();
-    m_meterPort.reset();
-    m_calcer->Terminate();
-    m_calcer.reset();
-    m_wertCreate.reset();
-    m_meter->Terminate();
-    m_meter.reset();
-    m_runningDaten.reset();
-    // 9. The rest.
-    m_engineSettings.reset();
-    m_currentDaten.reset();
-    m_werte.reset();
-    m_rings.reset();
-    m_presets.reset();
-    // 10. This run ended cleanly.
-    m_store->writeBool("IamRunning", false);
-    if (const Status saved = m_store->save(); !saved) {
-        logProblem(saved.error());
-    }
-    m_messages.reset();
+    // The members go now, in the reverse order of their declaration: 6. the information window;
+    // 7. the run control and the display record; 8. the level calculator and the value reader,
+    // then the meter thread (each thread stops when its object goes), the running record; 9. the
+    // rest; 10. the mark "IamRunning" cleared: this run ended cleanly; then the message windows.
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -364,7 +339,7 @@ void TDZProMaster::continueStartUp() {
     // 4. The audio input: the file or generator chosen in the settings.
     startAudioInput(m_settings.audio.inputAssign);
     // 5. Offsets, display record, display timer.
-    const int offsets = m_run->ApplyLevelOffsets();
+    const OffsetSources validOffsets = m_run->ApplyLevelOffsets();
     m_currentDaten->CopyTo(*m_anzeigeDaten);
     m_graphTimer.start(kGraphTimerMs);
     // 6. Power supply.
@@ -381,7 +356,7 @@ void TDZProMaster::continueStartUp() {
         loadPresetToLoad();
     }
     // 9. The check reminder.
-    if ((offsets & kOffsetsCalibrationValid) != 0) {
+    if (contains(validOffsets, OffsetSources::Calibration)) {
         ShowCheckReminder();
     }
     refreshStatusLine();
@@ -418,10 +393,12 @@ bool TDZProMaster::event(QEvent* e) {
 }
 
 void TDZProMaster::handleCommand(int code, std::int64_t arg) {
-    if (!m_run) {
-        return;  // a question during the creation let a notification of the meter through
+    if (m_mainArea == nullptr) {
+        // A question during the creation let a notification through before the window parts
+        // (and possibly the run control) exist.
+        return;
     }
-    if (m_mainArea && m_mainArea->HandleCommand(code, arg)) {
+    if (m_mainArea->HandleCommand(code, arg)) {
         return;
     }
     switch (code) {
@@ -489,9 +466,9 @@ void TDZProMaster::runSessionEnd() {
     m_info->CloseInfoWindow();
     if (m_run->Phase() == RunPhase::Running) {
         m_run->SpecialEvent(GetText(kTextSessionEnds), false, false);
-        m_run->StopMessung(kStopNoAsk);
+        m_run->StopMessung(StopMode::NoAsk);
     } else if (m_run->Phase() == RunPhase::Stopped) {
-        (void)m_run->FinishMeasurement(kStopNoAsk, "");
+        (void)m_run->FinishMeasurement(StopMode::NoAsk, "");
     }
     close();
 }
@@ -556,11 +533,11 @@ void TDZProMaster::openFileToOpen() {
     const std::filesystem::path& file = *m_arguments.FileToOpen;
     TDaten record(m_clock);
     std::string why;
-    const int result = LoadFromFile(record, file.string(), kLoadFull, *m_messages, &why);
-    if (result == kLoadCancelled) {
+    const LoadResult result = LoadFromFile(record, file.string(), LoadMode::Full, *m_messages, &why);
+    if (result == LoadResult::Cancelled) {
         return;
     }
-    if (result != kLoadSucceeded) {
+    if (result != LoadResult::Succeeded) {
         m_messages->ShowMyMessage(
             GetText(kTextCannotOpenFile) + file.string() + (why.empty() ? "" : "\r\n" + why),
             kTextProductName, kTextUnderstood, 0, 0);

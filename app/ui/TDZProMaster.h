@@ -1,14 +1,15 @@
 #pragma once
 // `TDZProMaster`: the main window. It owns every long-lived object of the program, creates them
-// in a fixed order when it is built and frees them in a fixed order when it is destroyed (see
-// the constructor and destructor), runs the start-up continuation once the window is shown, and
-// hands the command codes of the worker threads (posted as `CommandEvent`) to the run control.
-// The measurement itself is the GUI-free `RunController`; this window shows what it reports
-// (`RunDisplay`) and asks its questions through the program's message windows.
+// in a fixed order when it is built (see the constructor) and frees them in the reverse order of
+// their declaration when it is destroyed (see the members), runs the start-up continuation once
+// the window is shown, and hands the command codes of the worker threads (posted as
+// `CommandEvent`) to the run control. The measurement itself is the GUI-free `RunController`;
+// this window shows what it reports (`RunDisplay`) and asks its questions through the program's
+// message windows.
 //
 // Closing: the close request asks first and is refused while a measurement runs; the end of the
 // session (signal, session manager, --quit-after-ms) stops a running measurement without asking
-// (mode 2, with an emergency copy) and closes.
+// (StopMode::NoAsk, with an emergency copy) and closes.
 //
 // User-interface thread.
 
@@ -21,6 +22,7 @@
 
 #include "app/control/RunDisplay.h"
 #include "app/startup/AppFolders.h"
+#include "app/startup/RunningMark.h"
 #include "app/startup/StartupArguments.h"
 #include "common/Clock.h"
 #include "data/LocaleDateTimeFormatter.h"
@@ -65,8 +67,8 @@ public:
     // After the window is shown: the welcome window (unless a measurement starts by itself), then
     // the start-up continuation.
     void startUp();
-    // The user's session ends: no more questions, a running measurement is stopped in mode 2,
-    // then the window closes. Waits for an open question to be answered first.
+    // The user's session ends: no more questions, a running measurement is stopped without asking
+    // (StopMode::NoAsk), then the window closes. Waits for an open question to be answered first.
     void endSession(const QString& reason);
     // A later start of the program asked to come to the front.
     void bringToFront();
@@ -124,33 +126,37 @@ private:
 
     const StartupArguments m_arguments;
     const LocaleDateTimeFormatter m_dates;
-    SystemClock m_clock;
+    SystemClock m_clock;  // read by the records and the engine below
+    AppFolders m_folders;
+    DezimoSettings m_settings;  // read by the run control and the value fields
 
-    // The long-lived objects, in the order of their creation (frees: see the destructor).
+    // The long-lived objects. They go in the reverse order of these declarations, which is the
+    // order the shut-down needs; the destructor itself runs only the steps that must come first.
+    // The constructor creates them in another order (see there).
     // logind's locks are the last to go: the shut-down waits until everything is saved.
     std::unique_ptr<LogindSession> m_logind;
     std::unique_ptr<AudioFlags> m_audioFlags;
-    std::unique_ptr<QtCommandSink> m_commands;     // the notification switch
-    std::unique_ptr<ProgramMessages> m_messages;   // the message windows as the program's port
-    std::unique_ptr<InfoWindowHost> m_info;
+    std::unique_ptr<QtCommandSink> m_commands;  // the notification switch
     std::unique_ptr<SettingsStore> m_store;
-    DezimoSettings m_settings;
-    std::unique_ptr<SampleRings> m_rings;
-    std::unique_ptr<TDaten> m_anzeigeDaten;        // the display record
-    std::unique_ptr<TDaten> m_currentDaten;        // the event data record (Default.dzm)
-    AppFolders m_folders;
+    std::unique_ptr<ProgramMessages> m_messages;  // the message windows as the program's port
+    std::optional<RunningMark> m_runningMark;     // cleared once everything below has gone
     std::unique_ptr<TDZPresetHandler> m_presets;
-    std::unique_ptr<RunEngineSettings> m_engineSettings;
+    std::unique_ptr<SampleRings> m_rings;
     std::unique_ptr<WerteVars> m_werte;
+    std::unique_ptr<TDaten> m_currentDaten;               // the event data record (Default.dzm)
+    std::unique_ptr<RunEngineSettings> m_engineSettings;  // reads the limits from m_currentDaten
+    std::unique_ptr<TDaten> m_runningDaten;               // the record of the running measurement
+    // The meter thread stops after the level calculator thread and the value reader.
     std::unique_ptr<TVuThread> m_meter;
     std::unique_ptr<TWertCreate> m_wertCreate;
     std::unique_ptr<TCalcer> m_calcer;
-    std::unique_ptr<TDaten> m_runningDaten;        // the record of the running measurement
-    std::unique_ptr<ThreadedCalculator> m_calculatorPort;
     std::unique_ptr<MeterPort> m_meterPort;
+    std::unique_ptr<ThreadedCalculator> m_calculatorPort;
+    std::unique_ptr<TDaten> m_anzeigeDaten;  // the display record
     std::unique_ptr<ProgramRunSteps> m_steps;
     std::unique_ptr<RunController> m_run;
-    std::unique_ptr<LiveInput> m_input;
+    std::unique_ptr<InfoWindowHost> m_info;
+    std::unique_ptr<LiveInput> m_input;  // stopped before the rest (see the destructor)
 
     // Window parts (Qt children).
     StatusColumn* m_panel = nullptr;
@@ -171,8 +177,8 @@ private:
     bool m_settingsMigrated = false;
     bool m_eventDataWritable = true;  // false while an unreadable Default.dzm could not be set aside
     std::string m_eventDataProblem;   // reported with notification 26
-    bool m_leaving = false;          // destruction has begun
-    bool m_windowsEnde = false;      // the session ends
+    bool m_leaving = false;           // destruction has begun
+    bool m_windowsEnde = false;       // the session ends
     bool m_sessionEndPending = false;
     bool m_sessionEndDone = false;
     bool m_startUpDone = false;

@@ -7,16 +7,16 @@
 
 namespace dezimo {
 
-int MessageWindowPort::ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId,
-                                     int centreId) {
+MessageButton MessageWindowPort::ShowMyMessage(const std::string& text, int captionId, int leftId,
+                                               int rightId, int centreId) {
     const QString message = QString::fromStdString(text);
-    int answer = kMessageClosed;
+    MessageButton answer = MessageButton::Closed;
     const auto ask = [&] {
         answer = dezimo::ShowMyMessage(message, captionId, leftId, m_owner, rightId, centreId);
     };
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr) {
-        return kMessageClosed;
+        return MessageButton::Closed;
     }
     if (QThread::currentThread() == app->thread()) {
         ask();

@@ -17,7 +17,8 @@ public:
 
     // Blocks until the user has answered. Meant for the user-interface thread; a call from
     // another thread is carried over to it and waits there for the answer.
-    int ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId, int centreId) override;
+    MessageButton ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId,
+                                int centreId) override;
 
 private:
     QPointer<QWidget> m_owner;

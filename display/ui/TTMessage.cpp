@@ -93,10 +93,10 @@ TTMessage::TTMessage(QWidget* owner)
     pbRight = new DrawnButton(QString(), mySf, pUnten);
     pbRight->setObjectName(QStringLiteral("pbRight"));
 
-    connect(pbLeft, &DrawnButton::clicked, this, [this] { done(kMessageLeft); });
-    connect(pbCenter, &DrawnButton::clicked, this, [this] { done(kMessageCentre); });
-    connect(pbRight, &DrawnButton::clicked, this, [this] { done(kMessageRight); });
-    connect(pbHeader, &TitleStrip::closeClicked, this, [this] { done(kMessageClosed); });
+    connect(pbLeft, &DrawnButton::clicked, this, [this] { closeWith(MessageButton::Left); });
+    connect(pbCenter, &DrawnButton::clicked, this, [this] { closeWith(MessageButton::Centre); });
+    connect(pbRight, &DrawnButton::clicked, this, [this] { closeWith(MessageButton::Right); });
+    connect(pbHeader, &TitleStrip::closeClicked, this, [this] { closeWith(MessageButton::Closed); });
     connect(&DisplayLayout::instance(), &DisplayLayout::changed, this, [this] {
         const LayoutPalette& colours = CurrentPalette();
         pbHeader->setColours(ToColor(colours.background), ToColor(colours.text), ToColor(colours.highlight));
@@ -201,7 +201,11 @@ void TTMessage::placeOnScreen() {
 }
 
 void TTMessage::reject() {
-    done(kMessageClosed);
+    closeWith(MessageButton::Closed);
+}
+
+void TTMessage::closeWith(MessageButton button) {
+    done(static_cast<int>(button));
 }
 
 void TTMessage::paintEvent(QPaintEvent*) {
@@ -237,22 +241,28 @@ void TTMessage::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-int ShowMyMessage(const QString& text, int captionId, int leftId, QWidget* owner, int rightId, int centreId) {
-    const auto caption = [](int id) { return id > 0 ? UiText(id) : QString(); };
-    TTMessage window(owner);
-    window.MyMessage(caption(captionId), text, caption(leftId), caption(centreId), caption(rightId));
-    const int answer = window.exec();
+MessageButton ClosingButton(int dialogResult) {
+    const auto answer = static_cast<MessageButton>(dialogResult);
     switch (answer) {
-        case kMessageLeft:
-        case kMessageRight:
-        case kMessageCentre:
+        case MessageButton::Left:
+        case MessageButton::Right:
+        case MessageButton::Centre:
             return answer;
         default:
-            return kMessageClosed;
+            return MessageButton::Closed;
     }
 }
 
-int ShowMyMessageId(int textId, int captionId, int leftId, QWidget* owner, int rightId, int centreId) {
+MessageButton ShowMyMessage(const QString& text, int captionId, int leftId, QWidget* owner, int rightId,
+                            int centreId) {
+    const auto caption = [](int id) { return id > 0 ? UiText(id) : QString(); };
+    TTMessage window(owner);
+    window.MyMessage(caption(captionId), text, caption(leftId), caption(centreId), caption(rightId));
+    return ClosingButton(window.exec());
+}
+
+MessageButton ShowMyMessageId(int textId, int captionId, int leftId, QWidget* owner, int rightId,
+                              int centreId) {
     return ShowMyMessage(UiText(textId), captionId, leftId, owner, rightId, centreId);
 }
 

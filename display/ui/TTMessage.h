@@ -1,9 +1,9 @@
 #pragma once
 // The message window: every question and notice of the program goes through it instead of the
 // platform's message boxes. Borderless, on top, modal; a title strip with a close icon, the
-// message in bold, and up to three buttons. exec() returns which button closed it:
-// kMessageLeft (2), kMessageRight (4), kMessageCentre (8), or kMessageClosed (1) for the close
-// icon, Escape or any other way of closing. User-interface thread.
+// message in bold, and up to three buttons. exec() returns the value of the MessageButton that
+// closed it (Closed for the close icon, Escape or any other way of closing); ClosingButton reads
+// it. User-interface thread.
 
 #include <QDialog>
 #include <QString>
@@ -42,6 +42,7 @@ protected:
 
 private:
     void layOutContents();
+    void closeWith(MessageButton button);  // ends exec() with the button's value
 
     QWidget* m_owner;
     int myFrame;
@@ -60,10 +61,16 @@ private:
     DrawnButton* pbRight;
 };
 
-// Shows a message and waits for the answer; returns kMessageLeft, kMessageRight, kMessageCentre
-// or kMessageClosed. Ids <= 0 mean no such button (captionId <= 0: no title).
-int ShowMyMessage(const QString& text, int captionId, int leftId, QWidget* owner, int rightId, int centreId);
+// The button that closed the window, from the result of its exec(); Closed for a result that
+// names no button.
+MessageButton ClosingButton(int dialogResult);
+
+// Shows a message and waits for the answer. Ids <= 0 mean no such button (captionId <= 0: no
+// title).
+MessageButton ShowMyMessage(const QString& text, int captionId, int leftId, QWidget* owner, int rightId,
+                            int centreId);
 // The same with the message taken from the text table.
-int ShowMyMessageId(int textId, int captionId, int leftId, QWidget* owner, int rightId, int centreId);
+MessageButton ShowMyMessageId(int textId, int captionId, int leftId, QWidget* owner, int rightId,
+                              int centreId);
 
 }  // namespace dezimo

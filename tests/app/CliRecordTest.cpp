@@ -87,7 +87,7 @@ void load(Loaded& loaded, const std::string& file, std::optional<std::string> pa
     if (password)
         dialogs.addPassword(password);
     std::string why;
-    ASSERT_EQ(LoadFromFile(loaded.record, file, kLoadFull, dialogs, &why), kLoadSucceeded) << why;
+    ASSERT_EQ(LoadFromFile(loaded.record, file, LoadMode::Full, dialogs, &why), LoadResult::Succeeded) << why;
 }
 
 TEST(CliRecord, DinMeasurementOfAGeneratorFromStartToStop) {
@@ -221,7 +221,7 @@ TEST(CliRecord, APasswordEncryptsTheFile) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     Loaded withoutPassword;
     ScriptedFileDialogs dialogs;  // the password prompt is cancelled
-    EXPECT_EQ(LoadFromFile(withoutPassword.record, file, kLoadFull, dialogs), kLoadCancelled);
+    EXPECT_EQ(LoadFromFile(withoutPassword.record, file, LoadMode::Full, dialogs), LoadResult::Cancelled);
     Loaded loaded;
     load(loaded, file, "s3cret");
     EXPECT_EQ(loaded.record.GetWerteAnzahl(), 1);

@@ -33,7 +33,7 @@ TEST(LevelOffsets, CalibrationOutside40To200IsReplacedBy120NotCalibrated) {
         EXPECT_EQ(repairs.calibrationReset, c.reset) << c.stored;
         EXPECT_EQ(record.GetCalVal(), c.reset ? 120.0 : c.stored) << c.stored;
         EXPECT_EQ(record.GetCalTime(), c.reset ? 0.0 : 46150.0) << c.stored;
-        EXPECT_EQ(repairs.resultBits() & kOffsetsCalibrationValid, c.reset ? 0 : kOffsetsCalibrationValid);
+        EXPECT_EQ(contains(repairs.validSources(), OffsetSources::Calibration), !c.reset);
     }
 }
 
@@ -67,7 +67,7 @@ TEST(LevelOffsets, AnInvalidCorrectionFactorClearsAllCorrectionData) {
         for (const int id : {1, 2, 4, 8}) record.SetKorrTime(id, 46150.0);
         const OffsetSourceRepairs repairs = RepairOffsetSources(record);
         EXPECT_TRUE(repairs.correctionReset) << bad;
-        EXPECT_EQ(repairs.resultBits(), kOffsetsCalibrationValid);
+        EXPECT_EQ(repairs.validSources(), OffsetSources::Calibration);
         EXPECT_EQ(record.GetKorrArt(), -1);
         for (const int id : {1, 2, 4}) {
             EXPECT_EQ(record.GetKorr(id), 0.0);
@@ -99,7 +99,7 @@ TEST(ApplyLevelOffsets, SetsTheEngineOffsetsTellsTheUserAndResetsTheCalculator) 
     rig.current.SetKorrVal(kFilterA, kNaN);
     const int resetsBefore = rig.calculator.resets;
 
-    EXPECT_EQ(rig.controller.ApplyLevelOffsets(), 0);
+    EXPECT_EQ(rig.controller.ApplyLevelOffsets(), OffsetSources::None);
 
     EXPECT_EQ(rig.engine.levelOffsets(), (std::array<double, 3>{120.0, 120.0, 120.0}));
     EXPECT_EQ(rig.engine.GetKorr(0), 120.0);
@@ -117,7 +117,7 @@ TEST(ApplyLevelOffsets, SetsTheEngineOffsetsTellsTheUserAndResetsTheCalculator) 
     EXPECT_EQ(posted.front().code, kCmdReadiness);
 
     // Repaired values are valid at the next call: no message.
-    EXPECT_EQ(rig.controller.ApplyLevelOffsets(), kOffsetsCalibrationValid | kOffsetsCorrectionValid);
+    EXPECT_EQ(rig.controller.ApplyLevelOffsets(), OffsetSources::Calibration | OffsetSources::Correction);
     EXPECT_EQ(rig.ui.asked().size(), 2u);
 }
 

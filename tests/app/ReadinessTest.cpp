@@ -23,7 +23,7 @@ struct ReadinessCase {
     InputIdentity calibrationInput{kIoModeAlsa, "0", "1", kVolumeUnknown};
     InputIdentity currentInput{kIoModeAlsa, "0", "1", kVolumeUnknown};
     bool correctionForC = true;  // the peak slot of DIN 15905-5 is C weighted
-    int status;
+    ReadinessStatus status;
     int noCalReason;
     int hintId;
 };
@@ -64,11 +64,12 @@ TEST_P(ReadinessTable, StatusReasonHintAndActions) {
     EXPECT_EQ(r.StatusID, c.status);
     EXPECT_EQ(r.noCalReason, c.noCalReason);
     EXPECT_EQ(r.StatusHint.rfind(GetText(c.hintId), 0), 0u) << r.StatusHint;
-    EXPECT_EQ(r.startEnabled, c.status == kStatusReady || c.status == kStatusReadyTwoMicProblem);
+    EXPECT_EQ(r.startEnabled,
+              c.status == ReadinessStatus::Ready || c.status == ReadinessStatus::ReadyTwoMicProblem);
     EXPECT_TRUE(r.freeStartEnabled);
     EXPECT_EQ(r.calibrationEnabled, c.inputRunning);
     EXPECT_EQ(r.correctionEnabled, c.inputRunning);
-    EXPECT_EQ(r.searchReferenceEnabled, c.status == kStatusReady);
+    EXPECT_EQ(r.searchReferenceEnabled, c.status == ReadinessStatus::Ready);
 }
 
 const InputIdentity kAlsa0Right{kIoModeAlsa, "0", "1", kVolumeUnknown};
@@ -76,79 +77,82 @@ const InputIdentity kAlsa0Right{kIoModeAlsa, "0", "1", kVolumeUnknown};
 INSTANTIATE_TEST_SUITE_P(
     States, ReadinessTable,
     ::testing::Values(
-        ReadinessCase{.name = "ready", .status = 1, .noCalReason = 0, .hintId = 198},
-        ReadinessCase{
-            .name = "no_audio_input", .inputRunning = false, .status = 4, .noCalReason = 0, .hintId = 6},
+        ReadinessCase{.name = "ready", .status = ReadinessStatus::Ready, .noCalReason = 0, .hintId = 198},
+        ReadinessCase{.name = "no_audio_input",
+                      .inputRunning = false,
+                      .status = ReadinessStatus::NoAudioInput,
+                      .noCalReason = 0,
+                      .hintId = 6},
         ReadinessCase{.name = "never_calibrated",
                       .calibrationAgeDays = -1,
-                      .status = 2,
+                      .status = ReadinessStatus::CalibrationMissing,
                       .noCalReason = 8,
                       .hintId = 198},
         ReadinessCase{.name = "calibration_360_days_old",
                       .calibrationAgeDays = 360.5,
-                      .status = 2,
+                      .status = ReadinessStatus::CalibrationMissing,
                       .noCalReason = 8,
                       .hintId = 198},
         ReadinessCase{.name = "calibration_359_days_old",
                       .calibrationAgeDays = 359.5,
-                      .status = 1,
+                      .status = ReadinessStatus::Ready,
                       .noCalReason = 0,
                       .hintId = 198},
         ReadinessCase{.name = "other_device_kind",
                       .calibrationInput = {kIoModePulse, "src", "1", 100},
-                      .status = 2,
+                      .status = ReadinessStatus::CalibrationMissing,
                       .noCalReason = 32,
                       .hintId = 198},
         ReadinessCase{.name = "other_alsa_device_and_channel",
                       .calibrationInput = {kIoModeAlsa, "1", "0", kVolumeUnknown},
-                      .status = 2,
+                      .status = ReadinessStatus::CalibrationMissing,
                       .noCalReason = 1 | 2,
                       .hintId = 198},
         ReadinessCase{.name = "other_pulse_volume",
                       .calibrationInput = {kIoModePulse, "src", "1", 100},
                       .currentInput = {kIoModePulse, "src", "1", 90},
-                      .status = 2,
+                      .status = ReadinessStatus::CalibrationMissing,
                       .noCalReason = 4,
                       .hintId = 198},
         ReadinessCase{.name = "other_jack_port",
                       .calibrationInput = {kIoModeJack, "jack", "system:capture_1"},
                       .currentInput = {kIoModeJack, "jack", "system:capture_2"},
-                      .status = 2,
+                      .status = ReadinessStatus::CalibrationMissing,
                       .noCalReason = 2,
                       .hintId = 198},
         ReadinessCase{.name = "correction_missing_for_monitored_c",
                       .correctionForC = false,
-                      .status = 3,
+                      .status = ReadinessStatus::CorrectionMissing,
                       .noCalReason = 0,
                       .hintId = 195},
         ReadinessCase{.name = "calibration_invalid_and_correction_missing",
                       .calibrationAgeDays = -1,
                       .correctionForC = false,
-                      .status = 2,
+                      .status = ReadinessStatus::CalibrationMissing,
                       .noCalReason = 8,
                       .hintId = 195},
         ReadinessCase{.name = "two_inputs_reference_never_calibrated",
                       .twoInputs = true,
                       .referenceCalibrationAgeDays = -1,
-                      .status = 5,
+                      .status = ReadinessStatus::ReadyTwoMicProblem,
                       .noCalReason = 0,
                       .hintId = 198},
         ReadinessCase{.name = "two_inputs_reference_too_old",
                       .twoInputs = true,
                       .referenceCalibrationAgeDays = 361,
                       .correctionForC = false,
-                      .status = 6,
+                      .status = ReadinessStatus::CorrectionMissingTwoMicProblem,
                       .noCalReason = 0,
                       .hintId = 195},
         ReadinessCase{.name = "two_inputs_fresh_reference",
                       .twoInputs = true,
-                      .status = 1,
+                      .status = ReadinessStatus::Ready,
                       .noCalReason = 0,
                       .hintId = 198},
         ReadinessCase{.name = "jack_reference_port_missing",
                       .twoInputs = true,
                       .referenceInputProblem = true,
-                      .status = 5,
+                      .status = ReadinessStatus::ReadyTwoMicProblem,
                       .noCalReason = 0,
                       .hintId = 198}),
     [](const ::testing::TestParamInfo<ReadinessCase>& info) { return std::string(info.param.name); });

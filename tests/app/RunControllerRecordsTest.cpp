@@ -243,7 +243,7 @@ TEST(TimedStop, Code52EndsTheMeasurementAndTheFileHoldsItsRecords) {
         rig.publishBlock(1, t0, t0 + 15 * kSecond, 96.5);
     };
 
-    rig.post(kCmdTimedStop, 0 + kStopTimed);
+    rig.post(kCmdTimedStop, static_cast<std::int64_t>(StopMode::Timed));
 
     EXPECT_EQ(rig.calculator.stops, 1);
     EXPECT_FALSE(rig.controller.GetMessungLaeuft());
@@ -255,7 +255,8 @@ TEST(TimedStop, Code52EndsTheMeasurementAndTheFileHoldsItsRecords) {
 
     TDaten loaded(rig.clock);
     ScriptedFileDialogs dialogs;
-    ASSERT_EQ(LoadFromFile(loaded, rig.running.GetSaveName(), kLoadFull, dialogs), kLoadSucceeded);
+    ASSERT_EQ(LoadFromFile(loaded, rig.running.GetSaveName(), LoadMode::Full, dialogs),
+              LoadResult::Succeeded);
     ASSERT_EQ(loaded.GetWerteAnzahl(), 2);
     const double firstLeq = loaded.GetWert(1).leq;  // packed record: read by value
     EXPECT_NEAR(firstLeq, 97.0, 1e-9);
@@ -269,7 +270,7 @@ TEST(TimedStop, Code52EndsTheMeasurementAndTheFileHoldsItsRecords) {
     EXPECT_EQ(perms & std::filesystem::perms::owner_write, std::filesystem::perms::none);
 
     // Code 52 outside a measurement does nothing.
-    rig.post(kCmdTimedStop, kStopTimed);
+    rig.post(kCmdTimedStop, static_cast<std::int64_t>(StopMode::Timed));
     EXPECT_EQ(rig.calculator.stops, 1);
 }
 
@@ -277,7 +278,7 @@ TEST(Stop, TheUserIsAskedAndMayContinue) {
     RunControllerRig rig;
     rig.makeReady();
     rig.start();
-    rig.ui.addAnswer(kMessageLeft);  // "Messung fortsetzen"
+    rig.ui.addAnswer(MessageButton::Left);  // "Messung fortsetzen"
     rig.controller.aStopMessung();
     EXPECT_TRUE(rig.controller.GetMessungLaeuft());
     ASSERT_EQ(rig.ui.asked().size(), 1u);
@@ -286,7 +287,7 @@ TEST(Stop, TheUserIsAskedAndMayContinue) {
     EXPECT_EQ(rig.ui.asked()[0].leftId, 1124);
     EXPECT_EQ(rig.ui.asked()[0].rightId, 208);
 
-    rig.ui.addAnswer(kMessageRight);  // "Beenden"
+    rig.ui.addAnswer(MessageButton::Right);  // "Beenden"
     rig.controller.aStopMessung();
     EXPECT_FALSE(rig.controller.GetMessungLaeuft());
     EXPECT_EQ(rig.calculator.stops, 1);
@@ -297,20 +298,21 @@ TEST(Stop, TheEndDialogMayKeepTheMeasurementStoppedUntilItFinishes) {
     rig.makeReady();
     rig.start();
     rig.steps.endDialogAnswer.reset();  // the dialog stays open
-    rig.controller.StopMessung(kStopTimed);
+    rig.controller.StopMessung(StopMode::Timed);
     EXPECT_EQ(rig.controller.Phase(), RunPhase::Stopped);
     EXPECT_EQ(rig.settings.run.messung, kMarkerStopped);
     EXPECT_TRUE(std::filesystem::exists(rig.running.GetSaveName()));  // saved at the stop already
 
-    ASSERT_TRUE(rig.controller.FinishMeasurement(1, "geheim"));
+    ASSERT_TRUE(rig.controller.FinishMeasurement(StopMode::Ask, "geheim"));
     EXPECT_EQ(rig.controller.Phase(), RunPhase::Idle);
     EXPECT_EQ(rig.settings.run.messung, kMarkerFinished);
-    EXPECT_FALSE(rig.controller.FinishMeasurement(1, ""));  // nothing left to finish
+    EXPECT_FALSE(rig.controller.FinishMeasurement(StopMode::Ask, ""));  // nothing left to finish
 
     TDaten loaded(rig.clock);
     ScriptedFileDialogs dialogs;
     dialogs.addPassword("geheim");
-    ASSERT_EQ(LoadFromFile(loaded, rig.running.GetSaveName(), kLoadFull, dialogs), kLoadSucceeded);
+    ASSERT_EQ(LoadFromFile(loaded, rig.running.GetSaveName(), LoadMode::Full, dialogs),
+              LoadResult::Succeeded);
     EXPECT_EQ(dialogs.passwordPrompts().size(), 1u);  // the file is encrypted
 }
 
@@ -318,7 +320,7 @@ TEST(Stop, ModeTwoFinishesAtOnceWithAnEmergencyCopyInTheDataFolder) {
     RunControllerRig rig;
     rig.makeReady();
     rig.start();
-    rig.controller.StopMessung(kStopNoAsk);
+    rig.controller.StopMessung(StopMode::NoAsk);
     EXPECT_EQ(rig.controller.Phase(), RunPhase::Idle);
     EXPECT_EQ(rig.steps.endDialogs, 0);
     const std::filesystem::path copy = rig.basisPfad / "Notstop0.dzm";
@@ -360,16 +362,16 @@ TEST(Stop, AProtectedMeasurementIsNeverWrittenUnencrypted) {
     enum class Fault { None, TargetFolderGone };
     const struct {
         const char* name;
-        int stopMode;
+        StopMode stopMode;
         bool endDialogAnswers;  // false: the dialog stays open (or the program dies in it)
         Fault fault;
         bool emergencyCopy;
     } cases[] = {
-        {"finished", kStopTimed, true, Fault::None, false},
-        {"end dialog still open", kStopTimed, false, Fault::None, false},
-        {"save fails at the stop", kStopTimed, false, Fault::TargetFolderGone, true},
-        {"session end", kStopNoAsk, false, Fault::None, true},
-        {"session end, save fails", kStopNoAsk, false, Fault::TargetFolderGone, true},
+        {"finished", StopMode::Timed, true, Fault::None, false},
+        {"end dialog still open", StopMode::Timed, false, Fault::None, false},
+        {"save fails at the stop", StopMode::Timed, false, Fault::TargetFolderGone, true},
+        {"session end", StopMode::NoAsk, false, Fault::None, true},
+        {"session end, save fails", StopMode::NoAsk, false, Fault::TargetFolderGone, true},
     };
     const std::string password = "Geheim!";
     for (const auto& c : cases) {
@@ -404,12 +406,12 @@ TEST(Stop, AProtectedMeasurementIsNeverWrittenUnencrypted) {
             TDaten loaded(rig.clock);
             ScriptedFileDialogs dialogs;
             dialogs.addPassword(password);
-            ASSERT_EQ(LoadFromFile(loaded, file, kLoadFull, dialogs), kLoadSucceeded) << file;
+            ASSERT_EQ(LoadFromFile(loaded, file, LoadMode::Full, dialogs), LoadResult::Succeeded) << file;
             EXPECT_EQ(dialogs.passwordPrompts().size(), 1u) << file << " is encrypted";
             EXPECT_EQ(loaded.GetVeranstaltung(), "Geheimkonzert");
             EXPECT_EQ(loaded.GetWerteAnzahl(), 1);
         }
-        if (c.fault == Fault::TargetFolderGone && c.stopMode == kStopTimed) {
+        if (c.fault == Fault::TargetFolderGone && c.stopMode == StopMode::Timed) {
             // The message about the failed save says where the copy is.
             const std::vector<std::string> texts = rig.questionTexts();
             ASSERT_FALSE(texts.empty());
@@ -426,7 +428,7 @@ TEST(InputAssign, TwoInputModeReturnsAfterTheFinish) {
     rig.makeReady();
     rig.start();
     EXPECT_EQ(rig.controller.InputAssign(), 1);
-    rig.controller.StopMessung(kStopNoAsk);
+    rig.controller.StopMessung(StopMode::NoAsk);
     rig.pump();
     EXPECT_EQ(rig.controller.InputAssign(), 3);
     EXPECT_EQ(rig.engine.InputAssign(), 3);

@@ -41,7 +41,7 @@ TEST_P(StartLimitTable, RefusesALimitAboveTheFullScaleLevel) {
     regulation.messungen[c.slot].Status = c.status;
     regulation.messungen[c.slot].Rot = c.limit;
     rig.makeReady(c.calibration, regulation);
-    rig.ui.addAnswer(kMessageRight);  // "Trotzdem messen" should the headroom question come
+    rig.ui.addAnswer(MessageButton::Right);  // "Trotzdem messen" should the headroom question come
 
     const Status started = controller.aFreeStart();
 
@@ -116,7 +116,7 @@ TEST(StartMeasurement, InputBelowMinus100DbfsAsksFirstAndTheFreeStartDoesNot) {
     rig.makeReady();
     rig.meter.rms = std::pow(10.0, -100.5 / 20.0);
 
-    rig.ui.addAnswer(kMessageRight);  // "Abbruch"
+    rig.ui.addAnswer(MessageButton::Right);  // "Abbruch"
     EXPECT_FALSE(rig.controller.aMessungStarten());
     ASSERT_EQ(rig.ui.asked().size(), 1u);
     const auto& question = rig.ui.asked()[0];
@@ -126,7 +126,7 @@ TEST(StartMeasurement, InputBelowMinus100DbfsAsksFirstAndTheFreeStartDoesNot) {
     EXPECT_EQ(question.rightId, 403);
     EXPECT_FALSE(rig.controller.GetMessungLaeuft());
 
-    rig.ui.addAnswer(kMessageLeft);  // "Trotzdem messen"
+    rig.ui.addAnswer(MessageButton::Left);  // "Trotzdem messen"
     EXPECT_TRUE(rig.controller.aMessungStarten());
     EXPECT_EQ(rig.ui.asked().size(), 2u);
     EXPECT_TRUE(rig.controller.GetMessungLaeuft());
@@ -155,7 +155,7 @@ TEST(StartMeasurement, TheStartActionNeedsReadiness) {
     const Status refused = rig.controller.aMessungStarten();
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), GetText(6));
-    EXPECT_EQ(rig.controller.StatusID(), kStatusNoAudioInput);
+    EXPECT_EQ(rig.controller.StatusID(), ReadinessStatus::NoAudioInput);
     EXPECT_FALSE(rig.controller.GetMessungLaeuft());
 }
 

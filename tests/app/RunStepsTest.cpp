@@ -35,58 +35,58 @@ TEST(RecordFileName, AFixedNameIsTakenOrOverwrittenOnlyWhenTheUserSaysSo) {
     rig.settings.files.fixedFileName = fixed.string();
     rig.current.SetSaveName("old.dzm");
 
-    EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), kFileNameChosen);  // does not exist yet
+    EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), FileNameChoice::Chosen);  // does not exist yet
     EXPECT_EQ(rig.current.GetSaveName(), fixed.string());
     EXPECT_TRUE(rig.ui.asked().empty());
 
     touch(fixed);
-    rig.ui.addAnswer(kMessageLeft);  // "Abbruch": the save dialog would follow; there is none
-    EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), kFileNameCancelled);
+    rig.ui.addAnswer(MessageButton::Left);  // "Abbruch": the save dialog would follow; there is none
+    EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), FileNameChoice::Cancelled);
     EXPECT_EQ(rig.current.GetSaveName(), "");
     ASSERT_EQ(rig.ui.asked().size(), 1u);
     EXPECT_EQ(rig.ui.asked()[0].text,
               GetText(33) + "\r\n" + fixed.string() + "\r\n" + GetText(34) + "\r\n\r\n" + GetText(35));
     EXPECT_EQ(rig.ui.asked()[0].captionId, 36);
-    rig.ui.addAnswer(kMessageRight);  // "Überschreiben"
-    EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), kFileNameChosen);
+    rig.ui.addAnswer(MessageButton::Right);  // "Überschreiben"
+    EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), FileNameChoice::Chosen);
     EXPECT_EQ(rig.current.GetSaveName(), fixed.string());
 
     rig.settings.files.overWritePrompt = false;
-    EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), kFileNameChosen);
+    EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), FileNameChoice::Chosen);
     EXPECT_EQ(rig.ui.asked().size(), 2u);
 }
 
 TEST(RecordFileName, WithoutAnAutomaticFolderThereIsNoName) {
     RunControllerRig rig;
     rig.settings.files.recordFolder = (rig.userPfad / "missing").string();
-    EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), kFileNameCancelled);
+    EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), FileNameChoice::Cancelled);
     rig.settings.files.recordFolder = rig.userPfad.string();
     rig.settings.files.autoFileName = false;
-    EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), kFileNameCancelled);
+    EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), FileNameChoice::Cancelled);
 }
 
 TEST(RecordFileCheck, ShortNamesUnwritablePlacesAndGoodFiles) {
     RunControllerRig rig;
-    EXPECT_EQ(CheckRecordFile("a.dzm"), kFileCheckNameTooShort);
-    EXPECT_EQ(CheckRecordFile((rig.userPfad / "missing/x.dzm").string()), kFileCheckCannotCreate);
-    EXPECT_EQ(CheckRecordFile(rig.userPfad.string()), kFileCheckCannotCreate);  // a folder
+    EXPECT_EQ(CheckRecordFile("a.dzm"), FileCheck::NameTooShort);
+    EXPECT_EQ(CheckRecordFile((rig.userPfad / "missing/x.dzm").string()), FileCheck::CannotCreate);
+    EXPECT_EQ(CheckRecordFile(rig.userPfad.string()), FileCheck::CannotCreate);  // a folder
     const std::filesystem::path good = rig.userPfad / "good.dzm";
-    EXPECT_EQ(CheckRecordFile(good.string()), kFileCheckOk);
+    EXPECT_EQ(CheckRecordFile(good.string()), FileCheck::Ok);
     EXPECT_FALSE(std::filesystem::exists(good));  // the probe leaves nothing behind
     touch(good);
-    EXPECT_EQ(CheckRecordFile(good.string()), kFileCheckOk);
+    EXPECT_EQ(CheckRecordFile(good.string()), FileCheck::Ok);
     EXPECT_EQ(std::filesystem::file_size(good), 1u);  // an existing file is not touched
 }
 
 // The pre-start check without its dialog: what stops a start and what asks first.
 struct PreStartCase {
     const char* name;
-    int fileCheck;
+    FileCheck fileCheck;
     double calibrationAgeDays;  // < 0: never calibrated
     bool kalAb;
     double maxLevel;
-    std::vector<int> answers;
-    int expected;
+    std::vector<MessageButton> answers;
+    PreStartChoice expected;
     std::vector<int> questionCaptions;
 };
 
@@ -97,7 +97,7 @@ class PreStartTable : public ::testing::TestWithParam<PreStartCase> {};
 TEST_P(PreStartTable, DecidesAndAsksAsTheCheckWould) {
     const PreStartCase& c = GetParam();
     RunControllerRig rig;
-    for (const int a : c.answers) rig.ui.addAnswer(a);
+    for (const MessageButton a : c.answers) rig.ui.addAnswer(a);
     PreStartInfo info;
     info.fileCheck = c.fileCheck;
     info.fileName = "/tmp/x.dzm";
@@ -116,30 +116,38 @@ TEST_P(PreStartTable, DecidesAndAsksAsTheCheckWould) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PreStartTable,
     ::testing::Values(
-        PreStartCase{"all_good", kFileCheckOk, 23.0 / 24, true, 140.0, {}, kPreStartGo, {}},
-        PreStartCase{"low_space", kFileCheckLowSpace, 0.1, true, 140.0, {}, kPreStartCancel, {234}},
-        PreStartCase{"short_name", kFileCheckNameTooShort, 0.1, true, 140.0, {}, kPreStartCancel, {234}},
-        PreStartCase{"never_calibrated", kFileCheckOk, -1.0, true, 140.0, {}, kPreStartCancel, {234}},
+        PreStartCase{"all_good", FileCheck::Ok, 23.0 / 24, true, 140.0, {}, PreStartChoice::Go, {}},
+        PreStartCase{"low_space", FileCheck::LowSpace, 0.1, true, 140.0, {}, PreStartChoice::Cancel, {234}},
+        PreStartCase{
+            "short_name", FileCheck::NameTooShort, 0.1, true, 140.0, {}, PreStartChoice::Cancel, {234}},
+        PreStartCase{"never_calibrated", FileCheck::Ok, -1.0, true, 140.0, {}, PreStartChoice::Cancel, {234}},
         PreStartCase{"calibration_25_hours_measure_anyway",
-                     kFileCheckOk,
+                     FileCheck::Ok,
                      25.0 / 24,
                      true,
                      140.0,
-                     {kMessageRight},
-                     kPreStartGo,
+                     {MessageButton::Right},
+                     PreStartChoice::Go,
                      {234}},
         PreStartCase{"calibration_25_hours_cancel",
-                     kFileCheckOk,
+                     FileCheck::Ok,
                      25.0 / 24,
                      true,
                      140.0,
-                     {kMessageLeft},
-                     kPreStartCancel,
+                     {MessageButton::Left},
+                     PreStartChoice::Cancel,
                      {234}},
-        PreStartCase{"old_calibration_without_expiry", kFileCheckOk, 30.0, false, 140.0, {}, kPreStartGo, {}},
         PreStartCase{
-            "headroom_measure_anyway", kFileCheckOk, 0.1, true, 133.4, {kMessageRight}, kPreStartGo, {317}},
-        PreStartCase{"headroom_closed", kFileCheckOk, 0.1, true, 133.4, {}, kPreStartCancel, {317}}),
+            "old_calibration_without_expiry", FileCheck::Ok, 30.0, false, 140.0, {}, PreStartChoice::Go, {}},
+        PreStartCase{"headroom_measure_anyway",
+                     FileCheck::Ok,
+                     0.1,
+                     true,
+                     133.4,
+                     {MessageButton::Right},
+                     PreStartChoice::Go,
+                     {317}},
+        PreStartCase{"headroom_closed", FileCheck::Ok, 0.1, true, 133.4, {}, PreStartChoice::Cancel, {317}}),
     [](const ::testing::TestParamInfo<PreStartCase>& info) { return std::string(info.param.name); });
 
 TEST(PreStartCheck, HeadroomMessageNamesTheMaximumAndWhatCannotBeMonitored) {

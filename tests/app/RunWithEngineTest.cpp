@@ -34,7 +34,7 @@ TEST(RunWithEngine, AStopDuringAFixedBlockStoresThePartialBlockEndingAtTheStop) 
     rig.feedSine(90.0, amplitude);  // 20:00:00 to 20:01:30
     const TDateTime stopAt = rig.clock.NowCorrected();
     ASSERT_EQ(stopAt, eveningAt(1, 30));
-    rig.controller.StopMessung(kStopTimed);
+    rig.controller.StopMessung(StopMode::Timed);
     ASSERT_EQ(rig.controller.Phase(), RunPhase::Idle);
 
     ASSERT_EQ(rig.running.GetNumBlocks(), 2);
@@ -67,7 +67,8 @@ TEST(RunWithEngine, AStopDuringAFixedBlockStoresThePartialBlockEndingAtTheStop) 
 
     TDaten loaded(rig.clock);
     ScriptedFileDialogs dialogs;
-    ASSERT_EQ(LoadFromFile(loaded, rig.running.GetSaveName(), kLoadFull, dialogs), kLoadSucceeded);
+    ASSERT_EQ(LoadFromFile(loaded, rig.running.GetSaveName(), LoadMode::Full, dialogs),
+              LoadResult::Succeeded);
     EXPECT_EQ(loaded.GetNumBlocks(), 2);
     EXPECT_EQ(loaded.GetWerteAnzahl(), values);
     TBlockDaten7 loadedPartial;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/ui/LogindSession.h"
+#include "common/UniqueFd.h"
 
 namespace dezimo {
 namespace {
@@ -28,19 +29,13 @@ class FakeLoginManager final : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
 public:
-    ~FakeLoginManager() override {
-        for (const int fd : readEnds) {
-            ::close(fd);
-        }
-    }
-
-    std::vector<int> readEnds;
+    std::vector<UniqueFd> readEnds;
     QStringList requests;  // "what/mode"
 
     bool released(std::size_t lock) const {
-        pollfd p{readEnds.at(lock), POLLIN, 0};
+        pollfd p{readEnds.at(lock).get(), POLLIN, 0};
         char byte = 0;
-        return ::poll(&p, 1, 0) == 1 && ::read(readEnds.at(lock), &byte, 1) == 0;
+        return ::poll(&p, 1, 0) == 1 && ::read(readEnds.at(lock).get(), &byte, 1) == 0;
     }
 
 public slots:
@@ -51,10 +46,9 @@ public slots:
         if (::pipe2(ends, O_CLOEXEC) != 0) {
             return {};
         }
-        readEnds.push_back(ends[0]);
-        QDBusUnixFileDescriptor lock(ends[1]);  // duplicates
-        ::close(ends[1]);
-        return lock;
+        readEnds.emplace_back(ends[0]);
+        const UniqueFd writeEnd(ends[1]);
+        return QDBusUnixFileDescriptor(writeEnd.get());  // duplicates
     }
 
 signals:

@@ -10,11 +10,14 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
+#include "app/control/CommandCodes.h"
 #include "app/control/RunController.h"
 #include "app/ui/MainValueFields.h"
 #include "app/ui/ProgramMessages.h"
+#include "app/ui/QtCommandSink.h"
 #include "app/ui/StatusColumn.h"
 #include "app/ui/TDZProMaster.h"
 #include "data/DzmFile.h"
@@ -23,6 +26,7 @@
 #include "display/ui/DrawnButton.h"
 #include "display/ui/TTMessage.h"
 #include "display/ui/TinfoWindow.h"
+#include "engine/VuThread.h"
 #include "settings/TemporaryHome.h"
 #include "texts/TextTable.h"
 
@@ -44,6 +48,8 @@ public:
         m_timer.start(20);
     }
     void preferButton(const QString& caption) { m_preferred = caption; }
+    // Runs `before` each time it is about to answer an open window.
+    void beforeAnswering(std::function<void()> before) { m_before = std::move(before); }
 
 private:
     void answerOpenDialogs() {
@@ -51,6 +57,9 @@ private:
             auto* dialog = qobject_cast<QDialog*>(widget);
             if (dialog == nullptr || !dialog->isVisible()) {
                 continue;
+            }
+            if (m_before) {
+                m_before();
             }
             for (DrawnButton* button : dialog->findChildren<DrawnButton*>()) {
                 if (!m_preferred.isEmpty() && button->caption() == m_preferred && button->isVisible()) {
@@ -64,6 +73,7 @@ private:
 
     QTimer m_timer;
     QString m_preferred;
+    std::function<void()> m_before;
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -128,7 +138,7 @@ TEST_F(MainWindowTest, StartsWithLiveLevelsFromTheGeneratorAndShutsDownInOrder) 
     EXPECT_FALSE(window->runController().GetMessungLaeuft());
     // The input runs; never calibrated.
     EXPECT_TRUE(QTest::qWaitFor(
-        [this] { return window->runController().StatusID() == kStatusCalibrationMissing; }, 3000));
+        [this] { return window->runController().StatusID() == ReadinessStatus::CalibrationMissing; }, 3000));
     // A missing event data record is "not calibrated", not an invalid calibration to report.
     EXPECT_FALSE(asked(GetText(105) + "\r\n" + GetText(106))) << questions.join("|").toStdString();
 
@@ -139,8 +149,8 @@ TEST_F(MainWindowTest, StartsWithLiveLevelsFromTheGeneratorAndShutsDownInOrder) 
     ScriptedFileDialogs dialogs;
     SystemClock clock;
     TDaten saved(clock);
-    ASSERT_EQ(LoadFromFile(saved, (basisPfad() / "Default.dzm").string(), kLoadFull, dialogs),
-              kLoadSucceeded);
+    ASSERT_EQ(LoadFromFile(saved, (basisPfad() / "Default.dzm").string(), LoadMode::Full, dialogs),
+              LoadResult::Succeeded);
 
     // The next start reads the record it left and reports nothing about it either.
     open();
@@ -165,8 +175,31 @@ TEST_F(MainWindowTest, AnUnreadableEventDataRecordIsKeptAndReported) {
     ScriptedFileDialogs dialogs;
     SystemClock clock;
     TDaten fresh(clock);
-    EXPECT_EQ(LoadFromFile(fresh, (basisPfad() / "Default.dzm").string(), kLoadFull, dialogs),
-              kLoadSucceeded);
+    EXPECT_EQ(LoadFromFile(fresh, (basisPfad() / "Default.dzm").string(), LoadMode::Full, dialogs),
+              LoadResult::Succeeded);
+}
+
+// The question about an unreadable Default.dzm runs while the window is still being built; the
+// meter's and the readiness notifications that arrive meanwhile must not reach window parts that
+// do not exist yet.
+TEST_F(MainWindowTest, NotificationsDuringAQuestionOfTheCreationAreHarmless) {
+    writeFile(settingsFile(), kNoReminders);
+    writeFile(basisPfad() / "Default.dzm", "damaged");
+    int delivered = 0;
+    answers.beforeAnswering([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QStringLiteral("DZProMaster") && delivered == 0) {
+                for (const int code : {kCmdMeterRepaint, kCmdReadiness}) {
+                    CommandEvent notification(code, 0);
+                    QCoreApplication::sendEvent(widget, &notification);
+                    ++delivered;
+                }
+            }
+        }
+    });
+    open();
+    EXPECT_EQ(delivered, 2);
+    endSession();
 }
 
 TEST_F(MainWindowTest, SessionEndStopsARunningMeasurementWithAnEmergencyCopy) {
@@ -198,7 +231,7 @@ TEST_F(MainWindowTest, SessionEndStopsARunningMeasurementWithAnEmergencyCopy) {
     ScriptedFileDialogs dialogs;
     SystemClock clock;
     TDaten record(clock);
-    ASSERT_EQ(LoadFromFile(record, records[0].string(), kLoadFull, dialogs), kLoadSucceeded);
+    ASSERT_EQ(LoadFromFile(record, records[0].string(), LoadMode::Full, dialogs), LoadResult::Succeeded);
     bool sessionEndLogged = false;
     for (int i = 0; i < record.GetSmsCount(); ++i) {
         sessionEndLogged = sessionEndLogged || record.GetSms(i).meldung == GetText(865);

@@ -23,41 +23,41 @@ DrawnButton* button(TTMessage* window, const char* name) {
 }
 
 // Shows a message with three buttons and answers with `act`.
-int askAndAnswer(std::function<void(TTMessage*)> act) {
+MessageButton askAndAnswer(std::function<void(TTMessage*)> act) {
     WhenShown<TTMessage>(std::move(act));
     TTMessage window;
     window.MyMessage(QStringLiteral("Title"), QStringLiteral("Stop the measurement?"), QStringLiteral("Yes"),
                      QStringLiteral("Later"), QStringLiteral("No"));
-    return window.exec();
+    return static_cast<MessageButton>(window.exec());
 }
 
 TEST_F(MessageWindowTest, EachWayOfClosingGivesItsCode) {
     struct Case {
         const char* what;
         std::function<void(TTMessage*)> act;
-        int expected;
+        MessageButton expected;
     };
     const Case cases[] = {
         {"left button", [](TTMessage* w) { QTest::mouseClick(button(w, "pbLeft"), Qt::LeftButton); },
-         kMessageLeft},
+         MessageButton::Left},
         {"right button", [](TTMessage* w) { QTest::mouseClick(button(w, "pbRight"), Qt::LeftButton); },
-         kMessageRight},
+         MessageButton::Right},
         {"centre button", [](TTMessage* w) { QTest::mouseClick(button(w, "pbCenter"), Qt::LeftButton); },
-         kMessageCentre},
+         MessageButton::Centre},
         {"close icon",
          [](TTMessage* w) {
              auto* strip = w->findChild<TitleStrip*>(QStringLiteral("pbHeader"));
              QTest::mousePress(strip, Qt::LeftButton, {}, strip->closeIconRect().center());
          },
-         kMessageClosed},
-        {"Escape", [](TTMessage* w) { QTest::keyClick(w, Qt::Key_Escape); }, kMessageClosed},
-        {"window closed", [](TTMessage* w) { w->close(); }, kMessageClosed},
+         MessageButton::Closed},
+        {"Escape", [](TTMessage* w) { QTest::keyClick(w, Qt::Key_Escape); }, MessageButton::Closed},
+        {"window closed", [](TTMessage* w) { w->close(); }, MessageButton::Closed},
         {"keyboard on the focused right button",
          [](TTMessage* w) {
              button(w, "pbRight")->setFocus();
              QTest::keyClick(button(w, "pbRight"), Qt::Key_Space);
          },
-         kMessageRight},
+         MessageButton::Right},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(askAndAnswer(c.act), c.expected) << c.what;
@@ -66,7 +66,7 @@ TEST_F(MessageWindowTest, EachWayOfClosingGivesItsCode) {
     }
 }
 
-TEST_F(MessageWindowTest, OnlyARightButtonAnswersFourOrClosed) {
+TEST_F(MessageWindowTest, OnlyARightButtonAnswersRightOrClosed) {
     // Text ids as callers give them: 101 the product name, 1054 OK; ids <= 0 mean no button.
     bool onlyRight = false;
     QString caption;
@@ -76,7 +76,7 @@ TEST_F(MessageWindowTest, OnlyARightButtonAnswersFourOrClosed) {
         caption = button(w, "pbRight")->caption();
         QTest::mouseClick(button(w, "pbRight"), Qt::LeftButton);
     });
-    EXPECT_EQ(ShowMyMessage(QStringLiteral("Saved."), 101, 0, nullptr, 1054, 0), kMessageRight);
+    EXPECT_EQ(ShowMyMessage(QStringLiteral("Saved."), 101, 0, nullptr, 1054, 0), MessageButton::Right);
     EXPECT_TRUE(onlyRight);
     EXPECT_EQ(caption, UiText(1054));
 
@@ -84,11 +84,11 @@ TEST_F(MessageWindowTest, OnlyARightButtonAnswersFourOrClosed) {
         auto* strip = w->findChild<TitleStrip*>(QStringLiteral("pbHeader"));
         QTest::mousePress(strip, Qt::LeftButton, {}, strip->closeIconRect().center());
     });
-    EXPECT_EQ(ShowMyMessageId(62, 101, -1, nullptr, 1054, 0), kMessageClosed);
+    EXPECT_EQ(ShowMyMessageId(62, 101, -1, nullptr, 1054, 0), MessageButton::Closed);
 }
 
 TEST_F(MessageWindowTest, ReleasingOutsideAButtonDoesNotAnswer) {
-    const int answer = askAndAnswer([](TTMessage* w) {
+    const MessageButton answer = askAndAnswer([](TTMessage* w) {
         DrawnButton* left = button(w, "pbLeft");
         QTest::mousePress(left, Qt::LeftButton, {}, left->rect().center());
         QTest::mouseRelease(left, Qt::LeftButton, {}, QPoint(left->width() + 20, left->height() / 2));
@@ -96,20 +96,20 @@ TEST_F(MessageWindowTest, ReleasingOutsideAButtonDoesNotAnswer) {
         EXPECT_EQ(left->state(), ButtonState::Rest);
         QTest::mouseClick(button(w, "pbCenter"), Qt::LeftButton);
     });
-    EXPECT_EQ(answer, kMessageCentre);
+    EXPECT_EQ(answer, MessageButton::Centre);
 }
 
 TEST_F(MessageWindowTest, EnterAcknowledgesANoticeButAnswersNoQuestion) {
     // A question: Enter on the initially focused widget must not pick an answer.
     bool stillOpen = false;
-    const int answer = askAndAnswer([&](TTMessage* w) {
+    const MessageButton answer = askAndAnswer([&](TTMessage* w) {
         QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : w,
                         Qt::Key_Return);
         stillOpen = w->isVisible();
         QTest::keyClick(w, Qt::Key_Escape);
     });
     EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(answer, kMessageClosed);
+    EXPECT_EQ(answer, MessageButton::Closed);
 
     // A notice with its one button: Enter acknowledges it.
     WhenShown<TTMessage>([](TTMessage* w) {
@@ -119,7 +119,7 @@ TEST_F(MessageWindowTest, EnterAcknowledgesANoticeButAnswersNoQuestion) {
     TTMessage notice;
     notice.MyMessage(QStringLiteral("Title"), QStringLiteral("Saved."), QString(), QString(),
                      QStringLiteral("OK"));
-    EXPECT_EQ(notice.exec(), kMessageRight);
+    EXPECT_EQ(static_cast<MessageButton>(notice.exec()), MessageButton::Right);
 }
 
 TEST_F(MessageWindowTest, ButtonsSitAtTheEdgesAndTheCentreButtonInTheGap) {
@@ -196,19 +196,23 @@ TEST_F(MessageWindowTest, PortAsksThroughTheMessageWindow) {
         title = w->findChild<TitleStrip*>(QStringLiteral("pbHeader"))->title();
         QTest::mouseClick(button(w, "pbLeft"), Qt::LeftButton);
     });
-    EXPECT_EQ(port.ShowMyMessage("Calibrate now?", 101, 1054, 403, 0), kMessageLeft);
+    EXPECT_EQ(port.ShowMyMessage("Calibrate now?", 101, 1054, 403, 0), MessageButton::Left);
     EXPECT_EQ(title, UiText(101));
 }
 
 TEST_F(MessageWindowTest, PortCalledFromAWorkerThreadWaitsForTheAnswer) {
     MessageWindowPort port;
-    std::atomic<int> answer{0};
+    MessageButton answer = MessageButton::Closed;
+    std::atomic<bool> answered{false};
     WhenShown<TTMessage>([](TTMessage* w) { QTest::mouseClick(button(w, "pbRight"), Qt::LeftButton); });
-    std::thread worker([&] { answer = port.ShowMyMessage("From a worker", 101, 1054, 403, 0); });
+    std::thread worker([&] {
+        answer = port.ShowMyMessage("From a worker", 101, 1054, 403, 0);
+        answered = true;
+    });
     // The question runs its modal loop on this thread while the worker waits.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answer.load() != 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered.load(); }, 5000));
     worker.join();
-    EXPECT_EQ(answer.load(), kMessageRight);
+    EXPECT_EQ(answer, MessageButton::Right);
 }
 
 }  // namespace

@@ -47,10 +47,10 @@ std::string q(const std::filesystem::path& p) {
 class ConvertCommandTest : public ::testing::Test {
 protected:
     // Loads `file` headless with the given password; returns the load result.
-    int load(const std::filesystem::path& file, const std::string& password) {
+    LoadResult load(const std::filesystem::path& file, const std::string& password) {
         ScriptedFileDialogs dialogs;
         dialogs.addPassword(password);
-        return LoadFromFile(record, file.string(), kLoadFull, dialogs);
+        return LoadFromFile(record, file.string(), LoadMode::Full, dialogs);
     }
 
     TempFolder folder;
@@ -66,7 +66,7 @@ TEST_F(ConvertCommandTest, OldVersionBecomesVersion13AndTheOldFileStays) {
     EXPECT_EQ(readFileBytes(folder / "alt.dzm"), old);
     const ByteVector converted = readFileBytes(folder / "neu.dzm");
     EXPECT_EQ(ByteReader(converted).i32At(0), 13);
-    ASSERT_EQ(load(folder / "neu.dzm", ""), kLoadSucceeded);
+    ASSERT_EQ(load(folder / "neu.dzm", ""), LoadResult::Succeeded);
     EXPECT_EQ(record.GetORT(), "M\xC3\xBCnchen");
     EXPECT_EQ(record.GetWerteAnzahl(), kOldNumValues);
     EXPECT_EQ(record.GetNumBlocks(), kOldNumBlocks);
@@ -83,21 +83,22 @@ TEST_F(ConvertCommandTest, EncryptedFileKeepsItsPasswordOrGetsANewOne) {
                      " --password-fd 3 3<" + q(folder / "pw"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("encrypted"), std::string::npos) << run.output;
-    EXPECT_EQ(load(folder / "gleich.dzm", "geheim"), kLoadSucceeded);
+    EXPECT_EQ(load(folder / "gleich.dzm", "geheim"), LoadResult::Succeeded);
     EXPECT_EQ(record.GetSmsCount(), 3);
 
     run = cli("convert " + q(folder / "alt.dzm") + " " + q(folder / "anders.dzm") + " --password-file " +
               q(folder / "pw") + " --new-password-file " + q(folder / "neu-pw"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(load(folder / "anders.dzm", "geheim"), kLoadCancelled) << "the old password no longer opens it";
-    EXPECT_EQ(load(folder / "anders.dzm", "anders"), kLoadSucceeded);
+    EXPECT_EQ(load(folder / "anders.dzm", "geheim"), LoadResult::Cancelled)
+        << "the old password no longer opens it";
+    EXPECT_EQ(load(folder / "anders.dzm", "anders"), LoadResult::Succeeded);
 
     // Both from the lines of one file on one descriptor: each reads its own line.
     writeFileBytes(folder / "beide", ByteVector{'g', 'e', 'h', 'e', 'i', 'm', '\n', 'n', 'e', 'u', '\n'});
     run = cli("convert " + q(folder / "alt.dzm") + " " + q(folder / "beide.dzm") +
               " --password-fd 3 --new-password-fd 3 3<" + q(folder / "beide"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(load(folder / "beide.dzm", "neu"), kLoadSucceeded);
+    EXPECT_EQ(load(folder / "beide.dzm", "neu"), LoadResult::Succeeded);
 }
 
 TEST_F(ConvertCommandTest, RefusalsNameTheirReason) {

@@ -33,7 +33,7 @@ Bytes currentFile() {
     return buildFileImage(c).value();
 }
 
-bool parses(const Bytes& image, int mode) {
+bool parses(const Bytes& image, LoadMode mode) {
     return parseFileImage(image, mode, TsaveItHeader13{}).ok();
 }
 
@@ -52,7 +52,7 @@ TEST(DamagedFile, EveryTruncationIsRefusedUntilTheFileIsComplete) {
     };
     for (const auto& f : files) {
         SCOPED_TRACE(std::string("version ") + f.name);
-        for (const int mode : {kLoadFull, kLoadHeader}) {
+        for (const LoadMode mode : {LoadMode::Full, LoadMode::Header}) {
             ASSERT_TRUE(parses(f.file, mode));
             // Readable prefixes form one tail: once a prefix reads, every longer one does too.
             std::size_t shortestReadable = f.file.size();
@@ -62,9 +62,10 @@ TEST(DamagedFile, EveryTruncationIsRefusedUntilTheFileIsComplete) {
                 if (ok && shortestReadable == f.file.size()) {
                     shortestReadable = n;
                 }
-                ASSERT_EQ(ok, n >= shortestReadable) << "prefix of " << n << " bytes, mode " << mode;
+                ASSERT_EQ(ok, n >= shortestReadable)
+                    << "prefix of " << n << " bytes, mode " << static_cast<int>(mode);
             }
-            if (mode == kLoadFull) {
+            if (mode == LoadMode::Full) {
                 EXPECT_EQ(shortestReadable, f.file.size() - f.fullReadNeeds);
             } else {
                 EXPECT_LT(shortestReadable, f.file.size() - 2 * 44) << "a header-only read needs no records";
@@ -97,19 +98,19 @@ TEST(DamagedFile, HostileCountsAndLengthsGiveAReason) {
         for (int k = 0; k < 4; ++k) {
             bad[c.offset + k] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.value) >> (8 * k));
         }
-        Result<ParsedImage> parsed = parseFileImage(bad, kLoadFull, TsaveItHeader13{});
+        Result<ParsedImage> parsed = parseFileImage(bad, LoadMode::Full, TsaveItHeader13{});
         ASSERT_FALSE(parsed.ok()) << c.name;
         EXPECT_NE(parsed.error().find(c.reason), std::string::npos) << c.name << ": " << parsed.error();
     }
 
     HandImage v9 = fixedHeaderFile(9);
     v9.i32At(8004, 0x7FFFFFFF);
-    Result<ParsedImage> parsed = parseFileImage(Bytes(v9.bytes()), kLoadFull, TsaveItHeader13{});
+    Result<ParsedImage> parsed = parseFileImage(Bytes(v9.bytes()), LoadMode::Full, TsaveItHeader13{});
     ASSERT_FALSE(parsed.ok());
     EXPECT_NE(parsed.error().find("2147483647 messages"), std::string::npos) << parsed.error();
 
     for (std::size_t n = 0; n < 4; ++n) {
-        EXPECT_FALSE(parses(Bytes(n, 13), kLoadHeader)) << n << " bytes";
+        EXPECT_FALSE(parses(Bytes(n, 13), LoadMode::Header)) << n << " bytes";
     }
 }
 
@@ -121,7 +122,7 @@ TEST(DamagedFile, NegativeCountsReadNoRecords) {
     for (int k = 0; k < 4; ++k) {
         image[272 + k] = 0xFF;  // NumBlock -1
     }
-    Result<ParsedImage> parsed = parseFileImage(image, kLoadFull, TsaveItHeader13{});
+    Result<ParsedImage> parsed = parseFileImage(image, LoadMode::Full, TsaveItHeader13{});
     ASSERT_TRUE(parsed.ok()) << parsed.error();
     EXPECT_TRUE(parsed.value().content.blocks.empty());
 }

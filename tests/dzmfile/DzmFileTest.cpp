@@ -71,9 +71,10 @@ TEST_F(DzmFileTest, PlainRoundTripKeepsEverything) {
     fill(saved);
     ASSERT_TRUE(SaveToFile(saved, path("a.dzm"), "").ok());
     std::string why;
-    ASSERT_EQ(LoadFromFile(loaded, path("a.dzm"), kLoadFull, dialogs, &why), kLoadSucceeded) << why;
+    ASSERT_EQ(LoadFromFile(loaded, path("a.dzm"), LoadMode::Full, dialogs, &why), LoadResult::Succeeded)
+        << why;
     EXPECT_EQ(imageOf(loaded), imageOf(saved)) << firstDifference(imageOf(loaded), imageOf(saved));
-    EXPECT_EQ(loaded.GetStatus(), kStatusComplete);
+    EXPECT_EQ(loaded.GetStatus(), RecordStatus::Complete);
     EXPECT_EQ(loaded.GetWerteAnzahl(), 3);
     EXPECT_EQ(loaded.GetNumBlocks(), 2);
     EXPECT_EQ(loaded.GetSmsCount(), 2);
@@ -96,7 +97,7 @@ TEST_F(DzmFileTest, EncryptedRoundTrip) {
         << "the texts must not appear in the clear";
 
     dialogs.addPassword("Pa\xC3\x9Fwort");
-    ASSERT_EQ(LoadFromFile(loaded, path("geheim.dzm"), kLoadFull, dialogs), kLoadSucceeded);
+    ASSERT_EQ(LoadFromFile(loaded, path("geheim.dzm"), LoadMode::Full, dialogs), LoadResult::Succeeded);
     EXPECT_EQ(imageOf(loaded), plain) << firstDifference(imageOf(loaded), plain);
     EXPECT_EQ(dialogs.passwordPrompts(), std::vector<std::string>{"geheim.dzm"});
     EXPECT_TRUE(dialogs.asked().empty());
@@ -106,9 +107,9 @@ TEST_F(DzmFileTest, WrongPasswordThenTheRightOne) {
     fill(saved);
     ASSERT_TRUE(SaveToFile(saved, path("g.dzm"), "richtig").ok());
     dialogs.addPassword("falsch");
-    dialogs.addAnswer(kMessageRight);  // "Wiederholen"
+    dialogs.addAnswer(MessageButton::Right);  // "Wiederholen"
     dialogs.addPassword("richtig");
-    ASSERT_EQ(LoadFromFile(loaded, path("g.dzm"), kLoadFull, dialogs), kLoadSucceeded);
+    ASSERT_EQ(LoadFromFile(loaded, path("g.dzm"), LoadMode::Full, dialogs), LoadResult::Succeeded);
     EXPECT_EQ(imageOf(loaded), imageOf(saved)) << firstDifference(imageOf(loaded), imageOf(saved));
     ASSERT_EQ(dialogs.asked().size(), 1u);
     const auto& q = dialogs.asked()[0];
@@ -128,28 +129,29 @@ TEST_F(DzmFileTest, GivingUpLeavesTheRecordExactlyAsItWas) {
     w.id = 1;
     w.leq = 90.0;
     other.AddWert(w);
-    other.SetStatus(kStatusComplete);
+    other.SetStatus(RecordStatus::Complete);
     const Bytes before = imageOf(other);
 
     struct Case {
         const char* name;
         std::vector<std::optional<std::string>> passwords;
-        std::vector<int> answers;
+        std::vector<MessageButton> answers;
     } cases[] = {
         {"cancelled prompt", {std::nullopt}, {}},
-        {"declined retry", {"falsch"}, {kMessageLeft}},
-        {"closed retry question", {"falsch"}, {kMessageClosed}},
+        {"declined retry", {"falsch"}, {MessageButton::Left}},
+        {"closed retry question", {"falsch"}, {MessageButton::Closed}},
     };
     for (const Case& c : cases) {
         ScriptedFileDialogs script;
         for (const auto& pw : c.passwords) script.addPassword(pw);
-        for (const int a : c.answers) script.addAnswer(a);
+        for (const MessageButton a : c.answers) script.addAnswer(a);
         std::string why;
-        EXPECT_EQ(LoadFromFile(other, path("g.dzm"), kLoadFull, script, &why), kLoadCancelled) << c.name;
+        EXPECT_EQ(LoadFromFile(other, path("g.dzm"), LoadMode::Full, script, &why), LoadResult::Cancelled)
+            << c.name;
         EXPECT_FALSE(why.empty()) << c.name;
         EXPECT_EQ(imageOf(other), before) << c.name;
         EXPECT_EQ(other.GetWerteAnzahl(), 1) << c.name;
-        EXPECT_EQ(other.GetStatus(), kStatusComplete) << c.name;
+        EXPECT_EQ(other.GetStatus(), RecordStatus::Complete) << c.name;
     }
 }
 
@@ -161,9 +163,9 @@ TEST_F(DzmFileTest, RepeatedWrongPasswordsPauseLongerAndThenStopAsking) {
     }
     dialogs.addPassword("richtig");
     for (int k = 0; k < 5; ++k) {
-        dialogs.addAnswer(kMessageRight);
+        dialogs.addAnswer(MessageButton::Right);
     }
-    ASSERT_EQ(LoadFromFile(loaded, path("g.dzm"), kLoadFull, dialogs), kLoadSucceeded);
+    ASSERT_EQ(LoadFromFile(loaded, path("g.dzm"), LoadMode::Full, dialogs), LoadResult::Succeeded);
     EXPECT_EQ(dialogs.passwordPrompts().size(), 8u);
     EXPECT_EQ(dialogs.asked().size(), 5u) << "from the 6th wrong password on, no question";
     EXPECT_EQ(dialogs.pauses(), (std::vector<int>{2, 3, 4, 5}));
@@ -173,18 +175,19 @@ TEST_F(DzmFileTest, LoadModesOfAnEncryptedFile) {
     fill(saved);
     ASSERT_TRUE(SaveToFile(saved, path("g.dzm"), "richtig").ok());
 
-    // Mode 2: fails at once, without a prompt and without the reset question.
+    // Header only: fails at once, without a prompt and without the reset question.
     std::string why;
-    EXPECT_EQ(LoadFromFile(loaded, path("g.dzm"), kLoadHeader, dialogs, &why), kLoadFailed);
+    EXPECT_EQ(LoadFromFile(loaded, path("g.dzm"), LoadMode::Header, dialogs, &why), LoadResult::Failed);
     EXPECT_NE(why.find("encrypted"), std::string::npos) << why;
     EXPECT_TRUE(dialogs.passwordPrompts().empty());
     EXPECT_TRUE(dialogs.asked().empty());
-    EXPECT_EQ(loaded.GetStatus(), kStatusEmpty);
+    EXPECT_EQ(loaded.GetStatus(), RecordStatus::Empty);
 
-    // Mode 3: asks, reads header and texts only.
+    // Header with password: asks, reads header and texts only.
     dialogs.addPassword("richtig");
-    EXPECT_EQ(LoadFromFile(loaded, path("g.dzm"), kLoadHeaderWithPassword, dialogs), kLoadSucceeded);
-    EXPECT_EQ(loaded.GetStatus(), kStatusHeader);
+    EXPECT_EQ(LoadFromFile(loaded, path("g.dzm"), LoadMode::HeaderWithPassword, dialogs),
+              LoadResult::Succeeded);
+    EXPECT_EQ(loaded.GetStatus(), RecordStatus::Header);
     EXPECT_EQ(loaded.GetVeranstaltung(), "Sommerfest");
     EXPECT_EQ(loaded.GetWerteAnzahl(), 0);
     EXPECT_EQ(loaded.GetNumBlocks(), 0);
@@ -193,10 +196,10 @@ TEST_F(DzmFileTest, LoadModesOfAnEncryptedFile) {
 
 TEST_F(DzmFileTest, MissingFileFailsSilentlyAndResets) {
     fill(loaded);
-    loaded.SetStatus(kStatusComplete);
-    for (const int mode : {kLoadFull, kLoadHeader, kLoadHeaderWithPassword}) {
-        EXPECT_EQ(LoadFromFile(loaded, path("fehlt.dzm"), mode, dialogs), kLoadFailed);
-        EXPECT_EQ(loaded.GetStatus(), kStatusEmpty);
+    loaded.SetStatus(RecordStatus::Complete);
+    for (const LoadMode mode : {LoadMode::Full, LoadMode::Header, LoadMode::HeaderWithPassword}) {
+        EXPECT_EQ(LoadFromFile(loaded, path("fehlt.dzm"), mode, dialogs), LoadResult::Failed);
+        EXPECT_EQ(loaded.GetStatus(), RecordStatus::Empty);
         EXPECT_EQ(loaded.GetWerteAnzahl(), 0);
         EXPECT_EQ(loaded.GetVeranstaltung(), "");
     }
@@ -208,20 +211,20 @@ TEST_F(DzmFileTest, UnreadableFileAsksToResetInFullModeOnly) {
     version6.i32At(0, 6);
     writeFileBytes(folder / "alt.dzm", version6.bytes());
 
-    for (const int mode : {kLoadHeader, kLoadHeaderWithPassword}) {
+    for (const LoadMode mode : {LoadMode::Header, LoadMode::HeaderWithPassword}) {
         fill(loaded);
         std::string why;
-        EXPECT_EQ(LoadFromFile(loaded, path("alt.dzm"), mode, dialogs, &why), kLoadFailed);
+        EXPECT_EQ(LoadFromFile(loaded, path("alt.dzm"), mode, dialogs, &why), LoadResult::Failed);
         EXPECT_NE(why.find("version 6"), std::string::npos) << why;
         EXPECT_EQ(loaded.GetWerteAnzahl(), 0) << "a failed load resets the record";
     }
     EXPECT_TRUE(dialogs.asked().empty());
 
-    dialogs.addAnswer(kMessageRight);  // "Abbruch": the load stays failed
-    EXPECT_EQ(LoadFromFile(loaded, path("alt.dzm"), kLoadFull, dialogs), kLoadFailed);
-    dialogs.addAnswer(kMessageLeft);  // "Zurücksetzen": counts as loaded, record reset
+    dialogs.addAnswer(MessageButton::Right);  // "Abbruch": the load stays failed
+    EXPECT_EQ(LoadFromFile(loaded, path("alt.dzm"), LoadMode::Full, dialogs), LoadResult::Failed);
+    dialogs.addAnswer(MessageButton::Left);  // "Zurücksetzen": counts as loaded, record reset
     fill(loaded);
-    EXPECT_EQ(LoadFromFile(loaded, path("alt.dzm"), kLoadFull, dialogs), kLoadSucceeded);
+    EXPECT_EQ(LoadFromFile(loaded, path("alt.dzm"), LoadMode::Full, dialogs), LoadResult::Succeeded);
     EXPECT_EQ(loaded.GetWerteAnzahl(), 0);
     EXPECT_EQ(loaded.GetVeranstaltung(), "");
     ASSERT_EQ(dialogs.asked().size(), 2u);
@@ -274,7 +277,7 @@ TEST_F(DzmFileTest, FilesThatCannotBeMeasurementsAreRefusedBeforeTheyAreRead) {
 
         const std::uint64_t before = bytesReadByThisProcess();
         std::string why;
-        EXPECT_EQ(LoadFromFile(loaded, file.string(), kLoadHeader, dialogs, &why), kLoadFailed) << c.name;
+        EXPECT_EQ(LoadFromFile(loaded, file.string(), LoadMode::Header, dialogs, &why), LoadResult::Failed) << c.name;
         EXPECT_LT(bytesReadByThisProcess() - before, 64u * 1024u) << c.name;
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
     }
@@ -294,8 +297,8 @@ ByteVector version10File() {
 
 TEST_F(DzmFileTest, ConvertedOldVersionIsSavedAsVersion13OnRequest) {
     writeFileBytes(folder / "v10.dzm", version10File());
-    dialogs.addAnswer(kMessageRight);  // "Abbruch": keep the old file
-    ASSERT_EQ(LoadFromFile(loaded, path("v10.dzm"), kLoadFull, dialogs), kLoadSucceeded);
+    dialogs.addAnswer(MessageButton::Right);  // "Abbruch": keep the old file
+    ASSERT_EQ(LoadFromFile(loaded, path("v10.dzm"), LoadMode::Full, dialogs), LoadResult::Succeeded);
     EXPECT_EQ(readFileBytes(folder / "v10.dzm"), version10File());
     ASSERT_EQ(dialogs.asked().size(), 1u);
     const auto& q = dialogs.asked()[0];
@@ -307,16 +310,16 @@ TEST_F(DzmFileTest, ConvertedOldVersionIsSavedAsVersion13OnRequest) {
     EXPECT_EQ(loaded.GetMaxLEQ(), 97);
     EXPECT_EQ(loaded.GetMaxLeqK(), 97);
 
-    dialogs.addAnswer(kMessageLeft);  // "Speichern"
-    ASSERT_EQ(LoadFromFile(loaded, path("v10.dzm"), kLoadFull, dialogs), kLoadSucceeded);
+    dialogs.addAnswer(MessageButton::Left);  // "Speichern"
+    ASSERT_EQ(LoadFromFile(loaded, path("v10.dzm"), LoadMode::Full, dialogs), LoadResult::Succeeded);
     const ByteVector rewritten = readFileBytes(folder / "v10.dzm");
     EXPECT_EQ(rewritten, imageOf(loaded));
     EXPECT_EQ(ByteReader(rewritten).i32At(0), 13);
 
     // Header-only loads of an old file ask nothing.
     writeFileBytes(folder / "v10b.dzm", version10File());
-    EXPECT_EQ(LoadFromFile(loaded, path("v10b.dzm"), kLoadHeader, dialogs), kLoadSucceeded);
-    EXPECT_EQ(loaded.GetStatus(), kStatusHeader);
+    EXPECT_EQ(LoadFromFile(loaded, path("v10b.dzm"), LoadMode::Header, dialogs), LoadResult::Succeeded);
+    EXPECT_EQ(loaded.GetStatus(), RecordStatus::Header);
     EXPECT_EQ(dialogs.asked().size(), 2u);
 }
 
@@ -326,12 +329,12 @@ TEST_F(DzmFileTest, EncryptedOldVersionStaysEncryptedWhenConverted) {
     ASSERT_TRUE(encrypted.ok());
     writeFileBytes(folder / "v10.dzm", encrypted.value());
     dialogs.addPassword("geheim");
-    dialogs.addAnswer(kMessageLeft);  // "Speichern"
-    ASSERT_EQ(LoadFromFile(loaded, path("v10.dzm"), kLoadFull, dialogs), kLoadSucceeded);
+    dialogs.addAnswer(MessageButton::Left);  // "Speichern"
+    ASSERT_EQ(LoadFromFile(loaded, path("v10.dzm"), LoadMode::Full, dialogs), LoadResult::Succeeded);
     const ByteVector rewritten = readFileBytes(folder / "v10.dzm");
     EXPECT_EQ(ByteReader(rewritten).i32At(0), kEncryptedSignature);
     dialogs.addPassword("geheim");
-    EXPECT_EQ(LoadFromFile(saved, path("v10.dzm"), kLoadFull, dialogs), kLoadSucceeded);
+    EXPECT_EQ(LoadFromFile(saved, path("v10.dzm"), LoadMode::Full, dialogs), LoadResult::Succeeded);
     EXPECT_EQ(saved.GetSoundCard(), "Alte Karte");
     EXPECT_TRUE(saved.IsCurrentVersion());
 }
@@ -346,7 +349,7 @@ TEST_F(DzmFileTest, TextsOfAnyLengthSurviveAndLoseOuterBlanks) {
         "\xE2\x80\x83"
         "Fest");  // an em space is no blank of code <= 32
     ASSERT_TRUE(SaveToFile(saved, path("lang.dzm"), "").ok());
-    ASSERT_EQ(LoadFromFile(loaded, path("lang.dzm"), kLoadFull, dialogs), kLoadSucceeded);
+    ASSERT_EQ(LoadFromFile(loaded, path("lang.dzm"), LoadMode::Full, dialogs), LoadResult::Succeeded);
     EXPECT_EQ(loaded.GetHinweisText(), long3000);
     EXPECT_EQ(loaded.GetPAText(), long1250);
     EXPECT_EQ(loaded.GetORT(), "Leipzig");

@@ -188,7 +188,7 @@ TEST(DzmLayout, SaveToFileWritesTheSameBytes) {
     TempFolder folder;
     VirtualClock clock;
     TDaten record(clock);
-    record.SetContent(sampleContent(), kStatusComplete);
+    record.SetContent(sampleContent(), RecordStatus::Complete);
     const auto fn = folder / "messung.dzm";
     ASSERT_TRUE(SaveToFile(record, fn.string(), "").ok());
     const ByteVector expected = expectedImage();

@@ -11,7 +11,7 @@ namespace {
 
 class OldVersionsTest : public ::testing::Test {
 protected:
-    ParsedImage parse(const HandImage& file, int loadMode = kLoadFull) {
+    ParsedImage parse(const HandImage& file, LoadMode loadMode = LoadMode::Full) {
         Result<ParsedImage> parsed = parseFileImage(Bytes(file.bytes()), loadMode, defaults);
         EXPECT_TRUE(parsed.ok()) << parsed.error();
         return parsed.ok() ? std::move(parsed).value() : ParsedImage{};
@@ -197,7 +197,7 @@ TEST_F(OldVersionsTest, TextHeaderVersionsAreConverted) {
 
 TEST_F(OldVersionsTest, HeaderOnlyLoadsLeaveTheListsEmpty) {
     for (const HandImage& file : {fixedHeaderFile(8), textHeaderFile(12)}) {
-        for (const int mode : {kLoadHeader, kLoadHeaderWithPassword}) {
+        for (const LoadMode mode : {LoadMode::Header, LoadMode::HeaderWithPassword}) {
             const ParsedImage p = parse(file, mode);
             EXPECT_EQ(p.content.header.Soundkarte.empty(), false);
             EXPECT_TRUE(p.content.werte.empty());
@@ -218,7 +218,7 @@ TEST_F(OldVersionsTest, UnreadableVersionsAreRefusedWithAReason) {
     for (const auto& c : cases) {
         HandImage file(9000);
         file.i32At(0, c.version);
-        Result<ParsedImage> parsed = parseFileImage(Bytes(file.bytes()), kLoadFull, defaults);
+        Result<ParsedImage> parsed = parseFileImage(Bytes(file.bytes()), LoadMode::Full, defaults);
         ASSERT_FALSE(parsed.ok()) << c.version;
         EXPECT_NE(parsed.error().find(c.reason), std::string::npos) << parsed.error();
     }

@@ -18,7 +18,7 @@ inline void checkRoundTrip(const ParsedImage& parsed) {
     if (!first) {
         std::abort();
     }
-    Result<ParsedImage> again = parseFileImage(first.value(), kLoadFull, TsaveItHeader13{});
+    Result<ParsedImage> again = parseFileImage(first.value(), LoadMode::Full, TsaveItHeader13{});
     if (!again) {
         std::abort();
     }
@@ -31,16 +31,16 @@ inline void checkRoundTrip(const ParsedImage& parsed) {
 inline void exerciseDzmReader(const std::uint8_t* data, std::size_t size) {
     const Bytes image(data, data + size);
     const TsaveItHeader13 defaults{};
-    for (const int mode : {kLoadFull, kLoadHeader, kLoadHeaderWithPassword}) {
+    for (const LoadMode mode : {LoadMode::Full, LoadMode::Header, LoadMode::HeaderWithPassword}) {
         Result<ParsedImage> parsed = parseFileImage(image, mode, defaults);
-        if (parsed && mode == kLoadFull) {
+        if (parsed && mode == LoadMode::Full) {
             checkRoundTrip(parsed.value());
         }
     }
     if (size >= 4 && ByteReader(image).i32At(0) == kEncryptedSignature) {
         Result<std::optional<Bytes>> plain = decryptFileImage(data + 4, size - 4, "fuzz");
         if (plain && plain.value()) {
-            (void)parseFileImage(*plain.value(), kLoadFull, defaults);
+            (void)parseFileImage(*plain.value(), LoadMode::Full, defaults);
         }
     }
 }

@@ -155,7 +155,7 @@ TEST_F(CsvExportTest, ExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     CsvExportOptions options;
     options.Datei = target.string();
 
-    ScriptedUserInterface declining({kMessageRight});
+    ScriptedUserInterface declining({MessageButton::Right});
     const auto declined = SaveAsCSV(record, options, declining, germanFormats);
     ASSERT_TRUE(declined.ok());
     EXPECT_EQ(declined.value().outcome, CsvExportOutcome::kDeclined);
@@ -173,7 +173,7 @@ TEST_F(CsvExportTest, ExistingFileIsReplacedOnlyWhenTheUserAgrees) {
               CsvExportOutcome::kDeclined);
     EXPECT_EQ(readFileBytes(target), "old content");
 
-    ScriptedUserInterface agreeing({kMessageLeft});
+    ScriptedUserInterface agreeing({MessageButton::Left});
     const auto written = SaveAsCSV(record, options, agreeing, germanFormats);
     ASSERT_TRUE(written.ok());
     EXPECT_EQ(written.value().outcome, CsvExportOutcome::kWritten);
@@ -204,7 +204,7 @@ TEST_F(CsvExportTest, UnwritableTargetIsAnErrorAndLeavesNothing) {
     fs::create_directory(folder / "blocked.csv");
     fs::create_directory(folder / "blocked.csv" / "inside");
     options.Datei = (folder / "blocked.csv").string();
-    ScriptedUserInterface agreeing({kMessageLeft});
+    ScriptedUserInterface agreeing({MessageButton::Left});
     EXPECT_FALSE(SaveAsCSV(record, options, agreeing, germanFormats).ok());
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"blocked.csv"});
 }

@@ -52,7 +52,7 @@ TEST_F(HeaderTest, NewRecordHasTheDefaults) {
     EXPECT_EQ(h.PA, "---");
     EXPECT_EQ(h.KALTEXT, "Nicht durchgeführt");
     EXPECT_EQ(h.KALOFF, "Nicht durchgeführt");
-    EXPECT_EQ(record.GetStatus(), kStatusEmpty);
+    EXPECT_EQ(record.GetStatus(), RecordStatus::Empty);
     EXPECT_TRUE(record.IsCurrentVersion());
 }
 
@@ -185,7 +185,7 @@ TEST_F(HeaderTest, CheckValuesRepairsValuesOutsideTheirRanges) {
         TDatenContent content = record.GetContent();
         content.header.theData.LimitLeqK = 100.0;
         repair.damage(content.header.theData);
-        record.SetContent(content, kStatusComplete);
+        record.SetContent(content, RecordStatus::Complete);
         record.CheckValues();
         EXPECT_TRUE(repair.expected(record.GetHeader().theData)) << repair.name;
     }

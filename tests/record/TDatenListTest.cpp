@@ -139,7 +139,7 @@ TEST_F(ListTest, CopyToTakesHeaderValuesAndBlocksButKeepsTheTargetsMessages) {
     target.AddSms("target message 2");
 
     record.CopyTo(target);
-    EXPECT_EQ(target.GetStatus(), kStatusComplete);
+    EXPECT_EQ(target.GetStatus(), RecordStatus::Complete);
     EXPECT_TRUE(target.Loaded());
     EXPECT_EQ(target.GetVeranstaltung(), "Sommerfest");
     EXPECT_EQ(target.GetMaxLEQ(), 100);
@@ -159,7 +159,7 @@ TEST_F(ListTest, CopyToLeavesOutInvalidRecordsOfALoadedList) {
     TDatenContent content = record.GetContent();
     content.werte = {value(0, 1, 120, 97, 95), value(-1, 2, 0, 0, 0), value(2, 3, 121, 98, 96)};
     content.blocks = {block(-1, 0.0), block(1, 96.0)};
-    record.SetContent(content, kStatusComplete);
+    record.SetContent(content, RecordStatus::Complete);
     EXPECT_EQ(record.GetWerteAnzahl(), 3);
 
     TDaten target(clock);
@@ -195,7 +195,7 @@ TEST_F(ListTest, HeaderConstructorTakesTheHeaderWithEmptyLists) {
     record.SetPAText("Line array");
     record.AddWert(value(0, 1, 120, 97, 95));
     TDaten fromHeader(clock, record.GetHeader());
-    EXPECT_EQ(fromHeader.GetStatus(), kStatusHeader);
+    EXPECT_EQ(fromHeader.GetStatus(), RecordStatus::Header);
     EXPECT_FALSE(fromHeader.Loaded());
     EXPECT_EQ(fromHeader.GetPAText(), "Line array");
     EXPECT_EQ(fromHeader.GetWerteAnzahl(), 0);

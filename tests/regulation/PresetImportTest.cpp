@@ -50,7 +50,7 @@ protected:
 
 TEST_F(PresetImportTest, CancelAtTheSummaryCopiesNothing) {
     TDZPresetHandler h = handler();
-    ScriptedUserInterface ui({kMessageLeft});
+    ScriptedUserInterface ui({MessageButton::Left});
     ScriptedFileNamePrompt prompt({});
     const auto outcome = importPresetFile(h, chosen(), ui, prompt);
     ASSERT_TRUE(outcome.ok());
@@ -65,7 +65,7 @@ TEST_F(PresetImportTest, CancelAtTheSummaryCopiesNothing) {
 
 TEST_F(PresetImportTest, NewFileIsCopiedIntoTheUserFolderAndListed) {
     TDZPresetHandler h = handler();
-    ScriptedUserInterface ui({kMessageRight});
+    ScriptedUserInterface ui({MessageButton::Right});
     ScriptedFileNamePrompt prompt({});
     const auto outcome = importPresetFile(h, chosen(), ui, prompt);
     ASSERT_TRUE(outcome.ok());
@@ -83,7 +83,7 @@ TEST_F(PresetImportTest, ImportedStandardPresetIsListedToo) {
     const auto cipher = PresetCipher::create(kDefaultPresetPassPhrase).value();
     writeFile(dzl, cipher.encipher("[Info]\nInfoD=Standard\n[Messung 1]\nRot=100\n"));
     TDZPresetHandler h = handler();
-    ScriptedUserInterface ui({kMessageRight});
+    ScriptedUserInterface ui({MessageButton::Right});
     ScriptedFileNamePrompt prompt({});
     ASSERT_TRUE(importPresetFile(h, dzl, ui, prompt).value().copied);
     EXPECT_EQ(h.GetPresetCount(), 2);
@@ -96,7 +96,7 @@ TEST_F(PresetImportTest, AFileThatIsNoPresetIsRefusedWithoutAQuestion) {
                                      std::string("[Messung 1]\nDauer=-2147483648\n")}) {
         writeFile(chosen(), bytes);
         TDZPresetHandler h = handler();
-        ScriptedUserInterface ui({kMessageRight});
+        ScriptedUserInterface ui({MessageButton::Right});
         ScriptedFileNamePrompt prompt({});
         const auto outcome = importPresetFile(h, chosen(), ui, prompt);
         ASSERT_FALSE(outcome.ok());
@@ -110,22 +110,26 @@ TEST_F(PresetImportTest, CollisionIsResolvedByTheUser) {
     const std::string old = "[Info]\nInfoD=Alt\n";
     const struct {
         const char* name;
-        std::deque<int> answers;
+        std::deque<MessageButton> answers;
         std::deque<std::optional<std::string>> names;
         std::optional<std::string> expectedTarget;  // nothing = not copied
         std::vector<std::string> expectedProposals;
     } cases[] = {
-        {"cancel", {kMessageRight, kMessageLeft}, {}, std::nullopt, {}},
-        {"closed", {kMessageRight, kMessageClosed}, {}, std::nullopt, {}},
-        {"replace", {kMessageRight, kMessageCentre}, {}, "neu.dup", {}},
-        {"rename", {kMessageRight, kMessageRight}, {"anders"}, "anders.dup", {"neu"}},
+        {"cancel", {MessageButton::Right, MessageButton::Left}, {}, std::nullopt, {}},
+        {"closed", {MessageButton::Right, MessageButton::Closed}, {}, std::nullopt, {}},
+        {"replace", {MessageButton::Right, MessageButton::Centre}, {}, "neu.dup", {}},
+        {"rename", {MessageButton::Right, MessageButton::Right}, {"anders"}, "anders.dup", {"neu"}},
         // A name with folder parts or a hidden name is asked again; an existing one asks again.
         {"rename twice",
-         {kMessageRight, kMessageRight, kMessageRight},
+         {MessageButton::Right, MessageButton::Right, MessageButton::Right},
          {"../../etc/x", ".versteckt", "alt", "frei"},
          "frei.dup",
          {"neu", "neu", "neu", "alt"}},
-        {"rename cancelled", {kMessageRight, kMessageRight}, {std::nullopt}, std::nullopt, {"neu"}},
+        {"rename cancelled",
+         {MessageButton::Right, MessageButton::Right},
+         {std::nullopt},
+         std::nullopt,
+         {"neu"}},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(userDir());

@@ -252,7 +252,7 @@ TEST_F(DezimoSettingsTest, ResetAllSettingsResetsItsListAndKeepsTheRest) {
     visitSettings(s, scramble);
     const DezimoSettings before = s;
     SetCurrentLang(kLangEnglish);
-    ScriptedUserInterface ui({kMessageRight, kMessageClosed, kMessageLeft});
+    ScriptedUserInterface ui({MessageButton::Right, MessageButton::Closed, MessageButton::Left});
     EXPECT_FALSE(askAndResetAllSettings(ui, s));  // "Abbruch"
     EXPECT_FALSE(askAndResetAllSettings(ui, s));  // closed otherwise
     EXPECT_EQ(dump(s), dump(before));

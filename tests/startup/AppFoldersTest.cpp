@@ -99,7 +99,7 @@ TEST(SettingsMigrationQuestion, AskedOnceAndAppliedOnlyOnApply) {
     const std::filesystem::path folder = settingsFolder();
     writeFile(previousSettingsFile(folder), "Lang=2\n");
 
-    ScriptedUserInterface cancel({kMessageLeft});
+    ScriptedUserInterface cancel({MessageButton::Left});
     MigrationOutcome outcome = askSettingsMigration(cancel, folder);
     EXPECT_TRUE(outcome.asked);
     EXPECT_FALSE(outcome.migrated);
@@ -113,14 +113,14 @@ TEST(SettingsMigrationQuestion, AskedOnceAndAppliedOnlyOnApply) {
     EXPECT_EQ(q.rightId, 427);
     EXPECT_TRUE(std::filesystem::exists(previousSettingsFile(folder)));
 
-    ScriptedUserInterface apply({kMessageRight});
+    ScriptedUserInterface apply({MessageButton::Right});
     outcome = askSettingsMigration(apply, folder);
     EXPECT_TRUE(outcome.migrated);
     EXPECT_TRUE(outcome.error.empty());
     EXPECT_FALSE(std::filesystem::exists(previousSettingsFile(folder)));
     EXPECT_EQ(readFile(settingsFile(folder)), "Lang=2\n");
 
-    ScriptedUserInterface again({kMessageRight});
+    ScriptedUserInterface again({MessageButton::Right});
     EXPECT_FALSE(askSettingsMigration(again, folder).asked);
     EXPECT_TRUE(again.asked().empty());
 }

@@ -20,7 +20,7 @@ TEST(CloseRequest, DecisionTable) {
 
 TEST(CloseRequest, RefusesDuringAMeasurementWithItsMessage) {
     SetCurrentLang(kLangGerman);
-    ScriptedUserInterface ui({kMessageLeft});
+    ScriptedUserInterface ui({MessageButton::Left});
     EXPECT_FALSE(FormCloseQuery(false, true, ui));
     ASSERT_EQ(ui.asked().size(), 1u);
     const auto& q = ui.asked().front();
@@ -34,12 +34,13 @@ TEST(CloseRequest, RefusesDuringAMeasurementWithItsMessage) {
 TEST(CloseRequest, AsksWhenIdleAndClosesOnlyOnExit) {
     SetCurrentLang(kLangGerman);
     struct Case {
-        int answer;
+        MessageButton answer;
         bool closes;
     };
-    for (const Case c : {Case{kMessageRight, true}, Case{kMessageLeft, false}, Case{kMessageClosed, false}}) {
+    for (const Case c : {Case{MessageButton::Right, true}, Case{MessageButton::Left, false},
+                         Case{MessageButton::Closed, false}}) {
         ScriptedUserInterface ui({c.answer});
-        EXPECT_EQ(FormCloseQuery(false, false, ui), c.closes) << c.answer;
+        EXPECT_EQ(FormCloseQuery(false, false, ui), c.closes) << static_cast<int>(c.answer);
         ASSERT_EQ(ui.asked().size(), 1u);
         EXPECT_EQ(ui.asked()[0].text, "Dezimo wirklich beenden");
         EXPECT_EQ(ui.asked()[0].captionId, 101);

@@ -32,7 +32,7 @@ protected:
 TEST_F(PresetArgument, OnImportTheFileBecomesTheUserAndCurrentPreset) {
     writeFile(file("club.DZO"), kClubPreset);
     TDZPresetHandler presets = handler();
-    ScriptedUserInterface ui({kMessageRight});
+    ScriptedUserInterface ui({MessageButton::Right});
     EXPECT_EQ(loadPresetArgument(file("club.DZO"), presets, ui), PresetArgumentOutcome::Loaded);
 
     ASSERT_EQ(ui.asked().size(), 1u);
@@ -63,7 +63,7 @@ TEST_F(PresetArgument, DeclinedOrUnreadableFilesChangeNothing) {
     const TDZPreset before = presets.GetPreset(kPresetCurrent);
     const TDZPreset userBefore = presets.GetPreset(kPresetUser);
 
-    ScriptedUserInterface decline({kMessageLeft});
+    ScriptedUserInterface decline({MessageButton::Left});
     EXPECT_EQ(loadPresetArgument(file("club.dzo"), presets, decline), PresetArgumentOutcome::Declined);
 
     for (const char* name : {"notes.dzo", "huge.dzo", "missing.dzo", "null.dzo", "binary.dzo"}) {
