@@ -16,10 +16,11 @@
 namespace dezimo {
 namespace {
 
-// Samples per pass of the test; float32 holds every integer below 2^24 exactly.
+// Samples each test sends through the rings (more than eight rings); float32 holds every
+// integer below 2^24 exactly.
 constexpr std::uint64_t kSamples = 6'000'000;
 constexpr int kMaxBlock = 3000;
-constexpr std::int32_t kChunk = 4096;  // the reader's chunk, as the calculator's
+constexpr std::int32_t kChunk = 2048;  // the reader's chunk, as the calculator's
 static_assert(kSamples < (1u << 24));
 
 // Appends samples 0..kSamples-1 as interleaved stereo float32 frames in blocks of 1..kMaxBlock
@@ -56,12 +57,13 @@ struct ReadLog {
 };
 
 // One reader pass: everything available, chunk by chunk: copy, move on, and check the samples
-// not reported as suspect against their numbers. `beforeCopy(end)` runs between loading the
-// count `end` and the first copy. Returns the samples of the pass.
+// not reported as suspect against their numbers. `beforeCopy(first)` runs between loading the
+// count and the first copy, with the number of the pass's first sample. Returns the samples of
+// the pass.
 template <typename BeforeCopy>
 std::int32_t readPass(const SampleRings& rings, RingReader& reader, ReadLog& log, BeforeCopy beforeCopy) {
     const std::int32_t n = reader.available(rings);
-    beforeCopy(reader.total() + n);
+    beforeCopy(reader.total());
     std::vector<double> one(kChunk), two(kChunk);
     std::int32_t remaining = n;
     while (remaining > 0) {
@@ -123,9 +125,8 @@ TEST(SampleRingsStressTest, AReaderMoreThanARingBehindCountsWhatItLost) {
     ReadLog log;
 
     // The producer runs free. Every fourth pass the reader first stalls until it is more than a
-    // ring behind, and after loading the count it lets the producer write on before it copies,
-    // as a reader preempted in the middle of its pass: the first samples it copies are then
-    // already overwritten.
+    // ring behind, and after loading the count it lets the producer overwrite the first sample
+    // of the pass before it copies, as a reader preempted in the middle of its pass.
     const auto waitFor = [&](std::uint64_t count) {
         while (rings.InWriteCount.load(std::memory_order_acquire) < count &&
                !done.load(std::memory_order_acquire)) {
@@ -139,9 +140,9 @@ TEST(SampleRingsStressTest, AReaderMoreThanARingBehindCountsWhatItLost) {
             waitFor(reader.total() + kRingLength + kMaxBlock);
         }
         const bool last = done.load(std::memory_order_acquire);
-        const std::int32_t n = readPass(rings, reader, log, [&](std::uint64_t end) {
+        const std::int32_t n = readPass(rings, reader, log, [&](std::uint64_t first) {
             if (stall) {
-                waitFor(end + 1);
+                waitFor(first + kRingLength + 1);
             }
         });
         if (n == 0 && last) {
