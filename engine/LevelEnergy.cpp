@@ -60,8 +60,9 @@ inline double powA(double y) {
 }
 
 // On x86-64 the loops are built for three instruction sets and picked at load time; the
-// element-wise IEEE operations give the same results in each.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// element-wise IEEE operations give the same results in each. Not under ThreadSanitizer: it
+// instruments the load-time resolver, which then runs before the sanitizer's runtime exists.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define DEZIMO_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define DEZIMO_VECTOR_CLONES

@@ -1,5 +1,9 @@
 #include "engine/SampleRings.h"
 
+#include <algorithm>
+
+#include "common/Assert.h"
+
 namespace dezimo {
 
 SampleRings::SampleRings()
@@ -28,6 +32,10 @@ FrameLayout interleavedLayout(const void* frames, TSampleFormat format, int chan
 }
 
 namespace {
+
+inline void storeSample(double* ring, std::int32_t index, double value) noexcept {
+    std::atomic_ref<double>(ring[index]).store(value, std::memory_order_relaxed);
+}
 
 // One ring sample from the device sample(s) at p (and p + step when halving).
 template <TSampleFormat F, bool Halve>
@@ -59,19 +67,26 @@ int storeLoop(SampleRings& rings, const FrameLayout& source, int frames) noexcep
     double* const ring1 = rings.InRing1.get();
     double* const ring2 = rings.InRing2.get();
 
-    std::int32_t w = rings.InWritePos.load();
+    // Only the producer stores the counts: it reads back its own last value.
+    const std::uint64_t written = rings.InWriteCount.load(std::memory_order_relaxed);
+    const std::uint64_t end = written + static_cast<std::uint64_t>(count);
+    rings.InWriteClaim.store(end, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);  // the claim before the block's samples
+
+    std::int32_t w = ringIndex(written);
     for (int i = 0; i < count; ++i) {
-        ring1[w] = ringSample<F, Halve>(in1, step);
+        storeSample(ring1, w, ringSample<F, Halve>(in1, step));
         in1 += advance;
         if constexpr (Two) {
-            ring2[w] = ringSample<F, Halve>(in2, step);
+            storeSample(ring2, w, ringSample<F, Halve>(in2, step));
             in2 += advance;
         }
         if (++w == kRingLength) {
             w = 0;
         }
     }
-    rings.InWritePos.exchange(w);
+    rings.InWriteCount.store(end, std::memory_order_release);
+    rings.InWritePos.store(w, std::memory_order_release);
     return count;
 }
 
@@ -106,6 +121,63 @@ int StoreFrames(SampleRings& rings, const FrameLayout& source, TSampleFormat for
             return storeFormat<TSampleFormat::sfFloat64>(rings, source, frames, halve, two);
     }
     return 0;
+}
+
+void copyFromRing(const double* ring, std::int32_t from, std::int32_t count, double* out) noexcept {
+    std::int32_t index = from;
+    for (std::int32_t i = 0; i < count; ++i) {
+        out[i] = loadSample(ring, index);
+        if (++index == kRingLength) {
+            index = 0;
+        }
+    }
+}
+
+namespace {
+
+// The oldest sample the producer has not begun to overwrite, given a loaded `InWriteClaim`:
+// writing sample n overwrites sample n - kRingLength.
+std::uint64_t oldestIntact(std::uint64_t claimed) {
+    return claimed > static_cast<std::uint64_t>(kRingLength) ? claimed - kRingLength : 0;
+}
+
+}  // namespace
+
+void RingReader::skipStored(const SampleRings& rings) {
+    m_total = rings.InWriteCount.load(std::memory_order_acquire);
+    m_available = 0;
+}
+
+std::int32_t RingReader::available(const SampleRings& rings) {
+    const std::uint64_t written = rings.InWriteCount.load(std::memory_order_acquire);
+    VERIFY_OR_DEBUG_ASSERT(written >= m_total) {
+        m_total = written;  // ahead of the producer: these are not the rings it was reading
+    }
+    // Loaded after the count, so at least the count: a block in progress overwrites the oldest
+    // samples, which are therefore skipped as well.
+    const std::uint64_t oldest =
+        std::min(written, oldestIntact(rings.InWriteClaim.load(std::memory_order_relaxed)));
+    if (m_total < oldest) {
+        m_lost += oldest - m_total;
+        m_total = oldest;
+    }
+    m_available = static_cast<std::int32_t>(written - m_total);
+    return m_available;
+}
+
+std::int32_t RingReader::advance(const SampleRings& rings, std::int32_t count) {
+    VERIFY_OR_DEBUG_ASSERT(count >= 0 && count <= m_available) {
+        count = std::clamp(count, 0, m_available);  // never past the published samples
+    }
+    // The sample reads before the claim's load (see the memory ordering in the header).
+    std::atomic_thread_fence(std::memory_order_acquire);
+    const std::uint64_t oldest = oldestIntact(rings.InWriteClaim.load(std::memory_order_relaxed));
+    const std::int32_t suspect =
+        oldest > m_total ? static_cast<std::int32_t>(std::min<std::uint64_t>(oldest - m_total, count)) : 0;
+    m_lost += static_cast<std::uint64_t>(suspect);
+    m_total += static_cast<std::uint64_t>(count);
+    m_available -= count;
+    return suspect;
 }
 
 void AudioFlags::set(AudioFlag flag, bool on) {

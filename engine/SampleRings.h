@@ -1,13 +1,31 @@
 #pragma once
 // The input rings: every sample the engine measures passes through `InRing1` (channel 1, the
 // measuring microphone) and `InRing2` (channel 2, the reference microphone), 720000 doubles
-// each (15 s at 48000 samples/s), with one shared write position `InWritePos`.
+// each (15 s at 48000 samples/s), with one shared write count `InWriteCount` and the write
+// position `InWritePos` derived from it.
 //
-// Exactly one producer at a time appends through `StoreFrames`: it writes the ring elements
-// without a lock and then publishes the new write position with an atomic exchange. Readers
-// keep a private read position r, load `InWritePos` into p once per pass, and read
-// newSampleCount(r, p) samples from r onward, wrapping at kRingLength. A reader that falls more
-// than a whole ring behind loses data silently; there is no overrun flag.
+// Exactly one producer at a time appends through `StoreFrames`; the hand-over from one producer
+// thread to the next must be synchronised (a thread join or a lock). Readers (the level
+// calculator, the meter) each keep their own read position, best in a `RingReader`. There is no
+// back-pressure: a reader more than a ring behind loses the samples the producer overwrote, and
+// its `RingReader` counts them.
+//
+// Memory ordering. One block of the producer, in this order:
+//   1. `InWriteClaim` = the count the block will reach (relaxed), then a release fence: no
+//      sample of the block can become visible before the claim.
+//   2. The samples, each a relaxed atomic store (`std::atomic_ref`): a lagging reader may read
+//      a slot while it is overwritten, and gets the old or the new value, never a torn one.
+//   3. `InWriteCount` and then `InWritePos`, both release stores: they publish the samples.
+// A reader pass:
+//   1. `InWriteCount` with an acquire load: every sample below it is visible with its value.
+//      (`InWritePos` loaded with acquire publishes the same, for readers that need only the
+//      index.)
+//   2. The samples, relaxed atomic loads (`loadSample`, `copyFromRing`).
+//   3. An acquire fence, then `InWriteClaim` (relaxed): a sample read in step 2 may hold a newer
+//      value only if its number is below the claim seen here minus kRingLength (the fences pair
+//      up through the slot that was read), so those samples are known to be suspect.
+// On x86-64 and AArch64 the relaxed sample accesses are plain loads and stores, and on x86-64
+// the fences cost nothing at run time.
 //
 // Thread affinity: `StoreFrames` runs on the producer's thread (an audio callback, a capture
 // thread or a file/generator source) and never allocates, locks, logs or blocks.
@@ -33,16 +51,78 @@ struct SampleRings {
 
     std::unique_ptr<double[]> InRing1;
     std::unique_ptr<double[]> InRing2;
-    // Index of the next sample to be written, 0..kRingLength-1; the same for both rings.
+    // Samples written to each ring since the rings were created. 64 bits never wrap.
+    std::atomic<std::uint64_t> InWriteCount{0};
+    // Index of the next sample to be written, 0..kRingLength-1, the same for both rings: always
+    // ringIndex(InWriteCount).
     std::atomic<std::int32_t> InWritePos{0};
+    // The count the block being written will reach; equal to InWriteCount between blocks.
+    std::atomic<std::uint64_t> InWriteClaim{0};
 };
 
+// The ring index of the sample with the number `sampleNumber` (counted from 0 since the rings
+// were created).
+constexpr std::int32_t ringIndex(std::uint64_t sampleNumber) {
+    return static_cast<std::int32_t>(sampleNumber % kRingLength);
+}
+
+static_assert(std::atomic_ref<double>::is_always_lock_free);
+
+// The sample at `index` of `ring`, read while the producer may write (see the memory ordering
+// above).
+inline double loadSample(const double* ring, std::int32_t index) noexcept {
+    // atomic_ref needs a non-const object; the load does not write.
+    return std::atomic_ref<double>(const_cast<double&>(ring[index])).load(std::memory_order_relaxed);
+}
+
+// Copies `count` samples of `ring` from index `from` on to `out`, wrapping at kRingLength, each
+// read as `loadSample` does.
+void copyFromRing(const double* ring, std::int32_t from, std::int32_t count, double* out) noexcept;
+
 // Samples written since a reader's position `readPos`, given the loaded write position:
-// writePos - readPos, plus kRingLength when negative.
+// writePos - readPos, plus kRingLength when negative. For readers that keep a bare ring index;
+// it cannot tell a reader a whole ring behind from one a little behind.
 constexpr std::int32_t newSampleCount(std::int32_t readPos, std::int32_t writePos) {
     const std::int32_t n = writePos - readPos;
     return n < 0 ? n + kRingLength : n;
 }
+
+// One reader's place in the rings. Once per pass the reader asks how many samples are ready
+// (`available`), reads them from `pos()` on with `loadSample` or `copyFromRing`, wrapping at
+// kRingLength, and moves on past them (`advance`), all at once or chunk by chunk.
+//
+// Overruns: a reader more than a ring behind has lost the samples the producer overwrote.
+// `available` then moves it to the oldest sample the producer is not overwriting yet and counts
+// the skipped ones in `lost()`. Right after that, the producer may overwrite some samples at the
+// start of the pass while they are being read: `advance` finds them and says how many were
+// suspect (0 in normal operation), and counts them as lost, too. A reader that copies before it
+// processes drops them; one that processes in place can only know.
+//
+// Thread affinity: the reader's own thread.
+class RingReader {
+public:
+    // Skips every sample stored so far (not counted as lost): the next pass begins with the
+    // samples written from now on.
+    void skipStored(const SampleRings& rings);
+    // Samples ready to read from pos() on, at most kRingLength.
+    std::int32_t available(const SampleRings& rings);
+    // Moves on past the `count` samples read from pos() on, out of the last `available`.
+    // Returns how many of them, from the first on, the producer may have overwritten while they
+    // were read.
+    std::int32_t advance(const SampleRings& rings, std::int32_t count);
+
+    // Ring index of the next sample to read.
+    std::int32_t pos() const { return ringIndex(m_total); }
+    // Number of the next sample to read: the samples read, skipped or lost so far.
+    std::uint64_t total() const { return m_total; }
+    // Samples overwritten before or while this reader read them, since it was created.
+    std::uint64_t lost() const { return m_lost; }
+
+private:
+    std::uint64_t m_total = 0;
+    std::uint64_t m_lost = 0;
+    std::int32_t m_available = 0;  // of the last `available`, not yet passed by `advance`
+};
 
 // Where the samples of one device block are. Consecutive samples of one channel are
 // `frameStride` samples apart: 1 for separate channel buffers (ASIO, JACK), the number of

@@ -51,7 +51,7 @@ void TVuThread::DoReset() {
     useSecond = m_settings.UseSecondIn();
     RuecklaufZeit = m_settings.RLZ();
     doTwo = m_settings.InputAssign() == 3;
-    lastReadPos = m_rings.InWritePos.load();
+    m_reader.skipStored(m_rings);
     rmsa1.fill(0.0);
     rmsa2.fill(0.0);
     maxIndexRms = kMeterRmsSamples - 1;
@@ -67,14 +67,15 @@ template <bool kTwo>
 void TVuThread::processSamples(std::int32_t count) {
     const double* ring1 = m_rings.InRing1.get();
     const double* ring2 = m_rings.InRing2.get();
+    std::int32_t pos = m_reader.pos();
     for (std::int32_t i = 0; i < count; ++i) {
-        const double x1 = ring1[lastReadPos];
+        const double x1 = loadSample(ring1, pos);
         const double sq1 = x1 * x1;
         rmsVal1 -= rmsa1[rmsIndex];
         rmsa1[rmsIndex] = sq1;
         rmsVal1 += sq1;
         if constexpr (kTwo) {
-            const double x2 = ring2[lastReadPos];
+            const double x2 = loadSample(ring2, pos);
             const double sq2 = x2 * x2;
             rmsVal2 -= rmsa2[rmsIndex];
             rmsa2[rmsIndex] = sq2;
@@ -90,8 +91,8 @@ void TVuThread::processSamples(std::int32_t count) {
         if (++rmsIndex > maxIndexRms) {
             rmsIndex = 0;
         }
-        if (++lastReadPos == kRingLength) {
-            lastReadPos = 0;
+        if (++pos == kRingLength) {
+            pos = 0;
         }
     }
 }
@@ -101,8 +102,7 @@ bool TVuThread::RunTurn() {
         std::lock_guard lock(csLevel);
         DoReset();
     }
-    const std::int32_t p = m_rings.InWritePos.load();
-    const std::int32_t n = newSampleCount(lastReadPos, p);
+    const std::int32_t n = m_reader.available(m_rings);
     if (n <= 0) {
         return false;
     }
@@ -123,6 +123,9 @@ bool TVuThread::RunTurn() {
     } else {
         processSamples<false>(n);
     }
+    // The meter works in place: samples overwritten while it read them (possible only right after
+    // it fell a whole ring behind) are in its window already, which a display value can bear.
+    m_reader.advance(m_rings, n);
 
     {
         std::lock_guard lock(csLevel);

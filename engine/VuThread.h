@@ -65,6 +65,7 @@ public:
 private:
     void threadLoop();
     void DoReset();  // under csLevel
+    // The `count` samples from the reader's position on.
     template <bool kTwo>
     void processSamples(std::int32_t count);
 
@@ -75,7 +76,7 @@ private:
 
     std::atomic<bool> peakResetRequest{false};
     std::atomic<bool> resetRequest{true};
-    std::int32_t lastReadPos = 0;
+    RingReader m_reader;
     bool doTwo = false;
     bool useSecond = false;  // latched at the reset; informational only
     double RuecklaufZeit = 0.0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build with all tests, then the GUI-free
-# libraries' tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz
-# targets for about a minute each (tools/fuzz.sh).
+# libraries' unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer and under
+# ThreadSanitizer, then the fuzz targets for about a minute each (tools/fuzz.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$root/tools/setup.sh"
@@ -12,6 +12,11 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 configure_and_build "$root/build-asan" -DDEZIMO_SANITIZE=ON -DDEZIMO_WITH_GUI=OFF -DDEZIMO_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -L unit
+
+# Data races and lock-order inversions: the first report ends the test with an error.
+configure_and_build "$root/build-tsan" -DDEZIMO_TSAN=ON -DDEZIMO_WITH_GUI=OFF -DDEZIMO_BENCH=OFF
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -L unit
 
 # The file readers under libFuzzer, for a bounded time.
 "$root/tools/fuzz.sh"

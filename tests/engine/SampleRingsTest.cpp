@@ -1,11 +1,12 @@
 // StoreFrames: per-format conversion, halving, ring wrap, interleaved channel choice, and the
-// audio flags that gate device conversion.
+// audio flags that gate device conversion. RingReader: reading across the ring end, overruns.
 #include "engine/SampleRings.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace dezimo {
@@ -24,6 +25,13 @@ std::vector<std::byte> samplesOf(std::initializer_list<T> values) {
     std::vector<std::byte> out(values.size() * sizeof(T));
     std::memcpy(out.data(), std::data(values), out.size());
     return out;
+}
+
+// Stores zeros until the write position is `index`.
+void fillTo(SampleRings& rings, std::int32_t index) {
+    const std::int32_t n = newSampleCount(rings.InWritePos.load(), index);
+    const std::vector<double> zeros(n);
+    StoreFrames(rings, planarLayout(zeros.data()), TSampleFormat::sfFloat64, n, false, false);
 }
 
 struct ConversionCase {
@@ -94,17 +102,18 @@ TEST(StoreFramesTest, WrapsAtTheRingEnd) {
         block[i] = i + 1;
     }
     // A block that ends exactly at the last index leaves the write position at 0.
-    rings.InWritePos = kRingLength - 10;
+    fillTo(rings, kRingLength - 10);
     StoreFrames(rings, planarLayout(block.data()), TSampleFormat::sfFloat64, 10, false, false);
     EXPECT_EQ(rings.InWritePos.load(), 0);
+    EXPECT_EQ(rings.InWriteCount.load(), std::uint64_t{kRingLength});
     EXPECT_EQ(rings.InRing1[kRingLength - 1], 10.0);
     StoreFrames(rings, planarLayout(block.data()), TSampleFormat::sfFloat64, 1, false, false);
     EXPECT_EQ(rings.InRing1[0], 1.0);
     EXPECT_EQ(rings.InWritePos.load(), 1);
 
-    // A block across the end continues at index 0, on both rings.
+    // A block across the end continues at index 0, on both rings; the count goes on.
     std::vector<double> second(10, -2.0);
-    rings.InWritePos = kRingLength - 4;
+    fillTo(rings, kRingLength - 4);
     StoreFrames(rings, planarLayout(block.data(), second.data()), TSampleFormat::sfFloat64, 10, false, true);
     EXPECT_EQ(rings.InRing1[kRingLength - 4], 1.0);
     EXPECT_EQ(rings.InRing1[kRingLength - 1], 4.0);
@@ -112,6 +121,8 @@ TEST(StoreFramesTest, WrapsAtTheRingEnd) {
     EXPECT_EQ(rings.InRing1[5], 10.0);
     EXPECT_EQ(rings.InRing2[5], -2.0);
     EXPECT_EQ(rings.InWritePos.load(), 6);
+    EXPECT_EQ(rings.InWriteCount.load(), 2u * kRingLength + 6);
+    EXPECT_EQ(rings.InWriteClaim.load(), rings.InWriteCount.load());
 
     EXPECT_EQ(newSampleCount(kRingLength - 4, 6), 10);
     EXPECT_EQ(newSampleCount(6, 6), 0);
@@ -120,12 +131,14 @@ TEST(StoreFramesTest, WrapsAtTheRingEnd) {
 
 TEST(StoreFramesTest, EmptyOrInvalidBlocksChangeNothing) {
     SampleRings rings;
-    rings.InWritePos = 17;
+    fillTo(rings, 17);
     const auto in = samplesOf<std::int16_t>({100, 200});
     EXPECT_EQ(StoreFrames(rings, planarLayout(in.data()), TSampleFormat::sfInt16, 0, false, false), 0);
     EXPECT_EQ(StoreFrames(rings, planarLayout(in.data()), TSampleFormat::sfInt16, 1, true, false), 0);
     EXPECT_EQ(StoreFrames(rings, planarLayout(nullptr), TSampleFormat::sfInt16, 2, false, false), 0);
     EXPECT_EQ(rings.InWritePos.load(), 17);
+    EXPECT_EQ(rings.InWriteCount.load(), 17u);
+    EXPECT_EQ(rings.InWriteClaim.load(), 17u);
     EXPECT_EQ(rings.InRing1[17], 0.0);
 }
 
@@ -172,6 +185,106 @@ TEST(StoreFramesTest, InterleavedChannelChoice) {
     EXPECT_EQ(mono.channel2, nullptr);
     EXPECT_EQ(StoreFrames(rings, mono, TSampleFormat::sfFloat32, 3, false, true), 3);
     EXPECT_EQ(interleavedLayout(quad.data(), TSampleFormat::sfFloat32, 2, 2).channel1, nullptr);
+}
+
+// Stores `n` samples on channel 1, each holding its number (the write count before it).
+void storeNumbered(SampleRings& rings, std::int32_t n) {
+    std::vector<double> block(n);
+    const std::uint64_t first = rings.InWriteCount.load();
+    for (std::int32_t i = 0; i < n; ++i) {
+        block[i] = static_cast<double>(first + i);
+    }
+    StoreFrames(rings, planarLayout(block.data()), TSampleFormat::sfFloat64, n, false, false);
+}
+
+TEST(RingReaderTest, ReadsWhatWasWrittenAcrossTheRingEndChunkByChunk) {
+    SampleRings rings;
+    RingReader reader;
+    storeNumbered(rings, kRingLength - 100);
+    reader.skipStored(rings);
+    EXPECT_EQ(reader.available(rings), 0);
+    storeNumbered(rings, 250);
+
+    ASSERT_EQ(reader.available(rings), 250);
+    EXPECT_EQ(reader.pos(), kRingLength - 100);
+    std::vector<double> out(250);
+    copyFromRing(rings.InRing1.get(), reader.pos(), 250, out.data());
+    for (int i = 0; i < 250; ++i) {
+        ASSERT_EQ(out[i], kRingLength - 100 + i) << i;
+    }
+    EXPECT_EQ(reader.advance(rings, 100), 0);
+    EXPECT_EQ(reader.pos(), 0);
+    EXPECT_EQ(reader.advance(rings, 150), 0);
+    EXPECT_EQ(reader.pos(), 150);
+    EXPECT_EQ(reader.total(), std::uint64_t{kRingLength} + 150);
+    EXPECT_EQ(reader.available(rings), 0);
+    EXPECT_EQ(reader.lost(), 0u);  // skipped at the start, not lost
+}
+
+TEST(RingReaderTest, AReaderMoreThanARingBehindSkipsToTheOldestIntactSample) {
+    struct Case {
+        const char* name;
+        std::int32_t written;     // while the reader at sample 0 did not read
+        std::int32_t inProgress;  // samples of a block the producer is still writing
+        std::int32_t lost;
+    };
+    const Case cases[] = {
+        {"exactly a ring behind", kRingLength, 0, 0},
+        {"one sample more", kRingLength + 1, 0, 1},
+        {"several rings", 3 * kRingLength + 7, 0, 2 * kRingLength + 7},
+        {"a block in progress overwrites the oldest", kRingLength, 500, 500},
+        {"a ring behind and a block in progress", 2 * kRingLength, 500, kRingLength + 500},
+        {"behind less than a ring", 1000, 500, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleRings rings;
+        RingReader reader;
+        for (std::int32_t left = c.written; left > 0; left -= kRingLength) {
+            storeNumbered(rings, std::min(left, kRingLength));
+        }
+        rings.InWriteClaim.store(rings.InWriteCount.load() + c.inProgress);  // as between claim and publish
+
+        EXPECT_EQ(reader.available(rings), c.written - c.lost);
+        EXPECT_EQ(reader.lost(), std::uint64_t(c.lost));
+        EXPECT_EQ(reader.total(), std::uint64_t(c.lost));
+        EXPECT_EQ(loadSample(rings.InRing1.get(), reader.pos()), c.lost);  // the oldest sample kept
+    }
+}
+
+TEST(RingReaderTest, SamplesOverwrittenWhileReadAreReportedAndLost) {
+    SampleRings rings;
+    RingReader reader;
+    storeNumbered(rings, kRingLength);
+    ASSERT_EQ(reader.available(rings), kRingLength);
+
+    // The producer overwrites the first 300 samples of the pass before the reader gets to them.
+    storeNumbered(rings, 300);
+    std::vector<double> out(1000);
+    copyFromRing(rings.InRing1.get(), reader.pos(), 1000, out.data());
+    EXPECT_EQ(out[0], kRingLength);  // a newer sample in the place of sample 0
+    EXPECT_EQ(out[300], 300.0);
+    EXPECT_EQ(reader.advance(rings, 1000), 300);
+    EXPECT_EQ(reader.lost(), 300u);
+
+    EXPECT_EQ(reader.advance(rings, kRingLength - 1000), 0);
+    EXPECT_EQ(reader.available(rings), 300);
+    EXPECT_EQ(reader.lost(), 300u);
+}
+
+TEST(RingReaderTest, NeverMovesPastThePublishedSamples) {
+    SampleRings rings;
+    RingReader reader;
+    storeNumbered(rings, 10);
+    ASSERT_EQ(reader.available(rings), 10);
+#ifdef NDEBUG
+    testing::internal::CaptureStderr();
+    reader.advance(rings, 11);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("assertion failed"), std::string::npos);
+    EXPECT_EQ(reader.total(), 10u);
+#else
+    EXPECT_DEATH(reader.advance(rings, 11), "assertion failed");
+#endif
 }
 
 TEST(ConvertInputBufferTest, FollowsTheAudioFlags) {

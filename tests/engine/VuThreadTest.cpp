@@ -215,7 +215,7 @@ TEST_F(VuThreadTest, ResetSkipsOldSamplesAndClearsResults) {
 }
 
 TEST_F(VuThreadTest, ReadsAcrossTheRingEnd) {
-    rings.InWritePos = kRingLength - 1000;
+    store(std::vector<double>(kRingLength - 1000));
     resetMeter();
     play(std::vector<double>(6000, -0.5));
     EXPECT_EQ(rings.InWritePos.load(), 5000);
@@ -224,6 +224,14 @@ TEST_F(VuThreadTest, ReadsAcrossTheRingEnd) {
     // Silence drains the window again; a sum that ends at or below 0 publishes 0.
     play(std::vector<double>(6000, 0.0));
     EXPECT_LT(levels().rms1, 1e-7);
+}
+
+TEST_F(VuThreadTest, AMeterMoreThanARingBehindMeasuresWhatIsStillInTheRing) {
+    store(std::vector<double>(100, 0.9));
+    store(std::vector<double>(kRingLength, 0.1));  // 15 s without a turn: the 0.9 are overwritten
+    EXPECT_TRUE(vu.RunTurn());
+    EXPECT_DOUBLE_EQ(levels().peak1, 0.1);
+    EXPECT_NEAR(levels().rms1, 0.1, 1e-12);  // a whole window of the newest samples
 }
 
 TEST_F(VuThreadTest, PostsARepaintAfterTurnsWithSamples) {
