@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build with all tests, then the GUI-free
 # libraries' tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz
-# targets for about a minute each (tools/fuzz.sh).
+# targets for half a minute each (tools/fuzz.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$root/tools/setup.sh"

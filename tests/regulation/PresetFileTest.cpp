@@ -12,6 +12,8 @@
 #include "regulation/PresetText.h"
 #include "settings/DezimoSettings.h"
 #include "settings/TemporaryHome.h"
+#include "tests/fuzz/FuzzReplay.h"
+#include "tests/fuzz/PresetFuzzTarget.h"
 
 namespace dezimo {
 namespace {
@@ -214,6 +216,10 @@ TEST_F(PresetFileTest, DamagedOrWronglyKeyedFilesGiveTheDefaultsOfEveryKey) {
     writeFile(path("good.dzl"), good);
     setKnownModificationTime(path("good.dzl"));
     EXPECT_EQ(loadPresetFile(path("good.dzl"), nullptr), fileDefaults(path("good.dzl")));
+}
+
+TEST(PresetFuzzInputs, CorpusAndCrashInputsReadCleanlyAndRoundTrip) {
+    fuzz::replayFuzzInputs("preset", &fuzz::exercisePresetReader);
 }
 
 // Every shipped standard preset is exactly its committed source, enciphered under the default
