@@ -140,8 +140,12 @@ TEST_F(DzmFileTest, GivingUpLeavesTheRecordExactlyAsItWas) {
     };
     for (const Case& c : cases) {
         ScriptedFileDialogs script;
-        for (const auto& pw : c.passwords) script.addPassword(pw);
-        for (const int a : c.answers) script.addAnswer(a);
+        for (const auto& pw : c.passwords) {
+            script.addPassword(pw);
+        }
+        for (const int a : c.answers) {
+            script.addAnswer(a);
+        }
         std::string why;
         EXPECT_EQ(LoadFromFile(other, path("g.dzm"), kLoadFull, script, &why), kLoadCancelled) << c.name;
         EXPECT_FALSE(why.empty()) << c.name;
