@@ -54,7 +54,9 @@ std::optional<double> parseDecimal(std::string text) {
 }
 
 std::string formatDecimal(double value) {
-    char buf[64];
+    // Room for the fixed form of every finite double: up to 309 integer digits, or "0." and up to
+    // 324 decimals, and a sign.
+    char buf[400];
     const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     return std::string(buf, result.ptr);
 }

@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <cstdlib>
+#include <limits>
 #include <random>
 
 #include "PresetPrinter.h"
@@ -158,6 +159,22 @@ TEST_F(PresetFileTest, SavingKeepsForeignKeysAndTheByteOrderMarkAndReadsBackEqua
     expected.fn = file.string();
     expected.InfoE = "France  decree";
     EXPECT_EQ(load(file), expected);
+}
+
+// Numbers are written without an exponent, which the reader does not take: the longest fixed
+// forms, of the largest double and of the smallest subnormal, must be written whole.
+TEST_F(PresetFileTest, ExtremeNumbersAreWrittenWholeAndReadBackEqual) {
+    for (const double value : {std::numeric_limits<double>::max(), -1e81,
+                               std::numeric_limits<double>::denorm_min(), -2.2250738585072014e-308, 0.1}) {
+        TDZPreset p = dinPreset();
+        p.messungen[0].Rot = value;
+        p.messungen[2].Gelb = -value;
+        p.isUser = true;
+        const auto file = path("extreme.dup");
+        ASSERT_TRUE(savePresetFile(file, p).ok());
+        p.fn = file.string();
+        EXPECT_EQ(load(file), p) << value;
+    }
 }
 
 TEST_F(PresetFileTest, EightBitAndUtf16TextsAreRead) {
