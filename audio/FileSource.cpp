@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -208,7 +209,7 @@ Result<std::unique_ptr<FileSource>> FileSource::open(const std::string& path, in
         source->m_resampleIn.resize(static_cast<std::size_t>(kMaxBlockFrames) * source->m_channels);
         source->m_resampleOut.resize(static_cast<std::size_t>(kMaxBlockFrames) * source->m_channels);
         source->m_totalFrames =
-            static_cast<std::int64_t>(static_cast<double>(info.frames) * kSampleRate / info.samplerate + 0.5);
+            std::llround(static_cast<double>(info.frames) * kSampleRate / info.samplerate);
         rate += " converted to 48000 Hz";
     }
     source->m_description = path + ": " + formatName(info.format, true) + ", " +

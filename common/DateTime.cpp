@@ -1,5 +1,6 @@
 #include "common/DateTime.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace dezimo {
@@ -39,7 +40,11 @@ TDateTime dateTimeFromUnixMs(std::int64_t unixMs) {
 }
 
 std::int64_t unixMsFromDateTime(TDateTime t) {
-    return static_cast<std::int64_t>(std::llround((t - kUnixEpochDays) * static_cast<double>(kMsPerDay)));
+    // A damaged file can hold any double: clamped to the calendar, every result and every
+    // difference of two results stays far inside 64 bits.
+    const TDateTime inRange = std::isnan(t) ? 0.0 : std::clamp(t, kFirstDateTime, kLastDateTime);
+    return static_cast<std::int64_t>(
+        std::llround((inRange - kUnixEpochDays) * static_cast<double>(kMsPerDay)));
 }
 
 TDateTime encodeDateTime(const DateTimeParts& p) {

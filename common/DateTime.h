@@ -22,17 +22,22 @@ struct DateTimeParts {
     int millisecond = 0;
 };
 
+// Convenience: one millisecond, second, minute as a fraction of a day.
+inline constexpr double kOneMillisecond = 1.0 / 86'400'000.0;
+inline constexpr double kOneSecond = 1.0 / 86'400.0;
+inline constexpr double kOneMinute = 1.0 / 1'440.0;
+
+// The calendar's range: 0001-01-01 00:00 and the last millisecond of 9999-12-31.
+inline constexpr TDateTime kFirstDateTime = -693593.0;
+inline constexpr TDateTime kLastDateTime = 2958466.0 - kOneMillisecond;
+
 TDateTime dateTimeFromUnixMs(std::int64_t unixMs);
-// Rounded to the nearest millisecond.
+// Rounded to the nearest millisecond. A date-time outside the calendar's range counts as its
+// nearest end, NaN as 1899-12-30 00:00 (so decodeDateTime too gives a date of years 1 to 9999).
 std::int64_t unixMsFromDateTime(TDateTime t);
 
 // Valid for the proleptic Gregorian calendar, years 1 to 9999; fields are not range-checked.
 TDateTime encodeDateTime(const DateTimeParts& parts);
 DateTimeParts decodeDateTime(TDateTime t);
-
-// Convenience: one millisecond, second, minute as a fraction of a day.
-inline constexpr double kOneMillisecond = 1.0 / 86'400'000.0;
-inline constexpr double kOneSecond = 1.0 / 86'400.0;
-inline constexpr double kOneMinute = 1.0 / 1'440.0;
 
 }  // namespace dezimo

@@ -12,7 +12,7 @@ namespace dezimo {
 struct LocaleDateTimeFormatter::LocaleHandle {
     explicit LocaleHandle(locale_t l) : loc(l) {}
     ~LocaleHandle() {
-        if (loc != static_cast<locale_t>(0)) {
+        if (loc != nullptr) {
             freelocale(loc);
         }
     }
@@ -39,9 +39,8 @@ std::string timeLocaleName() {
 }  // namespace
 
 LocaleDateTimeFormatter::LocaleDateTimeFormatter(std::string dateFormat, std::string timeFormat)
-    : LocaleDateTimeFormatter(
-          std::make_shared<LocaleHandle>(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))),
-          std::move(dateFormat), std::move(timeFormat), "ANSI_X3.4-1968") {}
+    : LocaleDateTimeFormatter(std::make_shared<LocaleHandle>(newlocale(LC_ALL_MASK, "C", nullptr)),
+                              std::move(dateFormat), std::move(timeFormat), "ANSI_X3.4-1968") {}
 
 LocaleDateTimeFormatter::LocaleDateTimeFormatter(std::shared_ptr<LocaleHandle> locale, std::string dateFormat,
                                                  std::string timeFormat, std::string codeset)
@@ -55,8 +54,8 @@ LocaleDateTimeFormatter LocaleDateTimeFormatter::FromEnvironment() {
     if (name.empty() || name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0) {
         return LocaleDateTimeFormatter(kIsoDate, kIsoTime);
     }
-    const locale_t loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, name.c_str(), static_cast<locale_t>(0));
-    if (loc == static_cast<locale_t>(0)) {
+    const locale_t loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, name.c_str(), nullptr);
+    if (loc == nullptr) {
         return LocaleDateTimeFormatter(kIsoDate, kIsoTime);
     }
     auto handle = std::make_shared<LocaleHandle>(loc);

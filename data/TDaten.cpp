@@ -221,8 +221,9 @@ void TDaten::CheckValues() {
         if (outside(d.LIMITLEQ, 30, 150)) {
             d.LIMITLEQ = 100;
         }
-        if (outside(d.LimitLeqK, 30, 150))
+        if (outside(d.LimitLeqK, 30, 150)) {
             d.LimitLeqK = 100.0;  // also NaN and infinities
+        }
         if (outside(d.LIMITPEAK, 30, 150)) {
             d.LIMITPEAK = 135;
         }

@@ -25,7 +25,6 @@ constexpr int bytesPerSample(TSampleFormat format) {
         case TSampleFormat::sfInt24:
             return 3;
         case TSampleFormat::sfInt32:
-            return 4;
         case TSampleFormat::sfFloat32:
             return 4;
         case TSampleFormat::sfFloat64:

@@ -57,12 +57,13 @@ std::optional<double> parseDecimal(std::string text) {
     return value;
 }
 
-// A value that does not fit gives an empty text, which reads back as invalid, so that the
-// preset is not written (savePresetFile) rather than written with a wrong number.
+// The shortest fixed form that reads back as the same double.
 std::string formatDecimal(double value) {
-    char buf[64];
-    const auto [end, error] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    return error == std::errc() ? std::string(buf, end) : std::string();
+    // Room for the fixed form of every finite double: up to 309 integer digits, or "0." and up to
+    // 324 decimals, and a sign.
+    char buf[400];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    return std::string(buf, result.ptr);
 }
 
 // A value on one line: line breaks in a name would end the key early.

@@ -1,5 +1,6 @@
 #include "settings/SettingsStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -82,9 +83,15 @@ std::string quote(std::string_view s) {
 }
 
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
     return -1;
 }
 
@@ -177,8 +184,11 @@ Status SettingsStore::load() {
     if (!in) {
         return Error{errnoText("cannot open the settings file", m_file)};
     }
+    // Room for the file up to the limit and one byte more, which tells a file beyond it.
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(m_file, sizeError);
     std::string text;
-    text.resize(kMaxFileBytes + 1);
+    text.resize(static_cast<std::size_t>(sizeError ? kMaxFileBytes : std::min(size, kMaxFileBytes)) + 1);
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
     if (in.bad()) {

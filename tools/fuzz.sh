@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz with clang (AddressSanitizer and UndefinedBehavior-
-# Sanitizer on) and runs each for a bounded time, DEZIMO_FUZZ_SECONDS (default 60), on its seed
-# corpus; the working corpus in build-fuzz/corpus grows from run to run. A failure stops the run
-# and leaves the input in build-fuzz/artifacts/<name>: keep it in tests/fuzz/regressions/<name>,
-# where the unit tests replay it.
+# Sanitizer on) and runs each for a bounded time, DEZIMO_FUZZ_SECONDS (default 30, which keeps
+# tools/test.sh short; give more for a deeper search), on its seed corpus; the working corpus in
+# build-fuzz/corpus grows from run to run. A failure stops the run and leaves the input in
+# build-fuzz/artifacts/<name>: keep it in tests/fuzz/regressions/<name>, where the unit tests
+# replay it.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 dir="$root/build-fuzz"
-seconds="${DEZIMO_FUZZ_SECONDS:-60}"
+seconds="${DEZIMO_FUZZ_SECONDS:-30}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DDEZIMO_FUZZ=ON -DDEZIMO_SANITIZE=ON \
     -DDEZIMO_WITH_GUI=OFF -DDEZIMO_BENCH=OFF \

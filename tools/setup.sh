@@ -14,6 +14,8 @@ packages=(
     # tests and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core ffmpeg sox dbus-daemon
+    # checks
+    clang-tidy
 )
 
 missing=()

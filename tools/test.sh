@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build with all tests, then the GUI-free
-# libraries' unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer and under
-# ThreadSanitizer, then the fuzz targets for about a minute each (tools/fuzz.sh).
+# Sets up, builds and runs every test: the normal build with clang-tidy on the changed files
+# (tools/lint.sh) and all tests, then the GUI-free libraries' unit tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer and under ThreadSanitizer, then the fuzz
+# targets for half a minute each (tools/fuzz.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$root/tools/setup.sh"
 
 configure_and_build "$root/build"
+"$root/tools/lint.sh"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
 configure_and_build "$root/build-asan" -DDEZIMO_SANITIZE=ON -DDEZIMO_WITH_GUI=OFF -DDEZIMO_BENCH=OFF

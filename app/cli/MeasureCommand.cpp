@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -232,7 +233,7 @@ int runMeasure(const std::vector<std::string>& arguments) {
     } else {
         std::int64_t total = input.totalFrames();
         if (options.seconds) {
-            const std::int64_t limit = static_cast<std::int64_t>(*options.seconds * kSampleRate + 0.5);
+            const std::int64_t limit = std::llround(*options.seconds * kSampleRate);
             total = total < 0 ? limit : std::min(total, limit);
         }
         ProgressLine progress(total);

@@ -134,10 +134,12 @@ Status parseCorrection(const std::string& text, RecordOptions& o) {
             return Error{"--correction: '" + text + "' is not 'none' or three factors A,C,Z in dB"};
         }
         const Result<double> f = measure::parseNumberOption(text.substr(from, comma - from), "--correction");
-        if (!f)
+        if (!f) {
             return Error{f.error()};
-        if (std::abs(f.value()) > 100.0)
+        }
+        if (std::abs(f.value()) > 100.0) {
             return Error{"--correction: a factor lies outside -100 to 100 dB"};
+        }
         factors[i] = f.value();
         from = comma + 1;
     }
@@ -154,13 +156,15 @@ Result<RecordOptions> parseOptions(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         std::string error;
         if (o.password.parseOption(args, i, error)) {
-            if (!error.empty())
+            if (!error.empty()) {
                 return Error{error};
+            }
             continue;
         }
         const auto value = [&]() -> Result<std::string> {
-            if (i + 1 >= args.size())
+            if (i + 1 >= args.size()) {
                 return Error{arg + " needs a value"};
+            }
             return args[++i];
         };
         if (arg == "--help" || arg == "-h") {
@@ -171,19 +175,19 @@ Result<RecordOptions> parseOptions(const std::vector<std::string>& args) {
             o.levelCheck = false;
         } else if (arg == "--ask-password") {
             o.askPassword = true;
-        } else if (arg == "--realtime") {
-            sourceArgs.push_back(arg);
         } else if (arg == "--generate" || arg == "--channels" || arg == "--start") {
             const Result<std::string> v = value();
-            if (!v)
+            if (!v) {
                 return Error{v.error()};
+            }
             sourceArgs.insert(sourceArgs.end(), {arg, v.value()});
         } else if (arg == "--out" || arg == "--preset" || arg == "--calibration" || arg == "--correction" ||
                    arg == "--minutes" || arg == "--seconds" || arg == "--interval" || arg == "--event" ||
                    arg == "--lang") {
             const Result<std::string> v = value();
-            if (!v)
+            if (!v) {
                 return Error{v.error()};
+            }
             const std::string& text = v.value();
             if (arg == "--out") {
                 o.outPath = text;
@@ -194,17 +198,20 @@ Result<RecordOptions> parseOptions(const std::vector<std::string>& args) {
             } else if (arg == "--lang") {
                 o.lang = text;
             } else if (arg == "--correction") {
-                if (Status c = parseCorrection(text, o); !c)
+                if (Status c = parseCorrection(text, o); !c) {
                     return Error{c.error()};
+                }
             } else if (arg == "--calibration") {
                 const Result<double> calibration = measure::parseCalibrationOption(text, arg);
-                if (!calibration)
+                if (!calibration) {
                     return Error{calibration.error()};
+                }
                 o.calibrationDb = calibration.value();
             } else {
                 const Result<double> n = measure::parseNumberOption(text, arg);
-                if (!n)
+                if (!n) {
                     return Error{n.error()};
+                }
                 const double x = n.value();
                 if (arg == "--interval") {
                     if (x < 1.0 || x > 3600.0 || x != std::floor(x)) {
@@ -212,15 +219,16 @@ Result<RecordOptions> parseOptions(const std::vector<std::string>& args) {
                     }
                     o.valueIntervalSec = static_cast<int>(x);
                 } else {
-                    if (x <= 0.0)
+                    if (x <= 0.0) {
                         return Error{arg + ": the length must be above 0"};
+                    }
                     seconds = arg == "--minutes" ? x * 60.0 : x;
                 }
             }
-        } else if (arg.rfind("--", 0) == 0) {
+        } else if (arg.rfind("--", 0) == 0 && arg != "--realtime") {
             return Error{"unknown option '" + arg + "'"};
         } else {
-            sourceArgs.push_back(arg);
+            sourceArgs.push_back(arg);  // --realtime and the input go to the measurement source
         }
     }
     if (o.showHelp) {
@@ -232,13 +240,16 @@ Result<RecordOptions> parseOptions(const std::vector<std::string>& args) {
         sourceArgs.insert(sourceArgs.end(), {"--seconds", text});
     }
     Result<measure::MeasureOptions> source = measure::parseMeasureOptions(sourceArgs);
-    if (!source)
+    if (!source) {
         return Error{source.error()};
+    }
     o.source = std::move(source).value();
-    if (o.outPath.empty())
+    if (o.outPath.empty()) {
         return Error{"give the measurement file with --out FILE.dzm"};
-    if (std::filesystem::path(o.outPath).extension().empty())
+    }
+    if (std::filesystem::path(o.outPath).extension().empty()) {
         o.outPath += ".dzm";
+    }
     if (o.askPassword && (o.password.fd || o.password.file)) {
         return Error{"--ask-password and a password from a descriptor or file exclude each other"};
     }
@@ -254,15 +265,18 @@ Result<std::string> filePassword(const RecordOptions& o) {
     CliFileDialogs dialogs(o.password);
     const std::string name = std::filesystem::path(o.outPath).filename().string();
     const std::optional<std::string> first = dialogs.AskPassword(name);
-    if (!first)
+    if (!first) {
         return Error{"no password could be read"};
+    }
     if (o.askPassword) {
         const std::optional<std::string> again = dialogs.AskPassword(name + " (again)");
-        if (!again || *again != *first)
+        if (!again || *again != *first) {
             return Error{"the two passwords differ"};
+        }
     }
-    if (first->size() == 1)
+    if (first->size() == 1) {
         return Error{"a file password needs at least 2 characters"};
+    }
     return *first;
 }
 

@@ -33,15 +33,19 @@ MessageButton RecordQuestions::ShowMyMessage(const std::string& text, int captio
     const Button* cancel = nullptr;
     int offered = 0;
     for (const Button& b : buttons) {
-        if (b.id <= 0)
+        if (b.id <= 0) {
             continue;
+        }
         ++offered;
-        if (b.id == kTextMeasureAnyway || b.id == kTextOverwrite)
+        if (b.id == kTextMeasureAnyway || b.id == kTextOverwrite) {
             goOn = &b;
-        if (b.id == kTextExit)
+        }
+        if (b.id == kTextExit) {
             stop = &b;
-        if (b.id == kTextCancel || b.id == kTextCancelMeasurement || b.id == kTextContinueMeasurement)
+        }
+        if (b.id == kTextCancel || b.id == kTextCancelMeasurement || b.id == kTextContinueMeasurement) {
             cancel = &b;
+        }
     }
     const Button* chosen = stop != nullptr ? stop : (m_force && goOn != nullptr) ? goOn : cancel;
     if (chosen == nullptr && offered == 1) {

@@ -50,12 +50,15 @@ int CalibrationInputMismatch(const InputIdentity& calibration, const InputIdenti
         return kNoCalOtherDeviceKind;
     }
     int reasons = 0;
-    if (calibration.device != current.device)
+    if (calibration.device != current.device) {
         reasons |= kNoCalOtherDevice;
-    if (calibration.channel != current.channel)
+    }
+    if (calibration.channel != current.channel) {
         reasons |= kNoCalOtherChannel;
-    if (current.ioMode == kIoModePulse && calibration.volume != current.volume)
+    }
+    if (current.ioMode == kIoModePulse && calibration.volume != current.volume) {
         reasons |= kNoCalOtherVolume;
+    }
     return reasons;
 }
 

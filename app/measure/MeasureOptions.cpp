@@ -25,12 +25,15 @@ Result<int> parseInt(const std::string& text, const std::string& option, int min
 }
 
 Result<int> parseWeighting(const std::string& text, const std::string& option) {
-    if (text == "A" || text == "a")
+    if (text == "A" || text == "a") {
         return 1;
-    if (text == "C" || text == "c")
+    }
+    if (text == "C" || text == "c") {
         return 2;
-    if (text == "Z" || text == "z")
+    }
+    if (text == "Z" || text == "z") {
         return 4;
+    }
     return Error{option + ": '" + text + "' is not a weighting (A, C or Z)"};
 }
 
@@ -44,14 +47,16 @@ Result<int> parseLeqTime(const std::string& text, const std::string& option) {
     const std::string seconds = colon == std::string::npos ? "" : text.substr(colon + 1);
     if (mode == "sliding") {
         const Result<int> s = parseInt(seconds, option + " sliding", 1, kMaxWindowSeconds);
-        if (!s)
+        if (!s) {
             return Error{s.error()};
+        }
         return -8 * s.value();
     }
     if (mode == "fixed") {
         const Result<int> s = parseInt(seconds, option + " fixed", 1, 86400);
-        if (!s)
+        if (!s) {
             return Error{s.error()};
+        }
         if (s.value() >= 60 && s.value() % 60 != 0) {
             return Error{option + " fixed: blocks of a minute or more must be whole minutes, not " + seconds +
                          " s"};
@@ -62,14 +67,18 @@ Result<int> parseLeqTime(const std::string& text, const std::string& option) {
 }
 
 Result<int> parsePeakWindow(const std::string& text, const std::string& option) {
-    if (text == "peak" || text == "2")
+    if (text == "peak" || text == "2") {
         return 2;
-    if (text == "impulse" || text == "1680")
+    }
+    if (text == "impulse" || text == "1680") {
         return 1680;
-    if (text == "fast" || text == "6000")
+    }
+    if (text == "fast" || text == "6000") {
         return 6000;
-    if (text == "slow" || text == "48000")
+    }
+    if (text == "slow" || text == "48000") {
         return 48000;
+    }
     return Error{option + ": '" + text + "' is not peak, impulse, fast or slow"};
 }
 
@@ -94,8 +103,9 @@ const std::vector<OptionRow>& optionTable() {
         {"--generate", true,
          [](MeasureOptions& o, const std::string& v, const std::string& n) {
              const Result<audio::GeneratorSignal> s = audio::parseGeneratorSignal(v);
-             if (!s)
+             if (!s) {
                  return Status(Error{n + ": " + s.error()});
+             }
              o.generator = s.value();
              return Status();
          }},
@@ -139,22 +149,25 @@ const std::vector<OptionRow>& optionTable() {
         {"--start", true,
          [](MeasureOptions& o, const std::string& v, const std::string& n) {
              const Result<std::int64_t> ms = parseStartDateTime(v);
-             if (!ms)
+             if (!ms) {
                  return Status(Error{n + ": " + ms.error()});
+             }
              o.startLocalMs = ms.value();
              return Status();
          }},
         {"--seconds", true,
          [](MeasureOptions& o, const std::string& v, const std::string& n) {
              const Result<double> s = parseNumberOption(v, n);
-             if (s && s.value() <= 0.0)
+             if (s && s.value() <= 0.0) {
                  return Status(Error{n + ": the length must be above 0 s"});
+             }
              return store(s, [&](double seconds) { o.seconds = seconds; });
          }},
         {"--csv", true,
          [](MeasureOptions& o, const std::string& v, const std::string& n) {
-             if (v.empty())
+             if (v.empty()) {
                  return Status(Error{n + ": the file name is empty"});
+             }
              o.csvPath = v;
              return Status();
          }},

@@ -23,8 +23,9 @@ std::string csvField(std::string_view text) {
     std::string quoted = "\"";
     for (char c : text) {
         quoted += c;
-        if (c == '"')
+        if (c == '"') {
             quoted += '"';
+        }
     }
     return quoted + "\"";
 }

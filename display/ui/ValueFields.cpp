@@ -247,7 +247,7 @@ void ValueFields::layOutArea(bool upper) {
                              : LowerFieldRects(area->width(), area->height(), sf);
     const int first = upper ? 0 : 2;
     m_rects[static_cast<std::size_t>(first)] = toPixels(rects[0]);
-    m_rects[static_cast<std::size_t>(first + 1)] = toPixels(rects[1]);
+    m_rects[static_cast<std::size_t>(first) + 1] = toPixels(rects[1]);
     fitDigitFonts();
     fitCaptionFonts();
     area->update();

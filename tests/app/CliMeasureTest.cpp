@@ -34,9 +34,12 @@ std::vector<std::vector<std::string>> csvRows(const std::string& text) {
         std::vector<std::string> fields;
         std::istringstream cells(line);
         std::string cell;
-        while (std::getline(cells, cell, ',')) fields.push_back(cell);
-        if (!line.empty() && line.back() == ',')
+        while (std::getline(cells, cell, ',')) {
+            fields.push_back(cell);
+        }
+        if (!line.empty() && line.back() == ',') {
             fields.emplace_back();
+        }
         rows.push_back(fields);
     }
     return rows;
@@ -118,8 +121,9 @@ TEST(CliMeasure, ClockAlignedBlocksAreReproducibleAndGoToTheCsvFile) {
 
     std::vector<std::vector<std::string>> blocks;
     for (const auto& row : csvRows(records)) {
-        if (row[kRecord] == "block")
+        if (row[kRecord] == "block") {
             blocks.push_back(row);
+        }
     }
     // 10:29:30 to 10:32:00: blocks end at 10:30, 10:31 and 10:32 (the last one at the stop).
     ASSERT_EQ(blocks.size(), 3u);

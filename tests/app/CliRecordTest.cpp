@@ -84,8 +84,9 @@ struct Loaded {
 
 void load(Loaded& loaded, const std::string& file, std::optional<std::string> password = std::nullopt) {
     ScriptedFileDialogs dialogs;
-    if (password)
+    if (password) {
         dialogs.addPassword(password);
+    }
     std::string why;
     ASSERT_EQ(LoadFromFile(loaded.record, file, LoadMode::Full, dialogs, &why), LoadResult::Succeeded) << why;
 }

@@ -31,7 +31,9 @@ inline std::string readFile(const std::string& path) {
 
 inline std::string shellQuote(const std::string& s) {
     std::string quoted = "'";
-    for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : s) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
     return quoted + "'";
 }
 
@@ -46,7 +48,9 @@ inline std::string scratchHome(const ScratchDir& dir) {
 inline CliRun runCliCommand(const ScratchDir& dir, const std::string& environment, const std::string& command,
                             const std::vector<std::string>& args) {
     std::string line = environment + shellQuote(DEZIMO_CLI_PATH) + " " + command;
-    for (const std::string& a : args) line += " " + shellQuote(a);
+    for (const std::string& a : args) {
+        line += " " + shellQuote(a);
+    }
     line += " >" + shellQuote(dir.file("stdout")) + " 2>" + shellQuote(dir.file("stderr")) + " </dev/null";
     const int status = std::system(line.c_str());
     CliRun run;

@@ -64,7 +64,9 @@ TEST(LevelOffsets, AnInvalidCorrectionFactorClearsAllCorrectionData) {
         record.SetKorrVal(kFilterA, 3.0);
         record.SetKorrVal(kFilterC, bad);
         record.SetKorrVal(kFilterZ, -2.0);
-        for (const int id : {1, 2, 4, 8}) record.SetKorrTime(id, 46150.0);
+        for (const int id : {1, 2, 4, 8}) {
+            record.SetKorrTime(id, 46150.0);
+        }
         const OffsetSourceRepairs repairs = RepairOffsetSources(record);
         EXPECT_TRUE(repairs.correctionReset) << bad;
         EXPECT_EQ(repairs.validSources(), OffsetSources::Calibration);
@@ -73,7 +75,9 @@ TEST(LevelOffsets, AnInvalidCorrectionFactorClearsAllCorrectionData) {
             EXPECT_EQ(record.GetKorr(id), 0.0);
             EXPECT_EQ(record.GetKorrText(id), GetText(725));
         }
-        for (const int id : {1, 2, 4, 8}) EXPECT_EQ(record.GetKorrTime(id), 0.0);
+        for (const int id : {1, 2, 4, 8}) {
+            EXPECT_EQ(record.GetKorrTime(id), 0.0);
+        }
     }
 }
 

@@ -70,7 +70,9 @@ TEST(ValueRecords, ACalculatorResetDuringTheRunStartsANewSeriesOfNumbers) {
     rig.makeReady();
     rig.start();
     const TDateTime t0 = rig.clock.NowCorrected();
-    for (int id = 1; id <= 3; ++id) rig.publishValue(id, t0 + id * 10 * kSecond, 90.0);
+    for (int id = 1; id <= 3; ++id) {
+        rig.publishValue(id, t0 + id * 10 * kSecond, 90.0);
+    }
     rig.post(kCmdValueRecords, 3);
     rig.levels.ResetWerteCreate();  // the calculator was reset: numbering starts at 1 again
     rig.publishValue(1, t0 + 40 * kSecond, 95.0);
@@ -120,27 +122,35 @@ TEST_P(LimitEventTable, BeginsAndEndsBecomeSpecialEvents) {
     regulation.messungen[kSlotLeq].Dauer = c.leqDauer;
     rig.makeReady(140.0, regulation);
     rig.current.SetProtStatus(2, 1, 2);  // what every start writes; here also for the idle cases
-    if (c.measuring)
+    if (c.measuring) {
         rig.start();
+    }
     const std::string label = TDZPresetHandler::GetInfo(regulation, c.slot);
 
-    for (const int s : c.states) rig.post(c.code, s);
+    for (const int s : c.states) {
+        rig.post(c.code, s);
+    }
 
     std::vector<std::string> expected;
-    for (const std::string& e : c.expected) expected.push_back(GetText(e == "B" ? 896 : 897) + " " + label);
+    for (const std::string& e : c.expected) {
+        expected.push_back(GetText(e == "B" ? 896 : 897) + " " + label);
+    }
     std::vector<std::string> listed;  // event list, oldest first, without the time
     for (auto it = rig.controller.EventList().rbegin(); it != rig.controller.EventList().rend(); ++it) {
         listed.push_back(it->substr(10));  // "HH:MM:SS: "
     }
     EXPECT_EQ(listed, expected);
     std::vector<std::string> recorded;
-    for (int i = 0; i < rig.running.GetSmsCount(); ++i) recorded.push_back(rig.running.GetSms(i).meldung);
+    for (int i = 0; i < rig.running.GetSmsCount(); ++i) {
+        recorded.push_back(rig.running.GetSms(i).meldung);
+    }
     EXPECT_EQ(recorded, c.inRecord ? expected : std::vector<std::string>{});
     // Only begins carry a balloon, and only while measuring.
     std::vector<std::string> balloons;
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        if (c.measuring && c.expected[i] == "B")
+        if (c.measuring && c.expected[i] == "B") {
             balloons.push_back(expected[i]);
+        }
     }
     EXPECT_EQ(rig.display.balloons, balloons);
     EXPECT_TRUE(rig.questionTexts().empty());  // never a message window
@@ -192,7 +202,9 @@ TEST(EngineErrors, AreReportedAndTheCalculatorIsRestarted) {
     rig.post(kCmdEngineError, 20);
     EXPECT_EQ(rig.calculator.restarts, 1);
     std::vector<std::string> recorded;
-    for (int i = 0; i < rig.running.GetSmsCount(); ++i) recorded.push_back(rig.running.GetSms(i).meldung);
+    for (int i = 0; i < rig.running.GetSmsCount(); ++i) {
+        recorded.push_back(rig.running.GetSms(i).meldung);
+    }
     EXPECT_EQ(recorded,
               (std::vector<std::string>{"Calcer Global Crash", "Calcer Global Restart", "Record Data Problem",
                                         "Record First Assign Crash", "17", "3"}));

@@ -41,8 +41,9 @@ struct FakeCalculator final : CalculatorControl {
     void ResetCalculation(std::int64_t) override { ++resets; }
     bool StopAndWait(int) override {
         ++stops;
-        if (closingPass)
+        if (closingPass) {
             closingPass();
+        }
         return true;
     }
     TDateTime GetLeqHighTime() const override { return leqHighTime; }
@@ -72,8 +73,9 @@ struct TestSteps final : RunSteps {
         return endDialogAnswer;
     }
     void RunCorrectionDialog(TDaten& current) override {
-        if (correctionDialog)
+        if (correctionDialog) {
             correctionDialog(current);
+        }
     }
 };
 
@@ -153,9 +155,12 @@ struct RunControllerRig {
     void pump() {
         for (int round = 0; round < 100; ++round) {
             const std::vector<Command> queued = commands.drain();
-            if (queued.empty())
+            if (queued.empty()) {
                 return;
-            for (const Command& c : queued) controller.HandleCommand(c.code, c.arg);
+            }
+            for (const Command& c : queued) {
+                controller.HandleCommand(c.code, c.arg);
+            }
         }
     }
 
@@ -218,7 +223,9 @@ struct RunControllerRig {
 
     std::vector<std::string> questionTexts() const {
         std::vector<std::string> texts;
-        for (const auto& q : ui.asked()) texts.push_back(q.text);
+        for (const auto& q : ui.asked()) {
+            texts.push_back(q.text);
+        }
         return texts;
     }
 };

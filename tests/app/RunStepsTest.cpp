@@ -97,7 +97,9 @@ class PreStartTable : public ::testing::TestWithParam<PreStartCase> {};
 TEST_P(PreStartTable, DecidesAndAsksAsTheCheckWould) {
     const PreStartCase& c = GetParam();
     RunControllerRig rig;
-    for (const MessageButton a : c.answers) rig.ui.addAnswer(a);
+    for (const MessageButton a : c.answers) {
+        rig.ui.addAnswer(a);
+    }
     PreStartInfo info;
     info.fileCheck = c.fileCheck;
     info.fileName = "/tmp/x.dzm";
@@ -109,7 +111,9 @@ TEST_P(PreStartTable, DecidesAndAsksAsTheCheckWould) {
     info.realPeakLimitDb = 135.5;
     EXPECT_EQ(rig.steps.PreStartCheck(info), c.expected);
     std::vector<int> captions;
-    for (const auto& q : rig.ui.asked()) captions.push_back(q.captionId);
+    for (const auto& q : rig.ui.asked()) {
+        captions.push_back(q.captionId);
+    }
     EXPECT_EQ(captions, c.questionCaptions);
 }
 

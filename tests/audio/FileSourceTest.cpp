@@ -45,7 +45,9 @@ Delivered feedThroughRings(SampleSource& source) {
 
 double rmsDb(const std::vector<double>& x, std::size_t from, std::size_t to) {
     double sum = 0.0;
-    for (std::size_t i = from; i < to; ++i) sum += x[i] * x[i];
+    for (std::size_t i = from; i < to; ++i) {
+        sum += x[i] * x[i];
+    }
     return 10.0 * std::log10(sum / (to - from));
 }
 
@@ -165,7 +167,7 @@ TEST(FileSource, TakesTheFirstTwoChannelsAsMeasuringAndReference) {
 TEST(FileSource, RefusesWhatItCannotReadWithTheReason) {
     ScratchDir dir;
     std::ofstream(dir.file("notes.txt")) << "this is not audio, just some words in a text file\n";
-    std::ofstream(dir.file("empty.wav"));
+    ASSERT_TRUE(std::ofstream(dir.file("empty.wav")).is_open());
     ASSERT_TRUE(writeAudioFile(dir.file("mono.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 1, 100,
                                sineSignal(1000, -20, 48000)));
     ASSERT_TRUE(writeAudioFile(dir.file("nothing.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 0,

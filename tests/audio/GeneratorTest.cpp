@@ -34,7 +34,9 @@ std::vector<double> readAll(SampleSource& source, int channel = 0) {
 
 double rms(const std::vector<double>& x) {
     double sum = 0.0;
-    for (double v : x) sum += v * v;
+    for (double v : x) {
+        sum += v * v;
+    }
     return std::sqrt(sum / x.size());
 }
 
@@ -148,7 +150,9 @@ TEST(SignalGenerator, PinkNoiseHasTheRmsOfASineAtTheSameLevel) {
         const SourceBlock b = gen.read(4800).value();
         ASSERT_EQ(b.frameCount, 4800);
         const double* x = static_cast<const double*>(b.frames);
-        for (int f = 0; f < 4800; ++f) sum += x[f] * x[f];
+        for (int f = 0; f < 4800; ++f) {
+            sum += x[f] * x[f];
+        }
     }
     EXPECT_NEAR(10.0 * std::log10(sum / (blocks * 4800.0)), -20.0 - 3.0103, 0.1);
 }
@@ -158,10 +162,13 @@ void fft(std::vector<std::complex<double>>& a) {
     const std::size_t n = a.size();
     for (std::size_t i = 1, j = 0; i < n; ++i) {
         std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
+        for (; j & bit; bit >>= 1) {
+            j ^= bit;
+        }
         j ^= bit;
-        if (i < j)
+        if (i < j) {
             std::swap(a[i], a[j]);
+        }
     }
     for (std::size_t len = 2; len <= n; len <<= 1) {
         const std::complex<double> w = std::polar(1.0, -2.0 * std::numbers::pi / len);
@@ -189,15 +196,18 @@ TEST(PinkNoise, CarriesEqualEnergyPerOctaveThatIsMinusThreeDbPerOctaveDensity) {
             buf[i] = pink.next() * hann;
         }
         fft(buf);
-        for (std::size_t k = 0; k < kSegment / 2; ++k) power[k] += std::norm(buf[k]);
+        for (std::size_t k = 0; k < kSegment / 2; ++k) {
+            power[k] += std::norm(buf[k]);
+        }
     }
     // Energy of the octave bands [f, 2f) from 31.25 Hz to 16 kHz.
     const double binHz = 48000.0 / kSegment;
     std::vector<double> octaveDb;
     for (double f = 31.25; f < 16000.0; f *= 2.0) {
         double e = 0.0;
-        for (std::size_t k = static_cast<std::size_t>(std::ceil(f / binHz)); k * binHz < 2.0 * f; ++k)
+        for (std::size_t k = static_cast<std::size_t>(std::ceil(f / binHz)); k * binHz < 2.0 * f; ++k) {
             e += power[k];
+        }
         octaveDb.push_back(10.0 * std::log10(e));
     }
     const double mean = std::accumulate(octaveDb.begin(), octaveDb.end(), 0.0) / octaveDb.size();

@@ -84,8 +84,9 @@ EngineSettingsValues tenSecondWindows(int leqFilter = 1) {
 class EnergyMean {
 public:
     void add(double x) {
-        if (x != 0.0)
+        if (x != 0.0) {
             m_sum += std::pow(10.0, (10.0 * std::log10(x * x) + kOffset) / kQ);
+        }
         ++m_count;
     }
     double db() const { return kQ * std::log10(m_sum / m_count); }
@@ -99,7 +100,9 @@ private:
 double sineLevelDb(double dbfs) {
     EnergyMean mean;
     const auto sine = sineSignal(1000.0, dbfs, 48000);
-    for (int n = 0; n < 48000; ++n) mean.add(sine(n, 0));
+    for (int n = 0; n < 48000; ++n) {
+        mean.add(sine(n, 0));
+    }
     return mean.db();
 }
 
@@ -195,7 +198,9 @@ TEST(MeasureSource, PinkNoiseUnweightedEqualsItsEnergyMeanOverTheWholeMeasuremen
     EnergyMean mean;
     PinkNoise twin;  // the generator's noise with the same default seed
     const double rms = 0.1 / std::numbers::sqrt2;
-    for (std::int64_t n = 0; n < static_cast<std::int64_t>(seconds * 48000); ++n) mean.add(rms * twin.next());
+    for (std::int64_t n = 0; n < static_cast<std::int64_t>(seconds * 48000); ++n) {
+        mean.add(rms * twin.next());
+    }
     EXPECT_NEAR(m.leqFull, mean.db(), 0.01);
 }
 

@@ -74,8 +74,9 @@ inline bool writeAudioFile(const std::string& path, int format, int rate, int ch
         sf_count_t written = 0;
         if (subtype == SF_FORMAT_PCM_16) {
             shorts.resize(count);
-            for (std::size_t i = 0; i < count; ++i)
+            for (std::size_t i = 0; i < count; ++i) {
                 shorts[i] = static_cast<short>(integer(doubles[i], 32767.0));
+            }
             written = sf_writef_short(file, shorts.data(), n);
         } else if (subtype == SF_FORMAT_PCM_24 || subtype == SF_FORMAT_PCM_32) {
             ints.resize(count);

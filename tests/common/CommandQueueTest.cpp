@@ -13,7 +13,9 @@ TEST(CommandQueue, DeliversInOrderAcrossThreadsAndDropsWhileDisabled) {
     queue.PostCommand(1, 1);
     queue.setEnabled(true);
     std::thread poster([&] {
-        for (int i = 0; i < 100; ++i) queue.PostCommand(45, i);
+        for (int i = 0; i < 100; ++i) {
+            queue.PostCommand(45, i);
+        }
     });
     poster.join();
     ASSERT_TRUE(queue.waitForCommand(0));

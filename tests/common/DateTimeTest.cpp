@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <limits>
+
 #include "common/DateTime.h"
 
 namespace dezimo {
@@ -38,6 +41,36 @@ TEST(DateTime, DecodeRoundTripsToTheMillisecond) {
 TEST(DateTime, UnixMillisecondsRoundTrip) {
     const std::int64_t ms = 1'765'620'000'123;
     EXPECT_EQ(unixMsFromDateTime(dateTimeFromUnixMs(ms)), ms);
+}
+
+// Date-times read from damaged files: far beyond the calendar, infinite or NaN. They decode to
+// the calendar's ends (day counts of 0001-01-01 and 9999-12-31 from Python's datetime) instead of
+// overflowing, and their differences stay exact.
+TEST(DateTime, ValuesBeyondTheCalendarDecodeToItsEnds) {
+    EXPECT_EQ(encodeDateTime({1, 1, 1, 0, 0, 0, 0}), -693593.0);
+    EXPECT_EQ(encodeDateTime({9999, 12, 31, 0, 0, 0, 0}), 2958465.0);
+    struct Case {
+        TDateTime t;
+        int year, month, day, hour, minute, second, millisecond;
+    };
+    const Case cases[] = {
+        {-693593.0, 1, 1, 1, 0, 0, 0, 0},
+        {-693593.5, 1, 1, 1, 0, 0, 0, 0},
+        {-1e300, 1, 1, 1, 0, 0, 0, 0},
+        {-std::numeric_limits<double>::infinity(), 1, 1, 1, 0, 0, 0, 0},
+        {2958465.0 + 86'399'999 * kOneMillisecond, 9999, 12, 31, 23, 59, 59, 999},
+        {2958466.0, 9999, 12, 31, 23, 59, 59, 999},
+        {45981289583333333.0, 9999, 12, 31, 23, 59, 59, 999},
+        {std::numeric_limits<double>::infinity(), 9999, 12, 31, 23, 59, 59, 999},
+        {std::numeric_limits<double>::quiet_NaN(), 1899, 12, 30, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const DateTimeParts p = decodeDateTime(c.t);
+        EXPECT_EQ((std::array{p.year, p.month, p.day, p.hour, p.minute, p.second, p.millisecond}),
+                  (std::array{c.year, c.month, c.day, c.hour, c.minute, c.second, c.millisecond}))
+            << c.t;
+    }
+    EXPECT_EQ(unixMsFromDateTime(1e300) - unixMsFromDateTime(-1e300), (2958466LL + 693593LL) * kMsPerDay - 1);
 }
 
 }  // namespace

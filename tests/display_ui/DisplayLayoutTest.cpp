@@ -28,7 +28,7 @@ TEST_F(DisplayLayoutTest, AppliesOnChangeOrWhenForced) {
         {kLayoutSunny, false, false, kLayoutSunny},
     };
     for (const Step& step : steps) {
-        const int before = changed.count();
+        const qsizetype before = changed.count();
         EXPECT_EQ(SetDisplayColors(step.layoutId, step.force), step.applied)
             << step.layoutId << "/" << step.force;
         EXPECT_EQ(changed.count() - before, step.applied ? 1 : 0);

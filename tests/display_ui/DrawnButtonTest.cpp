@@ -66,8 +66,8 @@ TEST_F(DrawnButtonTest, FillOpacityShowsTheState) {
     EXPECT_GT(hover.red(), pressed.red());
     EXPECT_EQ(pressed, ToColor(kSunnyPalette.accent));
     // 40 of 255 accent over the background, within rounding.
-    EXPECT_NEAR(rest.red(), 230 * (255 - 40) / 255, 2);
-    EXPECT_NEAR(rest.blue(), (230 * (255 - 40) + 235 * 40) / 255, 2);
+    EXPECT_NEAR(rest.red(), 230.0 * (255 - 40) / 255, 2);
+    EXPECT_NEAR(rest.blue(), (230.0 * (255 - 40) + 235 * 40) / 255, 2);
 }
 
 }  // namespace

@@ -4,11 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "data/DzmImage.h"
 #include "tests/dzmfile/OldVersionFixtures.h"
 #include "tests/fuzz/DzmFuzzTarget.h"
+#include "tests/fuzz/FuzzReplay.h"
 
 namespace dezimo::test {
 namespace {
@@ -128,20 +127,7 @@ TEST(DamagedFile, NegativeCountsReadNoRecords) {
 }
 
 TEST(DamagedFile, FuzzCorpusAndCrashInputsReadCleanly) {
-    int inputs = 0;
-    for (const char* folder : {"/tests/fuzz/corpus/dzm", "/tests/fuzz/regressions/dzm"}) {
-        const std::filesystem::path dir = std::filesystem::path(DEZIMO_SOURCE_DIR) / (folder + 1);
-        if (!std::filesystem::exists(dir)) {
-            continue;
-        }
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-            const ByteVector bytes = readFileBytes(entry.path());
-            SCOPED_TRACE(entry.path().string());
-            fuzz::exerciseDzmReader(bytes.data(), bytes.size());
-            ++inputs;
-        }
-    }
-    EXPECT_GT(inputs, 0) << "the seed corpus is missing";
+    fuzz::replayFuzzInputs("dzm", &fuzz::exerciseDzmReader);
 }
 
 }  // namespace

@@ -143,8 +143,12 @@ TEST_F(DzmFileTest, GivingUpLeavesTheRecordExactlyAsItWas) {
     };
     for (const Case& c : cases) {
         ScriptedFileDialogs script;
-        for (const auto& pw : c.passwords) script.addPassword(pw);
-        for (const MessageButton a : c.answers) script.addAnswer(a);
+        for (const auto& pw : c.passwords) {
+            script.addPassword(pw);
+        }
+        for (const MessageButton a : c.answers) {
+            script.addAnswer(a);
+        }
         std::string why;
         EXPECT_EQ(LoadFromFile(other, path("g.dzm"), LoadMode::Full, script, &why), LoadResult::Cancelled)
             << c.name;

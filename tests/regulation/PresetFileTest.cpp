@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <limits>
 #include <random>
 
 #include "PresetPrinter.h"
@@ -13,6 +14,8 @@
 #include "regulation/PresetText.h"
 #include "settings/DezimoSettings.h"
 #include "settings/TemporaryHome.h"
+#include "tests/fuzz/FuzzReplay.h"
+#include "tests/fuzz/PresetFuzzTarget.h"
 
 namespace dezimo {
 namespace {
@@ -215,6 +218,29 @@ TEST_F(PresetFileTest, SavingKeepsForeignKeysAndTheByteOrderMarkAndReadsBackEqua
     EXPECT_EQ(load(file), expected);
 }
 
+// Numbers are written without an exponent, which the reader does not take. The longest fixed
+// forms (the largest double, the smallest subnormal) lie outside every range, so such a preset
+// is refused whole and nothing is written; a value in range with a long binary fraction reads
+// back equal.
+TEST_F(PresetFileTest, ExtremeNumbersAreRefusedAndInRangeNumbersReadBackEqual) {
+    const auto file = path("extreme.dup");
+    for (const double value : {std::numeric_limits<double>::max(), -1e81,
+                               std::numeric_limits<double>::denorm_min(), -2.2250738585072014e-308}) {
+        TDZPreset p = dinPreset();
+        p.messungen[0].Rot = value;
+        p.isUser = true;
+        EXPECT_FALSE(savePresetFile(file, p).ok()) << value;
+        EXPECT_FALSE(std::filesystem::exists(file)) << value;
+    }
+    TDZPreset p = dinPreset();
+    p.messungen[0].Rot = 99.1;
+    p.messungen[2].Gelb = 85.3;
+    p.isUser = true;
+    ASSERT_TRUE(savePresetFile(file, p).ok());
+    p.fn = file.string();
+    EXPECT_EQ(load(file), p);
+}
+
 TEST_F(PresetFileTest, EightBitAndUtf16TextsAreRead) {
     writeFile(path("cp.dup"),
               "[Info]\nInfoD=K\xF6ln \x80 Stra\xDF"
@@ -279,6 +305,10 @@ TEST_F(PresetFileTest, DamagedEmptyBinaryOrHugeFilesAreNoPresets) {
     writeFile(path("good.dzl"), good);
     EXPECT_EQ(load(path("good.dzl")).messungen[0].Rot, 100.0);
     EXPECT_FALSE(loadPresetFile(path("good.dzl"), nullptr).ok());
+}
+
+TEST(PresetFuzzInputs, CorpusAndCrashInputsReadCleanlyAndRoundTrip) {
+    fuzz::replayFuzzInputs("preset", &fuzz::exercisePresetReader);
 }
 
 // Every shipped standard preset is exactly its committed source, enciphered under the default

@@ -9,6 +9,8 @@
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsStore.h"
 #include "settings/TemporaryHome.h"
+#include "tests/fuzz/FuzzReplay.h"
+#include "tests/fuzz/SettingsFuzzTarget.h"
 
 namespace dezimo {
 namespace {
@@ -157,6 +159,10 @@ TEST_F(SettingsStoreTest, RandomBytesNeverCrashTheReader) {
         EXPECT_TRUE(store.load().ok());
         EXPECT_LE(store.warnings().size(), 21u);
     }
+}
+
+TEST(SettingsFuzzInputs, CorpusAndCrashInputsReadCleanlyAndRoundTrip) {
+    fuzz::replayFuzzInputs("settings", &fuzz::exerciseSettingsReader);
 }
 
 TEST_F(SettingsStoreTest, SaveCreatesTheFolderAndLeavesNoTemporaryFile) {

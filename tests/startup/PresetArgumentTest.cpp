@@ -2,6 +2,8 @@
 
 #include "app/startup/PresetArgument.h"
 #include "settings/TemporaryHome.h"
+#include "tests/fuzz/DzoFuzzTarget.h"
+#include "tests/fuzz/FuzzReplay.h"
 #include "texts/TextTable.h"
 
 namespace dezimo {
@@ -75,6 +77,10 @@ TEST_F(PresetArgument, DeclinedOrUnreadableFilesChangeNothing) {
     }
     EXPECT_EQ(presets.GetPreset(kPresetCurrent), before);
     EXPECT_EQ(presets.GetPreset(kPresetUser), userBefore);
+}
+
+TEST(DzoFuzzInputs, CorpusAndCrashInputsLoadAndSurviveTheSettingsStore) {
+    fuzz::replayFuzzInputs("dzo", &fuzz::exerciseDzoArgument);
 }
 
 }  // namespace
