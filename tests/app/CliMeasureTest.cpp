@@ -204,8 +204,9 @@ TEST(CliMeasure, ShortFilesAndOverRangeSamplesAreReported) {
         return [runs](std::int64_t n, int) {
             std::int64_t from = 48000;
             for (const auto& [length, value] : runs) {
-                if (n >= from && n < from + length)
+                if (n >= from && n < from + length) {
                     return value;
+                }
                 from += length;
             }
             return 0.5 * std::sin(n * 0.13);

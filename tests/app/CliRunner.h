@@ -71,7 +71,9 @@ public:
                const std::string& command, const std::vector<std::string>& args, Output output = Output::File)
         : m_out(dir.file(name + ".out")), m_err(dir.file(name + ".err")) {
         std::string line = "exec env " + environment + shellQuote(DEZIMO_CLI_PATH) + " " + command;
-        for (const std::string& a : args) line += " " + shellQuote(a);
+        for (const std::string& a : args) {
+            line += " " + shellQuote(a);
+        }
         line += " 2>" + shellQuote(m_err) + " </dev/null";
         if (output == Output::File) {
             line += " >" + shellQuote(m_out);

@@ -53,7 +53,7 @@ TEST(UniqueFd, MovesOwnershipAndClosesTheOneItReplaces) {
     const int second = openDescriptor();
     UniqueFd a(first);
     UniqueFd b(std::move(a));
-    EXPECT_FALSE(a.valid());
+    EXPECT_FALSE(a.valid());  // NOLINT(bugprone-use-after-move): the moved-from state is under test
     EXPECT_EQ(b.get(), first);
 
     UniqueFd c(second);

@@ -139,8 +139,7 @@ TEST_F(CliRecordCommandsTest, InfoEscapesTheControlCharactersOfTheFileTexts) {
     for (const char* expected :
          {"Veranstaltung     Sommer\\x1b]0;owned\\x07fest\n",
           "Ort               M\\x1b[2J\\x1b[H\xC3\xBCnchen \xE2\x99\xAA\n",
-          "Adresse           Hauptstr. 1\n"
-          "                    80331\\x0dValues:            9999\n",
+          "Adresse           Hauptstr. 1\n                    80331\\x0dValues:            9999\n",
           "HINWEIS           rot\\x9b31m\\x7f\tEnde\n", "  Grenzwert\\x1b[1A\\x1b[2K!\n"}) {
         EXPECT_NE(info.output.find(expected), std::string::npos) << expected << "\n" << info.output;
     }
