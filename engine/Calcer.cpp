@@ -262,7 +262,7 @@ void TCalcer::startLevels(const Setup& setup) {
     m_measurement.reset();
     m_states.configure(*m_settings, setup.peakSamples);
     m_states.forget();
-    lastReadPos = m_rings.InWritePos.load();
+    m_reader.skipStored(m_rings);
 }
 
 // Timed end, block grid and value records from the corrected time of the reset on.
@@ -317,8 +317,7 @@ void TCalcer::publishReset(const Setup& setup, std::int64_t utcMs) {
 // Pass
 
 void TCalcer::DoPass(std::int64_t utcMs) {
-    const std::int32_t writePos = m_rings.InWritePos.load();
-    const std::int32_t n = newSampleCount(lastReadPos, writePos);
+    const std::int32_t n = m_reader.available(m_rings);
     const bool stopping = stopRec.load();
     if (n <= 0 && !stopping) {
         return;  // no samples: nothing changes
@@ -327,8 +326,8 @@ void TCalcer::DoPass(std::int64_t utcMs) {
     m_peak2.startPass();
     m_blockCompletedInPass = false;
     if (n > 0) {
-        copyToRawRing(lastReadPos, n);
-        std::int32_t pos = lastReadPos;
+        copyToRawRing(m_reader.pos(), n);
+        std::int32_t pos = m_reader.pos();
         std::int32_t remaining = n;
         while (remaining > 0) {
             const std::int32_t count = std::min({remaining, kChunkSamples, kRingLength - pos});
@@ -339,7 +338,10 @@ void TCalcer::DoPass(std::int64_t utcMs) {
             }
             remaining -= count;
         }
-        lastReadPos = writePos;
+        // The levels are computed in place: samples overwritten while they were read (only
+        // right after falling a whole ring behind) are measured already and only counted.
+        m_reader.advance(m_rings, n);
+        m_lostSamples.store(m_reader.lost(), std::memory_order_relaxed);
     }
     endOfPass(utcMs);
 }

@@ -123,6 +123,10 @@ public:
     // Notifications dropped because a pass had more than PendingPosts holds: 0 unless the
     // count behind its capacity is wrong. Any thread.
     std::uint64_t DroppedPosts() const { return m_droppedPosts.load(std::memory_order_relaxed); }
+    // Input samples the calculator never measured, or measured while the producer overwrote
+    // them, because it fell more than a ring (15 s) behind the input: 0 unless the calculating
+    // thread stalled. Counted since the calculator was created. Any thread.
+    std::uint64_t LostSamples() const { return m_lostSamples.load(std::memory_order_relaxed); }
 
 private:
     struct Setup;
@@ -200,10 +204,11 @@ private:
     CorrectionSums m_korr;  // partly under csWerte
 
     // Pass bookkeeping.
-    std::int32_t lastReadPos = 0;  // ring index of the next sample to take
+    RingReader m_reader;  // the next sample to take; counts the samples overwritten unread
     bool m_blockCompletedInPass = false;
     char m_decimalSeparator = '.';                 // of the block remark
     std::atomic<std::uint64_t> m_droppedPosts{0};  // written by the calculating thread
+    std::atomic<std::uint64_t> m_lostSamples{0};   // m_reader.lost(), published for other threads
 
     std::thread m_thread;
     std::atomic<bool> m_running{false};

@@ -79,14 +79,6 @@ inline double loadSample(const double* ring, std::int32_t index) noexcept {
 // read as `loadSample` does.
 void copyFromRing(const double* ring, std::int32_t from, std::int32_t count, double* out) noexcept;
 
-// Samples written since a reader's position `readPos`, given the loaded write position:
-// writePos - readPos, plus kRingLength when negative. For readers that keep a bare ring index;
-// it cannot tell a reader a whole ring behind from one a little behind.
-constexpr std::int32_t newSampleCount(std::int32_t readPos, std::int32_t writePos) {
-    const std::int32_t n = writePos - readPos;
-    return n < 0 ? n + kRingLength : n;
-}
-
 // One reader's place in the rings. Once per pass the reader asks how many samples are ready
 // (`available`), reads them from `pos()` on with `loadSample` or `copyFromRing`, wrapping at
 // kRingLength, and moves on past them (`advance`), all at once or chunk by chunk.

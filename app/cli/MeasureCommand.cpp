@@ -21,6 +21,7 @@
 
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliStopSignal.h"
+#include "app/cli/EngineLosses.h"
 #include "app/cli/OutputLines.h"
 #include "app/cli/SameFile.h"
 #include "app/measure/MeasureOptions.h"
@@ -249,6 +250,7 @@ int runMeasure(const std::vector<std::string>& arguments) {
             "full scale; the levels of their intervals are not valid\n",
             static_cast<long long>(overRange));
     }
+    warnOfEngineLosses("dezimo-cli measure", session.lostSamples(), session.droppedPosts());
     const Status written = records.finish();
     if (out != stdout && std::fclose(out) != 0 && written) {
         std::fprintf(stderr, "dezimo-cli measure: writing '%s' failed: %s\n", options.csvPath.c_str(),

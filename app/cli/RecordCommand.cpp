@@ -32,6 +32,7 @@
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliFileDialogs.h"
 #include "app/cli/CliStopSignal.h"
+#include "app/cli/EngineLosses.h"
 #include "app/cli/OutputLines.h"
 #include "app/cli/OutputLock.h"
 #include "app/cli/RecordPorts.h"
@@ -444,6 +445,7 @@ RunEnd runSource(RecordRun& run, audio::SampleSource& source, std::int64_t frame
     }
     run.calcer.Terminate();
     run.meter.Terminate();
+    warnOfEngineLosses(kCommand, run.calcer.LostSamples(), run.calcer.DroppedPosts());
     if (!started) {
         std::fprintf(stderr, "%s: the input ended before the measurement could start\n", kCommand);
     }

@@ -152,8 +152,14 @@ Status MeasureSession::runOffline(const std::function<bool(std::int64_t framesFe
         return afterTick(driver.framesFed());
     });
     deliverClosedBlock();
-    m_engine.reset();
+    endEngine();
     return status;
+}
+
+void MeasureSession::endEngine() {
+    m_lostSamples = m_engine->calcer.LostSamples();
+    m_droppedPosts = m_engine->calcer.DroppedPosts();
+    m_engine.reset();
 }
 
 std::string MeasureSession::liveLine() {
@@ -212,7 +218,7 @@ Status MeasureSession::runRealtime(const std::function<void(const std::string& l
     deliverClosedBlock();
     m_engine->meter->Terminate();
     m_engine->calcer.Terminate();
-    m_engine.reset();
+    endEngine();
     return status;
 }
 

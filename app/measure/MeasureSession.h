@@ -53,6 +53,10 @@ public:
     // The engine settings in force (the options with the channel mode of the source).
     const EngineSettings& settings() const;
 
+    // What the calculator of the last run lost (TCalcer::LostSamples, DroppedPosts).
+    std::uint64_t lostSamples() const { return m_lostSamples; }
+    std::uint64_t droppedPosts() const { return m_droppedPosts; }
+
 private:
     struct Engine;
     // Hands the records announced by the calculator's notifications to the sink.
@@ -61,6 +65,8 @@ private:
     // fixed block without a notification, so this runs once more after the stop.
     void deliverClosedBlock();
     std::string liveLine();
+    // Keeps the calculator's loss counts and ends the engine.
+    void endEngine();
 
     const MeasureOptions& m_options;
     EngineSettingsValues m_settings;
@@ -69,6 +75,8 @@ private:
     std::unique_ptr<Engine> m_engine;
     std::int32_t m_lastValueId = 0;
     std::int32_t m_lastBlockId = 0;
+    std::uint64_t m_lostSamples = 0;
+    std::uint64_t m_droppedPosts = 0;
 };
 
 }  // namespace dezimo::measure

@@ -332,6 +332,26 @@ TEST(CalcerLevelsTest, SilenceGivesNoValues) {
     EXPECT_EQ(fast, 0.0);
 }
 
+// A calculating thread that stalls for more than the ring's 15 s loses the samples the producer
+// overwrote meanwhile: they are counted, and the calculator goes on with the oldest samples
+// still in the ring instead of reading a wrapped-around count.
+TEST(CalcerLevelsTest, AStallOfMoreThanARingCountsTheLostSamples) {
+    CalcerRig rig;
+    rig.reset();
+    rig.run(40, [](std::int64_t) { return 0.1; });
+    EXPECT_EQ(rig.calcer.LostSamples(), 0u);
+
+    constexpr std::int32_t kBehind = 48000;  // one second more than the ring holds
+    const std::vector<double> block(kPassSamples, 0.1);
+    for (std::int32_t stored = 0; stored < kRingLength + kBehind; stored += kPassSamples) {
+        StoreFrames(rig.rings, planarLayout(block.data()), TSampleFormat::sfFloat64, kPassSamples, false, false);
+    }
+    rig.tick();
+    EXPECT_EQ(rig.calcer.LostSamples(), static_cast<std::uint64_t>(kBehind));
+    rig.run(4, [](std::int64_t) { return 0.1; });
+    EXPECT_EQ(rig.calcer.LostSamples(), static_cast<std::uint64_t>(kBehind)) << "nothing lost after catching up";
+}
+
 // A sample that is not a number (a broken float stream) counts as silence instead of poisoning
 // the filters and moving sums for the rest of the run: the levels equal those of the same
 // signal with zeros in its place.

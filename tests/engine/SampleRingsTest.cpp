@@ -29,7 +29,10 @@ std::vector<std::byte> samplesOf(std::initializer_list<T> values) {
 
 // Stores zeros until the write position is `index`.
 void fillTo(SampleRings& rings, std::int32_t index) {
-    const std::int32_t n = newSampleCount(rings.InWritePos.load(), index);
+    std::int32_t n = index - rings.InWritePos.load();
+    if (n < 0) {
+        n += kRingLength;
+    }
     const std::vector<double> zeros(n);
     StoreFrames(rings, planarLayout(zeros.data()), TSampleFormat::sfFloat64, n, false, false);
 }
@@ -123,10 +126,6 @@ TEST(StoreFramesTest, WrapsAtTheRingEnd) {
     EXPECT_EQ(rings.InWritePos.load(), 6);
     EXPECT_EQ(rings.InWriteCount.load(), 2u * kRingLength + 6);
     EXPECT_EQ(rings.InWriteClaim.load(), rings.InWriteCount.load());
-
-    EXPECT_EQ(newSampleCount(kRingLength - 4, 6), 10);
-    EXPECT_EQ(newSampleCount(6, 6), 0);
-    EXPECT_EQ(newSampleCount(0, kRingLength - 1), kRingLength - 1);
 }
 
 TEST(StoreFramesTest, EmptyOrInvalidBlocksChangeNothing) {
