@@ -28,11 +28,6 @@ void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
     y = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2));
 }
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-
 }  // namespace
 
 TDateTime dateTimeFromUnixMs(std::int64_t unixMs) {
@@ -48,7 +43,8 @@ std::int64_t unixMsFromDateTime(TDateTime t) {
 }
 
 TDateTime encodeDateTime(const DateTimeParts& p) {
-    const std::int64_t days = daysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day));
+    const std::int64_t days =
+        daysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day));
     const std::int64_t ms =
         days * kMsPerDay + ((p.hour * 60LL + p.minute) * 60LL + p.second) * 1000LL + p.millisecond;
     return dateTimeFromUnixMs(ms);

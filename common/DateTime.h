@@ -10,6 +10,13 @@ namespace dezimo {
 using TDateTime = double;
 
 inline constexpr std::int64_t kMsPerDay = 86'400'000;
+
+// a / b rounded towards minus infinity (b != 0): the day or grid step a time in milliseconds
+// falls in, also before 1970.
+constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return a % b != 0 && (a < 0) != (b < 0) ? q - 1 : q;
+}
 inline constexpr double kUnixEpochDays = 25569.0;  // 1970-01-01 as TDateTime
 
 struct DateTimeParts {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/AtomicFile.h"
+#include "common/UniqueFd.h"
 #include "regulation/PresetCheck.h"
 #include "regulation/PresetCipher.h"
 #include "regulation/PresetText.h"
@@ -238,31 +239,27 @@ void presetToIni(const TDZPreset& p, IniDocument& ini) {
 }
 
 Result<std::string> readPresetFileBytes(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) {
         return Error{std::string("cannot open it: ") + std::strerror(errno)};
     }
-    const auto fail = [&](const std::string& why) -> Result<std::string> {
-        ::close(fd);
-        return Error{why};
-    };
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        return fail("not a regular file");
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return Error{"not a regular file"};
     }
     if (static_cast<std::uintmax_t>(st.st_size) > kMaxPresetFileBytes) {
-        return fail("larger than any preset (" + std::to_string(st.st_size) + " bytes)");
+        return Error{"larger than any preset (" + std::to_string(st.st_size) + " bytes)"};
     }
     // One byte more than allowed shows a file that has grown since.
     std::string bytes(static_cast<std::size_t>(kMaxPresetFileBytes) + 1, '\0');
     std::size_t got = 0;
     while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n < 0) {
-            return fail(std::string("cannot read it: ") + std::strerror(errno));
+            return Error{std::string("cannot read it: ") + std::strerror(errno)};
         }
         if (n == 0) {
             break;
@@ -270,9 +267,8 @@ Result<std::string> readPresetFileBytes(const std::filesystem::path& file) {
         got += static_cast<std::size_t>(n);
     }
     if (got > kMaxPresetFileBytes) {
-        return fail("larger than any preset");
+        return Error{"larger than any preset"};
     }
-    ::close(fd);
     bytes.resize(got);
     return bytes;
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "common/UniqueFd.h"
 #include "data/DzmFile.h"
 #include "data/DzmImage.h"
 #include "display/StartupLanguage.h"
@@ -63,10 +64,11 @@ std::optional<std::string> readLine(int fd) {
 }
 
 std::optional<std::string> promptOnTerminal(const std::string& fileName) {
-    const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
-    if (tty < 0) {
+    const UniqueFd ttyFd(::open("/dev/tty", O_RDWR | O_CLOEXEC));
+    if (!ttyFd.valid()) {
         return std::nullopt;
     }
+    const int tty = ttyFd.get();
     termios saved{};
     const bool isTerminal = ::tcgetattr(tty, &saved) == 0;
     if (isTerminal) {
@@ -81,7 +83,6 @@ std::optional<std::string> promptOnTerminal(const std::string& fileName) {
         ::tcsetattr(tty, TCSAFLUSH, &saved);
     }
     [[maybe_unused]] const ssize_t w2 = ::write(tty, "\n", 1);
-    ::close(tty);
     return password;
 }
 
@@ -132,14 +133,12 @@ std::optional<std::string> CliFileDialogs::AskPassword(const std::string& fileNa
         if (m_source.fd) {
             return readLine(*m_source.fd);
         }
-        const int fd = ::open(m_source.file->c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
+        const UniqueFd fd(::open(m_source.file->c_str(), O_RDONLY | O_CLOEXEC));
+        if (!fd.valid()) {
             std::fprintf(stderr, "Cannot read the password file %s\n", m_source.file->c_str());
             return std::nullopt;
         }
-        std::optional<std::string> password = readLine(fd);
-        ::close(fd);
-        return password;
+        return readLine(fd.get());
     }
     return promptOnTerminal(fileName);
 }

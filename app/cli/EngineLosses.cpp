@@ -15,8 +15,8 @@ void warnOfEngineLosses(const char* command, std::uint64_t lostSamples, std::uin
                      static_cast<double>(lostSamples) / kSampleRate);
     }
     if (droppedPosts > 0) {
-        std::fprintf(stderr, "%s: warning: %llu notifications of the level calculator were dropped\n", command,
-                     static_cast<unsigned long long>(droppedPosts));
+        std::fprintf(stderr, "%s: warning: %llu notifications of the level calculator were dropped\n",
+                     command, static_cast<unsigned long long>(droppedPosts));
     }
 }
 

@@ -29,13 +29,12 @@ Result<OutputLock> OutputLock::acquire(const std::filesystem::path& target) {
     }
     const std::filesystem::path companion = resolved.string() + ".lock";
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
-        const int fd = ::open(companion.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) {
+        UniqueFd fd(::open(companion.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+        if (!fd.valid()) {
             return Error{"cannot create the lock file " + companion.string() + ": " + std::strerror(errno)};
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
             const int err = errno;
-            ::close(fd);
             if (err == EWOULDBLOCK) {
                 return Error{resolved.string() + " is being recorded by another run (it holds " +
                              companion.string() + "); give another --out or wait for that run to end"};
@@ -46,23 +45,17 @@ Result<OutputLock> OutputLock::acquire(const std::filesystem::path& target) {
         // name may lead to a newer companion (or none). Only the lock on the named file counts.
         struct stat held {};
         struct stat named {};
-        if (::fstat(fd, &held) == 0 && ::stat(companion.c_str(), &named) == 0 && sameFile(held, named)) {
-            return OutputLock(companion, fd);
+        if (::fstat(fd.get(), &held) == 0 && ::stat(companion.c_str(), &named) == 0 &&
+            sameFile(held, named)) {
+            return OutputLock(companion, std::move(fd));
         }
-        ::close(fd);
     }
     return Error{"cannot lock " + companion.string() + ": it keeps being replaced"};
 }
 
-OutputLock::OutputLock(OutputLock&& other) noexcept
-    : m_companion(std::move(other.m_companion)), m_fd(other.m_fd) {
-    other.m_fd = -1;
-}
-
 OutputLock::~OutputLock() {
-    if (m_fd >= 0) {
+    if (m_fd.valid()) {
         ::unlink(m_companion.c_str());
-        ::close(m_fd);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "common/Result.h"
+#include "common/UniqueFd.h"
 
 namespace dezimo::cli {
 
@@ -25,16 +26,17 @@ public:
     // holds it, the folder cannot be written).
     static Result<OutputLock> acquire(const std::filesystem::path& target);
 
-    OutputLock(OutputLock&& other) noexcept;
+    OutputLock(OutputLock&& other) noexcept = default;
     OutputLock& operator=(OutputLock&&) = delete;
-    // Removes the companion, then releases the lock.
+    // Removes the companion, then releases the lock (closing the descriptor, a member).
     ~OutputLock();
 
 private:
-    OutputLock(std::filesystem::path companion, int fd) : m_companion(std::move(companion)), m_fd(fd) {}
+    OutputLock(std::filesystem::path companion, UniqueFd fd)
+        : m_companion(std::move(companion)), m_fd(std::move(fd)) {}
 
     std::filesystem::path m_companion;
-    int m_fd = -1;
+    UniqueFd m_fd;  // holds the flock
 };
 
 }  // namespace dezimo::cli

@@ -1,6 +1,7 @@
 #include "app/control/LimitEvents.h"
 
 #include "app/control/CommandCodes.h"
+#include "engine/EngineNotifications.h"
 #include "regulation/Preset.h"
 
 namespace dezimo {
@@ -10,12 +11,13 @@ LimitTransition LimitStates::update(int slot, int newState) {
     if (newState == stored) {
         return LimitTransition::None;
     }
-    const bool wasOver = stored == kLimitStateOverLimit;
+    constexpr int kOverLimit = static_cast<int>(ThresholdState::OverLimit);
+    const bool wasOver = stored == kOverLimit;
     stored = newState;
     if (wasOver) {
         return LimitTransition::Ends;
     }
-    return newState == kLimitStateOverLimit ? LimitTransition::Begins : LimitTransition::None;
+    return newState == kOverLimit ? LimitTransition::Begins : LimitTransition::None;
 }
 
 int SlotOfLimitStateCommand(int code) {

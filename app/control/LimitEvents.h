@@ -3,15 +3,15 @@
 // state means: the begin of an exceedance (the state became 2, "above the limit") or its end
 // (the state left 2). Repeated notifications of the same state mean nothing.
 //
-// States: -1 unknown (at measurement start), 0 below the warning level, 1 above the warning
-// level, 2 above the limit. Thread affinity: the user-interface thread.
+// States: the calculator's ThresholdState values (0 below the warning level, 1 above the warning
+// level, 2 above the limit) as posted, or -1 unknown (at measurement start). Thread affinity:
+// the user-interface thread.
 
 #include <array>
 
 namespace dezimo {
 
 inline constexpr int kLimitStateUnknown = -1;
-inline constexpr int kLimitStateOverLimit = 2;
 
 enum class LimitTransition { None, Begins, Ends };
 

@@ -7,8 +7,8 @@
 #include "audio/SignalGenerator.h"
 #include "audio/SourceDriver.h"
 #include "common/Clock.h"
-#include "common/FixedNumber.h"
 #include "common/CommandSink.h"
+#include "common/FixedNumber.h"
 #include "engine/Calcer.h"
 #include "engine/EngineNotifications.h"
 #include "engine/SampleRings.h"
@@ -49,7 +49,8 @@ Result<std::unique_ptr<audio::SampleSource>> openSource(const MeasureOptions& op
         return std::unique_ptr<audio::SampleSource>(
             std::make_unique<audio::SignalGenerator>(*options.generator, options.channels == 2 ? 2 : 1));
     }
-    Result<std::unique_ptr<audio::FileSource>> file = audio::FileSource::open(options.inputPath, options.channels);
+    Result<std::unique_ptr<audio::FileSource>> file =
+        audio::FileSource::open(options.inputPath, options.channels);
     if (!file) {
         return Error{file.error()};
     }

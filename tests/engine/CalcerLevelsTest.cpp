@@ -344,12 +344,14 @@ TEST(CalcerLevelsTest, AStallOfMoreThanARingCountsTheLostSamples) {
     constexpr std::int32_t kBehind = 48000;  // one second more than the ring holds
     const std::vector<double> block(kPassSamples, 0.1);
     for (std::int32_t stored = 0; stored < kRingLength + kBehind; stored += kPassSamples) {
-        StoreFrames(rig.rings, planarLayout(block.data()), TSampleFormat::sfFloat64, kPassSamples, false, false);
+        StoreFrames(rig.rings, planarLayout(block.data()), TSampleFormat::sfFloat64, kPassSamples, false,
+                    false);
     }
     rig.tick();
     EXPECT_EQ(rig.calcer.LostSamples(), static_cast<std::uint64_t>(kBehind));
     rig.run(4, [](std::int64_t) { return 0.1; });
-    EXPECT_EQ(rig.calcer.LostSamples(), static_cast<std::uint64_t>(kBehind)) << "nothing lost after catching up";
+    EXPECT_EQ(rig.calcer.LostSamples(), static_cast<std::uint64_t>(kBehind))
+        << "nothing lost after catching up";
 }
 
 // A sample that is not a number (a broken float stream) counts as silence instead of poisoning
