@@ -12,8 +12,10 @@
 //
 // The run uses the program's default settings (not the user's), except that the user's presets
 // and preset pass phrase are read; it writes no settings. A measurement file that cannot be
-// written leaves an emergency copy in the program's data folder ($XDG_DATA_HOME/Dezimo_2026),
-// named on standard error; with a password every save is encrypted. Questions are answered as
+// written leaves an emergency copy in the user folder (the documents folder's Dezimo_2026), named
+// on standard error; with a password every save is encrypted. While it runs the measurement is
+// backed up in the program's data folder ($XDG_DATA_HOME/Dezimo_2026) after every value
+// interval; 'dezimo-cli restore' rebuilds it from there after a crash. Questions are answered as
 // app/cli/RecordPorts.h describes. Exit codes: 0 the measurement was recorded and saved,
 // 1 it did not start, could not be saved, holds no values or does not cover the whole input
 // (stopped offline, a read error; what was measured is still saved), 2 bad usage.
@@ -311,8 +313,8 @@ void enterCalibrationAndCorrection(const RecordOptions& o, TDaten& current, Dezi
 
 // Everything one headless measurement consists of, in the order the desktop program creates it.
 struct RecordRun {
-    // The run's folders: `basisPfad` the program's data folder (emergency copies), `userPfad` the
-    // folder of the measurement file; the settings markers go to `markerStore`.
+    // The run's folders: `basisPfad` the program's data folder (backups), `userPfad` the user
+    // folder (emergency copies); the settings markers go to `markerStore`.
     RecordRun(const RecordOptions& o, int channels, Clock& runClock, const TDZPreset& regulation,
               const std::string& password, const RunFolders& runFolders,
               const std::filesystem::path& markerStore)
@@ -569,10 +571,11 @@ int runRecord(const std::vector<std::string>& args) {
     }
     const std::filesystem::path scratchFolder(scratch);
     int exitCode = kExitFailure;
+    const AppFolders folders = resolveAppFolders();
     {
         auto run = std::make_unique<RecordRun>(
             o, source.channelCount(), *clock, regulation.value(), password.value(),
-            RunFolders{resolveAppFolders().basisPfad, outFile.parent_path()}, scratchFolder / "run.conf");
+            RunFolders{folders.basisPfad, folders.userPfad}, scratchFolder / "run.conf");
         DezimoSettings& s = run->settings;
         s.audio.inputAssign = source.channelCount() == 2 ? 3 : 1;
         s.files.useFixedFileName = true;

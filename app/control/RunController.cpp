@@ -340,7 +340,18 @@ void RunController::secureSave() {
     }
     m_env.running.SetLEQ120(m_env.levels.GetLeq120());
     m_env.running.SetLeqFull(m_env.levels.GetLeqFull());
-    m_env.steps.SecSave(m_env.running, fullBackup);
+    reportBackup(m_env.steps.SecSave(m_env.running, fullBackup));
+}
+
+// The measurement goes on when the backup fails; the user learns of it once, and again only
+// after the backup has worked in between.
+void RunController::reportBackup(const Status& backup) {
+    if (backup) {
+        m_backupFailing = false;
+    } else if (!m_backupFailing) {
+        m_backupFailing = true;
+        addMemoLine(GetText(kTextSaveProblem) + " " + backup.error());
+    }
 }
 
 void RunController::limitEvent(int slot, int newState) {

@@ -191,6 +191,7 @@ private:
     bool storeClosedBlock(TBlockDaten7& block);
     void showNextBlockEnd(bool withMemoLine);
     void secureSave();
+    void reportBackup(const Status& backup);
     void limitEvent(int slot, int newState);
     void leqOverLimitInBlock();
     void engineError(std::int64_t reason);
@@ -216,6 +217,7 @@ private:
     std::int32_t m_werteClipLatch = 0;
     std::int32_t m_blockClipLatch = 0;
     TDateTime m_lastBackup = 0.0;
+    bool m_backupFailing = false;  // a backup failure was told and nothing has worked since
     bool m_nextBlockMemoPending = false;
     EngineErrorReporter m_engineErrors;
     Status m_lastSave;

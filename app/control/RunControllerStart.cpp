@@ -235,7 +235,8 @@ void RunController::beginRun() {
     m_env.shown.ClearBlock();
     m_env.shown.ClearSms();
     reportSettingsProblem(m_markers.setMessung(kMarkerRunning));
-    m_env.steps.StartBackup(running, m_env.folders.basisPfad);
+    m_backupFailing = false;
+    reportBackup(m_env.steps.StartBackup(running, m_env.folders.basisPfad));
     if (m_env.settings.time.tsUse && m_env.settings.time.tsStart) {
         m_env.steps.QueryNetworkTime();
     }
