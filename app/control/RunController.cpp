@@ -340,14 +340,14 @@ void RunController::secureSave() {
     }
     m_env.running.SetLEQ120(m_env.levels.GetLeq120());
     m_env.running.SetLeqFull(m_env.levels.GetLeqFull());
-    reportBackup(m_env.steps.SecSave(m_env.running, fullBackup));
+    reportBackup(m_env.steps.SecSave(m_env.running, fullBackup), fullBackup);
 }
 
 // The measurement goes on when the backup fails; the user learns of it once, and again only
-// after the backup has worked in between.
-void RunController::reportBackup(const Status& backup) {
+// after a full backup has worked in between.
+void RunController::reportBackup(const Status& backup, bool fullBackup) {
     if (backup) {
-        m_backupFailing = false;
+        m_backupFailing = m_backupFailing && !fullBackup;
     } else if (!m_backupFailing) {
         m_backupFailing = true;
         addMemoLine(GetText(kTextSaveProblem) + " " + backup.error());

@@ -191,7 +191,7 @@ private:
     bool storeClosedBlock(TBlockDaten7& block);
     void showNextBlockEnd(bool withMemoLine);
     void secureSave();
-    void reportBackup(const Status& backup);
+    void reportBackup(const Status& backup, bool fullBackup);
     void limitEvent(int slot, int newState);
     void leqOverLimitInBlock();
     void engineError(std::int64_t reason);

@@ -236,7 +236,7 @@ void RunController::beginRun() {
     m_env.shown.ClearSms();
     reportSettingsProblem(m_markers.setMessung(kMarkerRunning));
     m_backupFailing = false;
-    reportBackup(m_env.steps.StartBackup(running, m_env.folders.basisPfad));
+    reportBackup(m_env.steps.StartBackup(running, m_env.folders.basisPfad), false);
     if (m_env.settings.time.tsUse && m_env.settings.time.tsStart) {
         m_env.steps.QueryNetworkTime();
     }
