@@ -9,6 +9,8 @@
 #include "data/BackupFiles.h"
 #include "data/BackupRestore.h"
 #include "data/DzmImage.h"
+#include "tests/fuzz/BackupFuzzTarget.h"
+#include "tests/fuzz/FuzzReplay.h"
 #include "tests/record/RecordFixture.h"
 
 namespace dezimo::test {
@@ -207,6 +209,10 @@ TEST_F(RestoreTest, AMovingLeqIsRestoredWithoutBlocks) {
     EXPECT_TRUE(restored.blocks.empty());
     EXPECT_EQ(restored.werte.size(), 1u);
     EXPECT_EQ(restored.sms[0].meldung, "Wiederhergestellt " + file(BackupKind::Values, 1).string());
+}
+
+TEST(BackupFuzzInputs, EverySeedAndFoundInputIsReadWithoutFailing) {
+    fuzz::replayFuzzInputs("backup", &fuzz::exerciseBackupReaders);
 }
 
 }  // namespace
