@@ -187,6 +187,7 @@ private:
     void storeNewValues(std::int32_t n);
     // Stores the records up to number n that are not stored yet; false when there was none.
     bool storeValuesUpTo(std::int32_t n, TSaveIT6& newest);
+    bool calculatorWasReset(std::int32_t n) const;
     void storeBlock();
     bool storeClosedBlock(TBlockDaten7& block);
     void showNextBlockEnd(bool withMemoLine);
@@ -210,7 +211,8 @@ private:
     LimitStates m_limitStates;
     ApproachAlarm m_approach;
 
-    std::int32_t m_lastStoredValue = -1;
+    TDateTime m_runStart = 0.0;
+    std::int32_t m_lastStoredValue = -1;  // -1: none stored in this run yet
     TDateTime m_lastStoredValueTime = 0.0;
     bool m_blockStored = false;
     TDateTime m_lastStoredBlockStart = 0.0;
