@@ -1,6 +1,8 @@
 #include "data/BackupRestore.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -206,13 +208,16 @@ Result<RestoredMeasurement> RestoreToFile(const BackupFolderCheck& folder, const
         // Continues the numbering of the blocks, which counts from 1.
         closing.id = record.GetNumBlocks() + 1;
         Highest blockLeq, blockLeqK, blockPeak;
+        std::int64_t clips = 0;
         for (int i = first; i < count; ++i) {
             const TSaveIT6 w = record.GetWert(i);
             blockPeak.take(w.Peak, w.TimeStamp);
             blockLeq.take(w.leq, w.TimeStamp);
             blockLeqK.take(w.LeqK, w.TimeStamp);
-            closing.clipCount += w.clipCount;
+            clips += w.clipCount;
         }
+        // Damaged counts could add up beyond the field.
+        closing.clipCount = static_cast<std::int32_t>(std::clamp<std::int64_t>(clips, INT32_MIN, INT32_MAX));
         closing.dBCMax = blockPeak.value;
         closing.PeakHighTime = blockPeak.time;
         closing.leq = blockLeq.value;
