@@ -63,7 +63,7 @@ TEST(BackupFailure, AFullOrReadOnlyBackupFolderIsToldOnceAndTheMeasurementGoesOn
             " --no-level-check --lang de --out " +
             shellQuote(dir.file("m.dzm")) + " >" + shellQuote(dir.file("record.out")) + " 2>" +
             shellQuote(dir.file("record.err")) + "; echo $? >" + shellQuote(dir.file("record.rc")) + "; " +
-            cli + " restore \"$D/Dezimo_2026\" --out " + shellQuote(dir.file("r.dzm")) + " >" +
+            cli + " restore \"$D\"/Dezimo_2026/Record_m_* --out " + shellQuote(dir.file("r.dzm")) + " >" +
             shellQuote(dir.file("restore.out")) + " 2>&1";
         const std::string line = scratchHome(dir) + "XDG_DATA_HOME=" + shellQuote(data) +
                                  " D=" + shellQuote(data) + " unshare -rm sh -c " + shellQuote(script);

@@ -34,6 +34,26 @@ struct KillPlan {
     std::string onWriteTo;  // empty: at the random time itself
 };
 
+// The backup folder dezimo-cli record names on standard error ("... backup in DIR") once the start
+// has created it; empty when that does not happen within five seconds.
+fs::path backupFolderNamed(const std::string& errFile) {
+    const std::string marker = "backup in ";
+    for (int i = 0; i < 500; ++i) {
+        const std::string err = readFile(errFile);
+        const std::size_t at = err.find(marker);
+        const std::size_t end = at == std::string::npos ? at : err.find('\n', at);
+        if (end != std::string::npos) {
+            const fs::path folder = err.substr(at + marker.size(), end - at - marker.size());
+            std::error_code ec;
+            if (fs::is_directory(folder, ec)) {
+                return folder;
+            }
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return {};
+}
+
 // Waits until `after` has passed, then (with a file name) until that file is written to.
 void waitForKillMoment(const fs::path& folder, const KillPlan& plan,
                        std::chrono::steady_clock::time_point started) {
@@ -65,13 +85,15 @@ void waitForKillMoment(const fs::path& folder, const KillPlan& plan,
 std::string killAndRestore(const KillPlan& plan) {
     ScratchDir dir;
     const std::string env = scratchHome(dir) + "XDG_DATA_HOME=" + shellQuote(dir.file("data")) + " ";
-    const fs::path backup = fs::path(dir.file("data")) / "Dezimo_2026";
-    fs::create_directories(backup);
     const auto started = std::chrono::steady_clock::now();
     CliProcess record(
         dir, "record", env, "record",
         {"--generate", "sine:1000:-20", "--realtime", "--interval", "1", "--calibration", "140",
          "--correction", "none", "--seconds", "60", "--no-level-check", "--out", dir.file("m.dzm")});
+    const fs::path backup = backupFolderNamed(dir.file("record.err"));
+    if (backup.empty()) {
+        return "the record named no backup folder";
+    }
     waitForKillMoment(backup, plan, started);
     record.signal(SIGKILL);
     const TDateTime killedAt = SystemClock().nowLocal();
