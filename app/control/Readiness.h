@@ -68,7 +68,7 @@ struct ReadinessInput {
     bool referenceInputProblem = false;  // two inputs on JACK with no or the same reference port
     InputIdentity calibrationInput;
     InputIdentity currentInput;
-    TDateTime now = 0.0;                              // corrected local time
+    TDateTime now = 0.0;                 // corrected local time
     std::array<TPresetMessung, 3> regulationSlots{};  // of the active regulation ("slots" is a Qt macro)
 };
 
