@@ -82,7 +82,10 @@ int runRestore(const std::vector<std::string>& args) {
         std::fprintf(stderr, "dezimo-cli restore: %s is no folder\n", dirArg.c_str());
         return kExitFailure;
     }
-    const fs::path dir = fs::absolute(dirArg).lexically_normal();
+    fs::path dir = fs::absolute(dirArg).lexically_normal();
+    if (dir.filename().empty()) {
+        dir = dir.parent_path();  // "DIR/": the folder's own name for the default output
+    }
     fs::path out = outArg.empty() ? fs::path(dir.string() + ".dzm") : fs::path(outArg);
     if (out.extension().empty()) {
         out += ".dzm";
