@@ -17,12 +17,14 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <shared_mutex>
 #include <string>
 #include <vector>
 
 #include "common/Clock.h"
 #include "common/DateTime.h"
+#include "common/Result.h"
 #include "records/DzmRecords.h"
 
 namespace dezimo {
@@ -96,6 +98,22 @@ public:
     void SetSaveDaten(bool changed);
     TBackupState GetBackupState() const;
     void SetBackupState(const TBackupState& state);
+
+    // --- Backup of the running measurement (data/TDatenBackup.cpp, files in data/BackupFiles.h) ---
+    // Empties the lists, deletes the value and block files in `backupFolder` (created when
+    // missing) and writes both header files and the texts file anew. An error names the file
+    // that could not be written; the backup state is set up either way, so SecSave tries again.
+    Status StartMessung(const std::filesystem::path& backupFolder);
+    // Appends what is new since the last call: with saveBlock the values (and blocks) to the
+    // file of each kind whose turn it is, then the header when it changed. Each file is brought
+    // up to date from its own length in whole records (a record cut off by an interruption is cut
+    // away first) and synced to the disk before the kind switches to its twin. True when values
+    // or the header were written; an error ends the call where it happened, with what was
+    // written and switched before kept. Without a started backup: nothing, false.
+    Result<bool> SecSave(bool saveBlock);
+    // Saves the record under its own name (`GetSaveName`) with `pw` (encrypted from two
+    // characters on) and with lockFile makes that file read-only. The backup files stay.
+    Status EndMessung(const std::string& pw, bool lockFile);
 
     // --- Lists ---
     // Appends a value and returns its index, or -1 (nothing appended) when Wert.id < 0. With

@@ -12,8 +12,12 @@
 //
 // The run uses the program's default settings (not the user's), except that the user's presets
 // and preset pass phrase are read; it writes no settings. A measurement file that cannot be
-// written leaves an emergency copy in the program's data folder ($XDG_DATA_HOME/Dezimo_2026),
-// named on standard error; with a password every save is encrypted. Questions are answered as
+// written leaves an emergency copy in the user folder (the documents folder's Dezimo_2026), named
+// on standard error; with a password every save is encrypted. While it runs, a measurement
+// without a password is backed up after every value interval into a folder of its own in the
+// program's data folder, "$XDG_DATA_HOME/Dezimo_2026/Record_<name>_<hash of the path>" (named
+// on standard error; the desktop program's backup stays untouched); 'dezimo-cli restore'
+// rebuilds the measurement from there after a crash. Questions are answered as
 // app/cli/RecordPorts.h describes. Exit codes: 0 the measurement was recorded and saved,
 // 1 it did not start, could not be saved, holds no values or does not cover the whole input
 // (stopped offline, a read error; what was measured is still saved), 2 bad usage.
@@ -311,8 +315,8 @@ void enterCalibrationAndCorrection(const RecordOptions& o, TDaten& current, Dezi
 
 // Everything one headless measurement consists of, in the order the desktop program creates it.
 struct RecordRun {
-    // The run's folders: `basisPfad` the program's data folder (emergency copies), `userPfad` the
-    // folder of the measurement file; the settings markers go to `markerStore`.
+    // The run's folders: `basisPfad` the backup folder, `userPfad` the user folder (emergency
+    // copies); the settings markers go to `markerStore`.
     RecordRun(const RecordOptions& o, int channels, Clock& runClock, const TDZPreset& regulation,
               const std::string& password, const RunFolders& runFolders,
               const std::filesystem::path& markerStore)
@@ -367,6 +371,19 @@ struct RecordRun {
     RecordPrinter printer;
     RunController controller;
 };
+
+// The backup folder of a run into `outFile`: one of its own for every measurement file (one run
+// at a time records into a file), apart from the desktop program's backup.
+std::filesystem::path recordBackupFolder(const std::filesystem::path& basisPfad,
+                                         const std::filesystem::path& outFile) {
+    std::uint32_t hash = 2166136261u;  // FNV-1a of the absolute path
+    for (const char c : outFile.string()) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "_%08x", hash);
+    return basisPfad / ("Record_" + outFile.stem().string() + suffix);
+}
 
 // Starts the measurement; false (with the reason printed) when it was refused.
 bool startMeasurement(RecordRun& run) {
@@ -569,10 +586,15 @@ int runRecord(const std::vector<std::string>& args) {
     }
     const std::filesystem::path scratchFolder(scratch);
     int exitCode = kExitFailure;
+    const AppFolders folders = resolveAppFolders();
+    const std::filesystem::path backupFolder = recordBackupFolder(folders.basisPfad, outFile);
+    if (password.value().empty()) {
+        std::fprintf(stderr, "%s: backup in %s\n", kCommand, backupFolder.c_str());
+    }
     {
-        auto run = std::make_unique<RecordRun>(
-            o, source.channelCount(), *clock, regulation.value(), password.value(),
-            RunFolders{resolveAppFolders().basisPfad, outFile.parent_path()}, scratchFolder / "run.conf");
+        auto run = std::make_unique<RecordRun>(o, source.channelCount(), *clock, regulation.value(),
+                                               password.value(), RunFolders{backupFolder, folders.userPfad},
+                                               scratchFolder / "run.conf");
         DezimoSettings& s = run->settings;
         s.audio.inputAssign = source.channelCount() == 2 ? 3 : 1;
         s.files.useFixedFileName = true;

@@ -250,12 +250,14 @@ void RunController::readNewLevels() {
     }
 }
 
-// Value records n are numbered by the calculator from its last reset. Each number is stored
-// once: a repeated notification stores nothing, and a record is taken only when it is newer than
-// the last one stored. A number below the last one means that the calculator was reset during
-// the measurement (a new audio start, a restarted calculator) and counts from the start again.
+// Value records n are numbered by the calculator from its last reset, and stored by their
+// numbers, in order, whatever their local time stamps say: a clock step (the end of summer time
+// repeats an hour) loses no record. A repeated notification stores nothing. The calculator was
+// reset during the measurement (a new audio start, a restarted calculator) and counts from 1
+// again when the record numbered like the last one stored is another record, or is gone while
+// the notification names a lower number.
 void RunController::storeNewValues(std::int32_t n) {
-    if (!GetMessungLaeuft() || n == m_lastStoredValue) {
+    if (!GetMessungLaeuft()) {
         return;
     }
     TSaveIT6 newest;
@@ -267,26 +269,40 @@ void RunController::storeNewValues(std::int32_t n) {
     m_env.commands.PostCommand(kCmdRedrawGraph, 0);
 }
 
+bool RunController::calculatorWasReset(std::int32_t n) const {
+    if (m_lastStoredValue < 0) {
+        return false;
+    }
+    TSaveIT6 sameNumber;
+    if (m_env.levels.GetSaveData(m_lastStoredValue, sameNumber)) {
+        return sameNumber.TimeStamp != m_lastStoredValueTime;
+    }
+    return n < m_lastStoredValue;
+}
+
 bool RunController::storeValuesUpTo(std::int32_t n, TSaveIT6& newest) {
-    if (n < m_lastStoredValue) {
-        m_lastStoredValue = -1;
+    if (calculatorWasReset(n)) {
+        m_lastStoredValue = 0;
     }
     bool stored = false;
     const std::int32_t first = std::max(m_lastStoredValue + 1, n - TWertCreate::aMax);
     for (std::int32_t i = first; i <= n; ++i) {
         TSaveIT6 record;
-        if (!m_env.levels.GetSaveData(i, record) || record.TimeStamp <= m_lastStoredValueTime) {
-            continue;  // left the ring of 20 already, or stored before
+        if (!m_env.levels.GetSaveData(i, record)) {
+            continue;  // left the ring of 20 already
+        }
+        if (m_lastStoredValue < 0 && record.TimeStamp <= m_runStart) {
+            continue;  // from the calculation before the start (its reset was still pending)
         }
         const std::int32_t clips = m_env.meter.ClipCounter();
         record.clipCount = clips - m_werteClipLatch;
         m_werteClipLatch = clips;
         m_env.running.AddWert(record);
+        m_lastStoredValue = i;
         m_lastStoredValueTime = record.TimeStamp;
         newest = record;
         stored = true;
     }
-    m_lastStoredValue = n;
     return stored;
 }
 
@@ -340,7 +356,18 @@ void RunController::secureSave() {
     }
     m_env.running.SetLEQ120(m_env.levels.GetLeq120());
     m_env.running.SetLeqFull(m_env.levels.GetLeqFull());
-    m_env.steps.SecSave(m_env.running, fullBackup);
+    reportBackup(m_env.steps.SecSave(m_env.running, fullBackup), fullBackup);
+}
+
+// The measurement goes on when the backup fails; the user learns of it once, and again only
+// after a full backup has worked in between.
+void RunController::reportBackup(const Status& backup, bool fullBackup) {
+    if (backup) {
+        m_backupFailing = m_backupFailing && !fullBackup;
+    } else if (!m_backupFailing) {
+        m_backupFailing = true;
+        addMemoLine(GetText(kTextSaveProblem) + " " + backup.error());
+    }
 }
 
 void RunController::limitEvent(int slot, int newState) {

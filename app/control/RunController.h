@@ -187,10 +187,12 @@ private:
     void storeNewValues(std::int32_t n);
     // Stores the records up to number n that are not stored yet; false when there was none.
     bool storeValuesUpTo(std::int32_t n, TSaveIT6& newest);
+    bool calculatorWasReset(std::int32_t n) const;
     void storeBlock();
     bool storeClosedBlock(TBlockDaten7& block);
     void showNextBlockEnd(bool withMemoLine);
     void secureSave();
+    void reportBackup(const Status& backup, bool fullBackup);
     void limitEvent(int slot, int newState);
     void leqOverLimitInBlock();
     void engineError(std::int64_t reason);
@@ -209,13 +211,15 @@ private:
     LimitStates m_limitStates;
     ApproachAlarm m_approach;
 
-    std::int32_t m_lastStoredValue = -1;
+    TDateTime m_runStart = 0.0;
+    std::int32_t m_lastStoredValue = -1;  // -1: none stored in this run yet
     TDateTime m_lastStoredValueTime = 0.0;
     bool m_blockStored = false;
     TDateTime m_lastStoredBlockStart = 0.0;
     std::int32_t m_werteClipLatch = 0;
     std::int32_t m_blockClipLatch = 0;
     TDateTime m_lastBackup = 0.0;
+    bool m_backupFailing = false;  // a backup failure was told and nothing has worked since
     bool m_nextBlockMemoPending = false;
     EngineErrorReporter m_engineErrors;
     Status m_lastSave;

@@ -235,7 +235,8 @@ void RunController::beginRun() {
     m_env.shown.ClearBlock();
     m_env.shown.ClearSms();
     reportSettingsProblem(m_markers.setMessung(kMarkerRunning));
-    m_env.steps.StartBackup(running, m_env.folders.basisPfad);
+    m_backupFailing = false;
+    reportBackup(m_env.steps.StartBackup(running, m_env.folders.basisPfad), false);
     if (m_env.settings.time.tsUse && m_env.settings.time.tsStart) {
         m_env.steps.QueryNetworkTime();
     }
@@ -243,9 +244,9 @@ void RunController::beginRun() {
     // 12. A fresh calculation from now on.
     m_env.calculator.ResetCalculation(m_env.clock.networkOffsetMs());
     m_lastStoredValue = -1;
-    // Records stamped up to the start belong to the calculation before it (a notification still
-    // queued, or a pass that ran while the reset was requested).
-    m_lastStoredValueTime = start;
+    // Until the first record is stored, records stamped up to the start belong to the calculation
+    // before it (a notification still queued, or a pass that ran while the reset was requested).
+    m_runStart = start;
     m_blockStored = false;
 
     // 13. Log the start and switch on the recording.

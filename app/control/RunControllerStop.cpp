@@ -65,9 +65,10 @@ void RunController::aufzeichnungStoppen() {
     // calculator had published.
     (void)m_env.calculator.StopAndWait(kCalculatorStopTimeoutMs);
 
-    // The closing pass emitted a last value record; it belongs to the measurement.
+    // The closing pass emitted a last value record; it belongs to the measurement (stored unless
+    // it is stored already).
     TSaveIT6 newest;
-    if (m_env.levels.GetSaveData(-1, newest) && newest.id != m_lastStoredValue) {
+    if (m_env.levels.GetSaveData(-1, newest)) {
         TSaveIT6 stored;
         if (storeValuesUpTo(newest.id, stored)) {
             m_env.shown.AddWert(stored);

@@ -1,10 +1,13 @@
 #include "app/control/RunSteps.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
 #include "app/control/RecordFileCheck.h"
 #include "app/control/RunTexts.h"
+#include "data/BackupFiles.h"
+#include "data/DzmCrypto.h"
 #include "data/DzmFile.h"
 #include "texts/TextIds.h"
 #include "texts/TextTable.h"
@@ -136,13 +139,33 @@ Status RunSteps::SaveRunningRecord(TDaten& running) {
                        : "; the emergency copy failed too: " + copy.error())};
 }
 
+Status RunSteps::StartBackup(TDaten& running, const std::filesystem::path& folder) {
+    if (passwordEncrypts(FilePasswordBeforeStop())) {
+        // The backup files are plain: a protected measurement is not backed up at all, and the
+        // files of an earlier measurement go, so that they are never offered as this one's.
+        running.SetBackupState(TBackupState{});
+        const std::array<std::string, 7> names = allBackupFileNames();
+        (void)removeBackupFiles(folder, names);
+        return Error{"a measurement protected by a password is not backed up while it runs"};
+    }
+    return running.StartMessung(folder);
+}
+
+Status RunSteps::SecSave(TDaten& running, bool fullBackup) {
+    const Result<bool> saved = running.SecSave(fullBackup);
+    if (!saved) {
+        return Error{saved.error()};
+    }
+    return {};
+}
+
 Result<std::filesystem::path> RunSteps::EmergencySave(TDaten& running, bool alsoOwnName,
                                                       const std::string& password) {
     std::error_code ec;
-    std::filesystem::create_directories(m_folders.basisPfad, ec);
+    std::filesystem::create_directories(m_folders.userPfad, ec);
     std::filesystem::path copy;
     for (int n = 0;; ++n) {
-        copy = m_folders.basisPfad / ("Notstop" + std::to_string(n) + ".dzm");
+        copy = m_folders.userPfad / ("Notstop" + std::to_string(n) + ".dzm");
         if (!fileExists(copy)) {
             break;
         }
@@ -158,20 +181,7 @@ Result<std::filesystem::path> RunSteps::EmergencySave(TDaten& running, bool also
 }
 
 Status RunSteps::EndMessung(TDaten& running, const std::string& password, bool lockFile) {
-    const std::string name = running.GetSaveName();
-    Status saved = SaveToFile(running, name, password);
-    if (saved && lockFile) {
-        std::error_code ec;
-        std::filesystem::permissions(name,
-                                     std::filesystem::perms::owner_write |
-                                         std::filesystem::perms::group_write |
-                                         std::filesystem::perms::others_write,
-                                     std::filesystem::perm_options::remove, ec);
-        if (ec) {
-            return Error{"the measurement file '" + name + "' could not be made read-only: " + ec.message()};
-        }
-    }
-    return saved;
+    return running.EndMessung(password, lockFile);
 }
 
 InputIdentity RunSteps::CurrentInputIdentity() const {

@@ -29,8 +29,8 @@
 namespace dezimo {
 
 // The folders of the program: `basisPfad`, the program's own data folder (event data record,
-// backups, emergency copies: kept apart from the measurement file, so that a disk that fills up
-// under the measurement file does not take them too), and `userPfad` (measurement files).
+// backups: kept apart from the measurement file, so that a disk that fills up under the
+// measurement file does not take them too), and `userPfad` (measurement files, emergency copies).
 struct RunFolders {
     std::filesystem::path basisPfad;
     std::filesystem::path userPfad;
@@ -101,10 +101,13 @@ public:
     virtual void CheckPowerSupply() {}
 
     // --- Backups and saving ---
-    // Starts the backup of the running record in `folder`. Default: no backup files.
-    virtual void StartBackup(TDaten& /*running*/, const std::filesystem::path& /*folder*/) {}
-    // Writes what is new to the backup files. Default: nothing.
-    virtual void SecSave(TDaten& /*running*/, bool /*fullBackup*/) {}
+    // Starts the backup of the running record in `folder` (TDaten::StartMessung). With a
+    // password known before the stop there is no backup (its files would be plain): the backup
+    // files of `folder` are deleted and an error says why.
+    virtual Status StartBackup(TDaten& running, const std::filesystem::path& folder);
+    // Writes what is new to the backup files, the values and blocks only with fullBackup
+    // (TDaten::SecSave). An error names the file that could not be written.
+    virtual Status SecSave(TDaten& running, bool fullBackup);
     // The password of the measurement file when it is known before the stop (dezimo-cli takes it
     // from its command line). Every save of the running record then encrypts it in memory before
     // the first byte reaches the disk: no unencrypted copy of a protected measurement is ever
@@ -115,14 +118,15 @@ public:
     // writes an emergency copy and tells the user, naming the copy (text 917, then text 924;
     // caption 918).
     virtual Status SaveRunningRecord(TDaten& running);
-    // Saves the running record as "Notstop<n>.dzm" (the first free n) in `basisPfad`, created when
+    // Saves the running record as "Notstop<n>.dzm" (the first free n) in `userPfad`, created when
     // missing, and with alsoOwnName under its own name too, both with `password` (encrypted when
     // it has at least two characters). Returns the copy's path, an error when the copy failed; the
     // save under the own name, which the finish repeats and reports, does not change the result.
     virtual Result<std::filesystem::path> EmergencySave(TDaten& running, bool alsoOwnName,
                                                         const std::string& password);
-    // Ends the record: saves it under its own name with the password (encrypted when the password
-    // has at least two characters) and with lockFile makes the file read-only.
+    // Ends the record (TDaten::EndMessung): saves it under its own name with the password
+    // (encrypted when the password has at least two characters) and with lockFile makes the file
+    // read-only.
     virtual Status EndMessung(TDaten& running, const std::string& password, bool lockFile);
 
     // --- Audio recorder of loud moments ---

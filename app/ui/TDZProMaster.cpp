@@ -335,7 +335,8 @@ void TDZProMaster::continueStartUp() {
         return;
     }
     m_startUpDone = true;
-    // 1. No backups to restore yet: restored records go to the user folder.
+    // 1. The backup of an interrupted measurement.
+    checkInterruptedMeasurement();
     // 4. The audio input: the file or generator chosen in the settings.
     startAudioInput(m_settings.audio.inputAssign);
     // 5. Offsets, display record, display timer.
@@ -530,7 +531,10 @@ void TDZProMaster::ShowCheckReminder() {
 // Files of the command line
 
 void TDZProMaster::openFileToOpen() {
-    const std::filesystem::path& file = *m_arguments.FileToOpen;
+    showRecordSummary(*m_arguments.FileToOpen);
+}
+
+void TDZProMaster::showRecordSummary(const std::filesystem::path& file) {
     TDaten record(m_clock);
     std::string why;
     const LoadResult result = LoadFromFile(record, file.string(), LoadMode::Full, *m_messages, &why);

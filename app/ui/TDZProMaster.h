@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -115,6 +116,11 @@ private:
     void pollPowerStatus();
     void ShowCheckReminder();
     void openFileToOpen();
+    // Loads a measurement file and shows its summary (the report viewer of a later version).
+    void showRecordSummary(const std::filesystem::path& file);
+    // Interrupted measurements (TDZProMasterRestore.cpp).
+    void checkInterruptedMeasurement();
+    void OpenRestoreDialog(const std::filesystem::path& startDir);
     void loadPresetToLoad();
     void showCurrentSettings();
     void showInputInfo();
@@ -184,6 +190,7 @@ private:
     bool m_startUpDone = false;
     bool m_isAkku = false;
     std::optional<bool> m_lastOnMains;
+    std::filesystem::path m_restorePfad;  // the folder the restore dialog opens on
     QString m_nextBlockText;
 };
 

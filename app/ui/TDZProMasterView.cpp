@@ -78,6 +78,10 @@ void TDZProMaster::buildMenus() {
     connect(m_freeStartAction, &QAction::triggered, this, [this] { (void)m_run->aFreeStart(); });
     connect(m_stopAction, &QAction::triggered, this, [this] { m_run->aStopMessung(); });
 
+    QMenu* report = addMenu("Protokoll1");
+    connect(newAction(report, "AbgebrocheneMessungwiederherstellen1"), &QAction::triggered, this,
+            [this] { OpenRestoreDialog(m_restorePfad); });
+
     QMenu* layout = addMenu("Layout");
     layout->setTitle(QStringLiteral("Layout"));
     m_layoutMenu = new LayoutMenu(this, layout);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -79,6 +81,83 @@ TEST(ValueRecords, ACalculatorResetDuringTheRunStartsANewSeriesOfNumbers) {
     rig.post(kCmdValueRecords, 1);
     ASSERT_EQ(rig.running.GetWerteAnzahl(), 4);
     EXPECT_NEAR(+rig.running.GetWert(3).leq, 95.0, 1e-9);
+}
+
+// The numbers of a series decide, not the local time stamps: when summer time ends the hour from
+// 2:00 to 3:00 comes twice, when it begins the clock jumps an hour ahead. Records every ten
+// minutes from 0:00 to 2:00 UTC on the days of the changes in Europe/Berlin.
+TEST(ValueRecords, AClockStepInEitherDirectionLosesNoRecord) {
+    const char* const previousTz = std::getenv("TZ");
+    const std::string keptTz = previousTz != nullptr ? previousTz : "";
+    ::setenv("TZ", "Europe/Berlin", 1);
+    ::tzset();
+    for (const int month : {10, 3}) {
+        SCOPED_TRACE(month == 10 ? "summer time ends" : "summer time begins");
+        RunControllerRig rig;
+        const std::int64_t midnightUtc =
+            unixMsFromDateTime(encodeDateTime({2026, month, month == 10 ? 25 : 29, 0, 0, 0, 0}));
+        rig.clock.setUtcMs(midnightUtc - 60'000);
+        rig.makeReady();
+        rig.start();
+        std::vector<TDateTime> stamps;
+        for (int id = 1; id <= 13; ++id) {
+            const std::time_t utc = static_cast<std::time_t>((midnightUtc + (id - 1) * 600'000) / 1000);
+            std::tm local{};
+            ::localtime_r(&utc, &local);
+            stamps.push_back(encodeDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                             local.tm_hour, local.tm_min, local.tm_sec, 0}));
+            rig.clock.setUtcMs(midnightUtc + (id - 1) * 600'000);
+            rig.publishValue(id, stamps.back(), 90.0 + id);
+            rig.post(kCmdValueRecords, id);
+        }
+        ASSERT_EQ(rig.running.GetWerteAnzahl(), 13);
+        for (int i = 0; i < 13; ++i) {
+            EXPECT_EQ(rig.running.GetWert(i).id, i + 1);
+            EXPECT_EQ(+rig.running.GetWert(i).TimeStamp, stamps[i]);
+        }
+        // The seventh record, at 1:00 UTC, is stamped 2:00 again (October) or 3:00 after 1:50 (March).
+        EXPECT_EQ(decodeDateTime(stamps[6]).hour, month == 10 ? 2 : 3);
+        EXPECT_EQ(decodeDateTime(stamps[5]).hour, month == 10 ? 2 : 1);
+    }
+    if (previousTz != nullptr) {
+        ::setenv("TZ", keptTz.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
+}
+
+// After a reset the calculator counts from 1 again; its first records may carry the numbers of
+// records already stored, alone or in one notification with the records before them.
+TEST(ValueRecords, RecordsAfterACalculatorResetAreKeptWhateverTheirNumbers) {
+    struct Case {
+        const char* name;
+        int storedBefore;  // records 1.. stored before the reset
+        int newRecords;    // records 1.. after it, notified at once
+    };
+    const Case cases[] = {{"the first new record shares the last number", 1, 1},
+                          {"a notification of three after three stored", 3, 3},
+                          {"more new records than stored before", 2, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunControllerRig rig;
+        rig.makeReady();
+        rig.start();
+        const TDateTime t0 = rig.clock.NowCorrected();
+        for (int id = 1; id <= c.storedBefore; ++id) {
+            rig.publishValue(id, t0 + id * 10 * kSecond, 90.0);
+            rig.post(kCmdValueRecords, id);
+        }
+        rig.levels.ResetWerteCreate();
+        for (int id = 1; id <= c.newRecords; ++id) {
+            rig.publishValue(id, t0 + (c.storedBefore + id) * 10 * kSecond, 95.0);
+        }
+        rig.post(kCmdValueRecords, c.newRecords);
+        rig.post(kCmdValueRecords, c.newRecords);  // repeated: nothing more
+        ASSERT_EQ(rig.running.GetWerteAnzahl(), c.storedBefore + c.newRecords);
+        EXPECT_NEAR(+rig.running.GetWert(c.storedBefore).leq, 95.0, 1e-9);
+        EXPECT_EQ(rig.running.GetWert(c.storedBefore).id, 1);
+    }
 }
 
 TEST(Blocks, AClosedBlockIsStoredOnceWithItsOverloads) {
@@ -328,16 +407,16 @@ TEST(Stop, TheEndDialogMayKeepTheMeasurementStoppedUntilItFinishes) {
     EXPECT_EQ(dialogs.passwordPrompts().size(), 1u);  // the file is encrypted
 }
 
-TEST(Stop, ModeTwoFinishesAtOnceWithAnEmergencyCopyInTheDataFolder) {
+TEST(Stop, ModeTwoFinishesAtOnceWithAnEmergencyCopyInTheUserFolder) {
     RunControllerRig rig;
     rig.makeReady();
     rig.start();
     rig.controller.StopMessung(StopMode::NoAsk);
     EXPECT_EQ(rig.controller.Phase(), RunPhase::Idle);
     EXPECT_EQ(rig.steps.endDialogs, 0);
-    const std::filesystem::path copy = rig.basisPfad / "Notstop0.dzm";
+    const std::filesystem::path copy = rig.userPfad / "Notstop0.dzm";
     EXPECT_TRUE(std::filesystem::exists(copy));
-    EXPECT_FALSE(std::filesystem::exists(rig.userPfad / "Notstop0.dzm"));
+    EXPECT_FALSE(std::filesystem::exists(rig.basisPfad / "Notstop0.dzm"));
     EXPECT_TRUE(std::filesystem::exists(rig.running.GetSaveName()));
     // The memo says where the copy is.
     ASSERT_FALSE(rig.controller.Memo().empty());
@@ -409,7 +488,7 @@ TEST(Stop, AProtectedMeasurementIsNeverWrittenUnencrypted) {
         if (c.fault == Fault::None) {
             saved.push_back(rig.running.GetSaveName());
         }
-        const std::filesystem::path copy = rig.basisPfad / "Notstop0.dzm";
+        const std::filesystem::path copy = rig.userPfad / "Notstop0.dzm";
         EXPECT_EQ(std::filesystem::exists(copy), c.emergencyCopy);
         if (c.emergencyCopy) {
             saved.push_back(copy.string());

@@ -1,5 +1,5 @@
 // The defaults of the steps other parts provide: the file name of a new measurement, the file
-// check, and the pre-start check without its dialog.
+// check, the pre-start check without its dialog, and the emergency copy.
 
 #include <gtest/gtest.h>
 
@@ -90,7 +90,9 @@ struct PreStartCase {
     std::vector<int> questionCaptions;
 };
 
-void PrintTo(const PreStartCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PreStartCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PreStartTable : public ::testing::TestWithParam<PreStartCase> {};
 
@@ -168,6 +170,19 @@ TEST(PreStartCheck, HeadroomMessageNamesTheMaximumAndWhatCannotBeMonitored) {
     ASSERT_EQ(rig.ui.asked().size(), 2u);
     EXPECT_EQ(rig.ui.asked()[0].text, GetText(176) + "133dB.\r\n" + GetText(178));
     EXPECT_EQ(rig.ui.asked()[1].text, GetText(176) + "105dB.\r\n" + GetText(177));
+}
+
+TEST(EmergencyCopy, TakesTheFirstFreeNumberInTheUserFolder) {
+    RunControllerRig rig;
+    touch(rig.userPfad / "Notstop0.dzm");
+    touch(rig.userPfad / "Notstop1.dzm");
+    touch(rig.basisPfad / "Notstop2.dzm");  // the data folder does not count
+    rig.running.SetSaveName((rig.userPfad / "own.dzm").string());
+    const Result<std::filesystem::path> copy = rig.steps.EmergencySave(rig.running, true, "");
+    ASSERT_TRUE(copy) << copy.error();
+    EXPECT_EQ(copy.value(), rig.userPfad / "Notstop2.dzm");
+    EXPECT_GT(std::filesystem::file_size(copy.value()), 1u);
+    EXPECT_TRUE(std::filesystem::exists(rig.userPfad / "own.dzm"));
 }
 
 }  // namespace

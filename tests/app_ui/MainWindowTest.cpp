@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -20,6 +21,7 @@
 #include "app/ui/QtCommandSink.h"
 #include "app/ui/StatusColumn.h"
 #include "app/ui/TDZProMaster.h"
+#include "app/ui/TRestoreBackup.h"
 #include "data/DzmFile.h"
 #include "data/DzmImage.h"
 #include "display/MainWindowCaptions.h"
@@ -219,11 +221,11 @@ TEST_F(MainWindowTest, SessionEndStopsARunningMeasurementWithAnEmergencyCopy) {
     EXPECT_TRUE(window->runController().GetMessungLaeuft());
 
     endSession();
-    // The emergency copy goes to the data folder, apart from the measurement file.
-    EXPECT_TRUE(std::filesystem::exists(basisPfad() / "Notstop0.dzm"));
+    // The emergency copy goes to the user folder, beside the measurement file.
+    EXPECT_TRUE(std::filesystem::exists(userPfad() / "Notstop0.dzm"));
     std::vector<std::filesystem::path> records;
     for (const auto& entry : std::filesystem::directory_iterator(userPfad())) {
-        if (entry.path().extension() == ".dzm") {
+        if (entry.path().extension() == ".dzm" && entry.path().filename() != "Notstop0.dzm") {
             records.push_back(entry.path());
         }
     }
@@ -240,6 +242,46 @@ TEST_F(MainWindowTest, SessionEndStopsARunningMeasurementWithAnEmergencyCopy) {
     EXPECT_GT(record.GetNumBlocks(), 0);  // the partial block closed by the stop
     EXPECT_GT(record.GetStopTime(), record.GetStartTime());
     EXPECT_NE(readFile(settingsFile()).find("Messung=0"), std::string::npos);  // finished
+}
+
+// Backup files of a measurement that did not finish are moved into a dated folder of the user
+// folder and offered in the restore dialog; the marker then says "finished", so the next start
+// offers nothing.
+TEST_F(MainWindowTest, AnInterruptedMeasurementIsMovedAsideAndOfferedOnce) {
+    writeFile(settingsFile(), std::string(kNoReminders) + "Messung=1\n");
+    {
+        SystemClock clock;
+        TDaten record(clock);
+        record.SetVeranstaltung("Stadtfest");
+        ASSERT_TRUE(record.StartMessung(basisPfad()).ok());
+        record.AddWert(TSaveIT6{1, 0, clock.NowCorrected(), 0, 120.0, 95.0, 90.0});
+        ASSERT_TRUE(record.SecSave(true).ok());
+    }
+    std::vector<std::string> offered;
+    answers.beforeAnswering([&offered] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<TRestoreBackup*>(widget);
+                dialog != nullptr && dialog->isVisible()) {
+                offered.push_back(dialog->check().restoreDir.filename().string() +
+                                  (dialog->startVisible() ? " restorable" : ""));
+            }
+        }
+    });
+    open();
+    const DateTimeParts today = decodeDateTime(SystemClock().NowCorrected());
+    char folder[40];
+    std::snprintf(folder, sizeof folder, "Backup_%d_%02d_%02d_0001", today.year, today.month, today.day);
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(offered.front(), std::string(folder) + " restorable");
+    EXPECT_TRUE(std::filesystem::exists(userPfad() / folder / "werteBackup1.dzb"));
+    EXPECT_FALSE(std::filesystem::exists(basisPfad() / "werteBackup1.dzb"));
+    EXPECT_NE(readFile(settingsFile()).find("Messung=0"), std::string::npos);
+    endSession();
+
+    offered.clear();
+    open();
+    EXPECT_TRUE(offered.empty());
+    endSession();
 }
 
 TEST_F(MainWindowTest, TheCloseRequestAsksAndStaysOpenUnlessExitIsChosen) {
