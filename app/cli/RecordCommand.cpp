@@ -12,12 +12,13 @@
 //
 // The run uses the program's default settings (not the user's), except that the user's presets
 // and preset pass phrase are read; it writes no settings. A measurement file that cannot be
-// written leaves an emergency copy in the user folder (the documents folder's Dezimo_2026), named
-// on standard error; with a password every save is encrypted. While it runs, a measurement
-// without a password is backed up after every value interval into a folder of its own in the
-// program's data folder, "$XDG_DATA_HOME/Dezimo_2026/Record_<name>_<hash of the path>" (named
-// on standard error; the desktop program's backup stays untouched); 'dezimo-cli restore'
-// rebuilds the measurement from there after a crash. Questions are answered as
+// written leaves an emergency copy in the run's backup folder, named on standard error; with a
+// password every save is encrypted. While it runs, a measurement without a password is backed up
+// after every value interval into that folder, one of its own in the program's data folder,
+// "$XDG_DATA_HOME/Dezimo_2026/Record_<name>_<hash of the path>" (named on standard error; the
+// desktop program's backup stays untouched), apart from the measurement file so that a disk
+// filling up under it does not take them too; 'dezimo-cli restore' rebuilds the measurement from
+// there after a crash. Questions are answered as
 // app/cli/RecordPorts.h describes. Exit codes: 0 the measurement was recorded and saved,
 // 1 it did not start, could not be saved, holds no values or does not cover the whole input
 // (stopped offline, a read error; what was measured is still saved), 2 bad usage.
@@ -315,8 +316,8 @@ void enterCalibrationAndCorrection(const RecordOptions& o, TDaten& current, Dezi
 
 // Everything one headless measurement consists of, in the order the desktop program creates it.
 struct RecordRun {
-    // The run's folders: `basisPfad` the backup folder, `userPfad` the user folder (emergency
-    // copies); the settings markers go to `markerStore`.
+    // The run's folders: `basisPfad` the run's backup folder (backups, emergency copies),
+    // `userPfad` the user folder; the settings markers go to `markerStore`.
     RecordRun(const RecordOptions& o, int channels, Clock& runClock, const TDZPreset& regulation,
               const std::string& password, const RunFolders& runFolders,
               const std::filesystem::path& markerStore)

@@ -162,10 +162,10 @@ Status RunSteps::SecSave(TDaten& running, bool fullBackup) {
 Result<std::filesystem::path> RunSteps::EmergencySave(TDaten& running, bool alsoOwnName,
                                                       const std::string& password) {
     std::error_code ec;
-    std::filesystem::create_directories(m_folders.userPfad, ec);
+    std::filesystem::create_directories(m_folders.basisPfad, ec);
     std::filesystem::path copy;
     for (int n = 0;; ++n) {
-        copy = m_folders.userPfad / ("Notstop" + std::to_string(n) + ".dzm");
+        copy = m_folders.basisPfad / ("Notstop" + std::to_string(n) + ".dzm");
         if (!fileExists(copy)) {
             break;
         }

@@ -29,8 +29,8 @@
 namespace dezimo {
 
 // The folders of the program: `basisPfad`, the program's own data folder (event data record,
-// backups: kept apart from the measurement file, so that a disk that fills up under the
-// measurement file does not take them too), and `userPfad` (measurement files, emergency copies).
+// backups, emergency copies: kept apart from the measurement file, so that a disk that fills up
+// under the measurement file does not take them too), and `userPfad` (measurement files).
 struct RunFolders {
     std::filesystem::path basisPfad;
     std::filesystem::path userPfad;
@@ -118,7 +118,7 @@ public:
     // writes an emergency copy and tells the user, naming the copy (text 917, then text 924;
     // caption 918).
     virtual Status SaveRunningRecord(TDaten& running);
-    // Saves the running record as "Notstop<n>.dzm" (the first free n) in `userPfad`, created when
+    // Saves the running record as "Notstop<n>.dzm" (the first free n) in `basisPfad`, created when
     // missing, and with alsoOwnName under its own name too, both with `password` (encrypted when
     // it has at least two characters). Returns the copy's path, an error when the copy failed; the
     // save under the own name, which the finish repeats and reports, does not change the result.

@@ -407,16 +407,16 @@ TEST(Stop, TheEndDialogMayKeepTheMeasurementStoppedUntilItFinishes) {
     EXPECT_EQ(dialogs.passwordPrompts().size(), 1u);  // the file is encrypted
 }
 
-TEST(Stop, ModeTwoFinishesAtOnceWithAnEmergencyCopyInTheUserFolder) {
+TEST(Stop, ModeTwoFinishesAtOnceWithAnEmergencyCopyInTheDataFolder) {
     RunControllerRig rig;
     rig.makeReady();
     rig.start();
     rig.controller.StopMessung(StopMode::NoAsk);
     EXPECT_EQ(rig.controller.Phase(), RunPhase::Idle);
     EXPECT_EQ(rig.steps.endDialogs, 0);
-    const std::filesystem::path copy = rig.userPfad / "Notstop0.dzm";
+    const std::filesystem::path copy = rig.basisPfad / "Notstop0.dzm";
     EXPECT_TRUE(std::filesystem::exists(copy));
-    EXPECT_FALSE(std::filesystem::exists(rig.basisPfad / "Notstop0.dzm"));
+    EXPECT_FALSE(std::filesystem::exists(rig.userPfad / "Notstop0.dzm"));
     EXPECT_TRUE(std::filesystem::exists(rig.running.GetSaveName()));
     // The memo says where the copy is.
     ASSERT_FALSE(rig.controller.Memo().empty());
@@ -488,7 +488,7 @@ TEST(Stop, AProtectedMeasurementIsNeverWrittenUnencrypted) {
         if (c.fault == Fault::None) {
             saved.push_back(rig.running.GetSaveName());
         }
-        const std::filesystem::path copy = rig.userPfad / "Notstop0.dzm";
+        const std::filesystem::path copy = rig.basisPfad / "Notstop0.dzm";
         EXPECT_EQ(std::filesystem::exists(copy), c.emergencyCopy);
         if (c.emergencyCopy) {
             saved.push_back(copy.string());

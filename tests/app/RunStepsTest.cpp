@@ -172,15 +172,15 @@ TEST(PreStartCheck, HeadroomMessageNamesTheMaximumAndWhatCannotBeMonitored) {
     EXPECT_EQ(rig.ui.asked()[1].text, GetText(176) + "105dB.\r\n" + GetText(177));
 }
 
-TEST(EmergencyCopy, TakesTheFirstFreeNumberInTheUserFolder) {
+TEST(EmergencyCopy, TakesTheFirstFreeNumberInTheDataFolder) {
     RunControllerRig rig;
-    touch(rig.userPfad / "Notstop0.dzm");
-    touch(rig.userPfad / "Notstop1.dzm");
-    touch(rig.basisPfad / "Notstop2.dzm");  // the data folder does not count
+    touch(rig.basisPfad / "Notstop0.dzm");
+    touch(rig.basisPfad / "Notstop1.dzm");
+    touch(rig.userPfad / "Notstop2.dzm");  // the user folder does not count
     rig.running.SetSaveName((rig.userPfad / "own.dzm").string());
     const Result<std::filesystem::path> copy = rig.steps.EmergencySave(rig.running, true, "");
     ASSERT_TRUE(copy) << copy.error();
-    EXPECT_EQ(copy.value(), rig.userPfad / "Notstop2.dzm");
+    EXPECT_EQ(copy.value(), rig.basisPfad / "Notstop2.dzm");
     EXPECT_GT(std::filesystem::file_size(copy.value()), 1u);
     EXPECT_TRUE(std::filesystem::exists(rig.userPfad / "own.dzm"));
 }

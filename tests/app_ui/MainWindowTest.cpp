@@ -221,11 +221,11 @@ TEST_F(MainWindowTest, SessionEndStopsARunningMeasurementWithAnEmergencyCopy) {
     EXPECT_TRUE(window->runController().GetMessungLaeuft());
 
     endSession();
-    // The emergency copy goes to the user folder, beside the measurement file.
-    EXPECT_TRUE(std::filesystem::exists(userPfad() / "Notstop0.dzm"));
+    // The emergency copy goes to the data folder, apart from the measurement file.
+    EXPECT_TRUE(std::filesystem::exists(basisPfad() / "Notstop0.dzm"));
     std::vector<std::filesystem::path> records;
     for (const auto& entry : std::filesystem::directory_iterator(userPfad())) {
-        if (entry.path().extension() == ".dzm" && entry.path().filename() != "Notstop0.dzm") {
+        if (entry.path().extension() == ".dzm") {
             records.push_back(entry.path());
         }
     }
