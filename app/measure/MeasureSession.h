@@ -1,8 +1,8 @@
 #pragma once
-// One headless measurement: a sample source feeds the engine (input rings, level calculator,
-// level values, and in real time the input meter), and the value and block records the
-// calculator emits are handed to a record sink with their levels in dB, read through
-// `TWertCreate` as the program's main window reads them.
+// One headless measurement: a sample source or a sound device feeds the engine (input rings, level
+// calculator, level values, and in real time the input meter), and the value and block records the calculator
+// emits are handed to a record sink with their levels in dB, read through `TWertCreate` as the program's main
+// window reads them.
 //
 // Offline the calculator runs on a virtual clock that starts at the options' start time (its
 // local time equals its UTC, so record times show the start time as given) or at the current
@@ -19,6 +19,7 @@
 
 #include "app/measure/MeasureOptions.h"
 #include "app/measure/RecordCsv.h"
+#include "audio/DeviceInput.h"
 #include "audio/SampleSource.h"
 #include "common/Result.h"
 
@@ -39,14 +40,17 @@ Result<std::unique_ptr<audio::SampleSource>> openSource(const MeasureOptions& op
 class MeasureSession {
 public:
     MeasureSession(const MeasureOptions& options, audio::SampleSource& source, RecordSink& records);
+    // A live device, measured with `runRealtime` only.
+    MeasureSession(const MeasureOptions& options, audio::DeviceInput& device, RecordSink& records);
     ~MeasureSession();
 
     // As fast as possible. `afterTick(framesFed)` runs after every calculator tick; returning
     // false stops early (the measurement is still closed and its last records delivered).
     Status runOffline(const std::function<bool(std::int64_t framesFed)>& afterTick);
 
-    // Paced in real time until the source or the length ends or `keepGoing` returns false
-    // (polled every 10 ms). `live` receives one line with the current levels every second.
+    // Paced in real time (or as the device delivers) until the source or the length ends,
+    // `keepGoing` returns false (polled every 10 ms) or the device fails. `live` receives one line with the
+    // current levels every second.
     Status runRealtime(const std::function<void(const std::string& line)>& live,
                        const std::function<bool()>& keepGoing);
 
@@ -70,7 +74,9 @@ private:
 
     const MeasureOptions& m_options;
     EngineSettingsValues m_settings;
-    audio::SampleSource& m_source;
+    audio::SampleSource* m_source = nullptr;  // or
+    audio::DeviceInput* m_device = nullptr;
+    int m_channels;
     RecordSink& m_records;
     std::unique_ptr<Engine> m_engine;
     std::int32_t m_lastValueId = 0;

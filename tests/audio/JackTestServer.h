@@ -1,0 +1,122 @@
+#pragma once
+// A real JACK server for a test: `jackd -d dummy` under a name of its own (so that tests running
+// in parallel do not meet), started by the constructor and stopped by the destructor. The
+// clients of the test find it through the name, which is also put in JACK_DEFAULT_SERVER.
+//
+// A machine without jackd cannot run these tests: they are skipped, and fail when the
+// environment variable CI is set, so that a missing server never passes silently.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <jack/jack.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace dezimo::testing {
+
+inline std::string findJackd() {
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+    std::size_t from = 0;
+    while (from <= folders.size()) {
+        const std::size_t colon = folders.find(':', from);
+        const std::string candidate =
+            folders.substr(from, colon == std::string::npos ? std::string::npos : colon - from) + "/jackd";
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+        if (colon == std::string::npos) {
+            break;
+        }
+        from = colon + 1;
+    }
+    return {};
+}
+
+// In a test body: skips (or, with CI set, fails) the test when jackd is not installed.
+#define DEZIMO_REQUIRE_JACKD()                                                   \
+    do {                                                                         \
+        if (::dezimo::testing::findJackd().empty()) {                            \
+            if (std::getenv("CI") != nullptr) {                                  \
+                FAIL() << "jackd is not installed (tools/setup.sh installs it)"; \
+            }                                                                    \
+            GTEST_SKIP() << "jackd is not installed";                            \
+        }                                                                        \
+    } while (false)
+
+class JackTestServer {
+public:
+    // Starts `jackd -n NAME -d dummy -r RATE -p PERIOD` and waits until a client can connect.
+    explicit JackTestServer(int rate = 48000, int period = 1024) {
+        static std::atomic<int> serial{0};
+        m_name = "dezimo-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+        ::setenv("JACK_DEFAULT_SERVER", m_name.c_str(), 1);
+        const std::string jackd = findJackd();
+        std::vector<std::string> args = {
+            jackd, "-n", m_name, "-d", "dummy", "-r", std::to_string(rate), "-p", std::to_string(period)};
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&m_pid, jackd.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+            m_pid = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        m_running = m_pid > 0 && waitUntilUp();
+    }
+    ~JackTestServer() { stop(SIGTERM); }
+
+    const std::string& name() const { return m_name; }
+    bool running() const { return m_running; }
+
+    // Ends the server with `signal` and reaps it.
+    void stop(int signal) {
+        if (m_pid > 0) {
+            ::kill(m_pid, signal);
+            int status = 0;
+            ::waitpid(m_pid, &status, 0);
+            m_pid = -1;
+            m_running = false;
+        }
+    }
+
+private:
+    bool waitUntilUp() {
+        jack_set_error_function([](const char*) {});
+        jack_set_info_function([](const char*) {});
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            jack_status_t status{};
+            jack_client_t* client =
+                jack_client_open("probe", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                                 &status, m_name.c_str());
+            if (client != nullptr) {
+                jack_client_close(client);
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    std::string m_name;
+    pid_t m_pid = -1;
+    bool m_running = false;
+};
+
+}  // namespace dezimo::testing
