@@ -35,7 +35,7 @@ public:
     virtual Status run(SampleRings& rings, AudioFlags& flags, Clock& clock, std::int64_t frameLimit,
                        const std::function<bool()>& afterBlock) = 0;
 
-    // Ring samples stored by the last `run`.
+    // Ring samples stored by the running or the last `run`; up to date when `afterBlock` runs.
     virtual std::int64_t framesFed() const = 0;
 };
 

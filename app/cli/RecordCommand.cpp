@@ -47,6 +47,7 @@
 #include "app/measure/MeasureSession.h"
 #include "app/startup/AppFolders.h"
 #include "audio/SourceDriver.h"
+#include "audio/jack/JackInput.h"
 #include "common/Clock.h"
 #include "common/CommandSink.h"
 #include "data/TDaten.h"
@@ -93,8 +94,8 @@ struct RecordOptions {
 
 std::string usage() {
     return std::string(
-               "usage: dezimo-cli record (INPUT | --generate SIGNAL) --out FILE.dzm --calibration DB\n"
-               "                         --correction none|A,C,Z [options]\n"
+               "usage: dezimo-cli record (INPUT | --generate SIGNAL | --device jack...) --out FILE.dzm\n"
+               "                         --calibration DB --correction none|A,C,Z [options]\n"
                "\n"
                "Records a measurement after a regulation into a measurement file, headless, with the\n"
                "run control of the desktop program. Limit events and the memo of the run are printed\n"
@@ -102,6 +103,9 @@ std::string usage() {
                "\n"
                "  INPUT                audio file (WAV, FLAC, ...; other rates are converted to 48 kHz)\n"
                "  --generate SIGNAL    sine:FREQ:DBFS, pink:DBFS, silence or burst:FREQ:DBFS:ON_MS:OFF_MS\n"
+               "  --device jack[:SOURCE[,REFERENCE]]\n"
+               "                       a JACK server's port (system:capture_1) or client (system), live;\n"
+               "                       see 'dezimo-cli measure --help' and 'dezimo-cli devices'\n"
                "  --channels 1|2       channels of the input (default: two when the file has two)\n"
                "  --out FILE.dzm       the measurement file to write (one run at a time per file)\n"
                "  --preset NAME|ID     the regulation: a preset id (-3 built-in DIN 15905-5, -2 user,\n"
@@ -176,7 +180,7 @@ Result<RecordOptions> parseOptions(const std::vector<std::string>& args) {
             o.levelCheck = false;
         } else if (arg == "--ask-password") {
             o.askPassword = true;
-        } else if (arg == "--generate" || arg == "--channels" || arg == "--start") {
+        } else if (arg == "--generate" || arg == "--device" || arg == "--channels" || arg == "--start") {
             const Result<std::string> v = value();
             if (!v) {
                 return Error{v.error()};
@@ -393,17 +397,22 @@ enum class RunEnd {
     Cut,         // the input was not read to its end: stopped offline, or a read error
 };
 
-// Feeds the source and lets the controller react after every calculator pass (offline) or
-// device block (real time).
-RunEnd runSource(RecordRun& run, audio::SampleSource& source, std::int64_t frameLimit) {
-    audio::SourceDriver driver(source, run.rings, run.flags, frameLimit);
+// Feeds the source, or runs the device, and lets the controller react after every calculator
+// pass (offline) or block (real time).
+RunEnd runSource(RecordRun& run, audio::SampleSource* source, audio::DeviceInput* device,
+                 std::int64_t frameLimit) {
+    std::optional<audio::SourceDriver> driver;
+    if (source != nullptr) {
+        driver.emplace(*source, run.rings, run.flags, frameLimit);
+    }
+    const auto framesFed = [&] { return device != nullptr ? device->framesFed() : driver->framesFed(); };
     bool started = !run.options.levelCheck;  // started before the first sample
     bool refused = false;
     bool stopped = false;
     const auto afterStep = [&]() {
         run.pump();
         if (!started) {
-            if (driver.framesFed() < kLevelCheckFrames) {
+            if (framesFed() < kLevelCheckFrames) {
                 return true;
             }
             started = true;
@@ -428,19 +437,23 @@ RunEnd runSource(RecordRun& run, audio::SampleSource& source, std::int64_t frame
     if (run.options.source.realtime) {
         run.meter.Start();
         run.calcer.Start();
-        fed = driver.runRealtime(run.clock, afterStep);
+        fed = device != nullptr ? device->run(run.rings, run.flags, run.clock, frameLimit, afterStep)
+                                : driver->runRealtime(run.clock, afterStep);
     } else {
-        fed = driver.runOffline(static_cast<VirtualClock&>(run.clock), run.calcer, [&] {
+        fed = driver->runOffline(static_cast<VirtualClock&>(run.clock), run.calcer, [&] {
             run.meter.RunTurn();
             return afterStep();
         });
     }
     run.pump();
     if (!fed) {
-        std::fprintf(stderr, "%s: reading the input failed: %s\n", kCommand, fed.error().c_str());
+        std::fprintf(
+            stderr, "%s: %s %s\n", kCommand,
+            device != nullptr ? "the audio device:" : "reading the input failed:", fed.error().c_str());
     }
     if (run.controller.GetMessungLaeuft()) {
-        run.controller.StopMessung(StopMode::Timed);  // the input or its length ended
+        // The input or its length ended; a lost device stops without asking.
+        run.controller.StopMessung(device != nullptr && !fed ? StopMode::NoAsk : StopMode::Timed);
         run.pump();
     }
     run.calcer.Terminate();
@@ -541,12 +554,27 @@ int runRecord(const std::vector<std::string>& args) {
         std::fprintf(stderr, "%s: %s\n", kCommand, password.error().c_str());
         return kExitFailure;
     }
-    Result<std::unique_ptr<audio::SampleSource>> opened = measure::openSource(o.source);
-    if (!opened) {
-        std::fprintf(stderr, "%s: %s\n", kCommand, opened.error().c_str());
-        return kExitFailure;
+    // The input: a file or the generator, or a device whose requests become events of the run.
+    std::unique_ptr<audio::SampleSource> source;
+    std::optional<audio::JackInput> device;
+    RecordRun* eventRun = nullptr;  // the run once it exists
+    RecordQuestions deviceNotices(o.force);
+    if (o.source.device) {
+        device.emplace(*o.source.device, o.source.channels == 2 ? 2 : 1, deviceNotices,
+                       [&eventRun](const std::string& event) {
+                           if (eventRun != nullptr) {
+                               eventRun->controller.SpecialEvent(event, false, true);
+                           }
+                       });
+    } else {
+        Result<std::unique_ptr<audio::SampleSource>> opened = measure::openSource(o.source);
+        if (!opened) {
+            std::fprintf(stderr, "%s: %s\n", kCommand, opened.error().c_str());
+            return kExitFailure;
+        }
+        source = std::move(opened).value();
     }
-    audio::SampleSource& source = *opened.value();
+    const int channels = device ? device->channelCount() : source->channelCount();
 
     // Offline on a virtual clock whose local time is the start given (or now); live on the system
     // clock.
@@ -571,10 +599,10 @@ int runRecord(const std::vector<std::string>& args) {
     int exitCode = kExitFailure;
     {
         auto run = std::make_unique<RecordRun>(
-            o, source.channelCount(), *clock, regulation.value(), password.value(),
+            o, channels, *clock, regulation.value(), password.value(),
             RunFolders{resolveAppFolders().basisPfad, outFile.parent_path()}, scratchFolder / "run.conf");
         DezimoSettings& s = run->settings;
-        s.audio.inputAssign = source.channelCount() == 2 ? 3 : 1;
+        s.audio.inputAssign = channels == 2 ? 3 : 1;
         s.files.useFixedFileName = true;
         s.files.fixedFileName = outFile.string();
         s.time.tsUse = false;
@@ -591,15 +619,17 @@ int runRecord(const std::vector<std::string>& args) {
 
         // Installed before the first line, so whoever sees the line may stop the run with a signal.
         InstallStopSignalHandler();
-        std::fprintf(stderr, "%s\n", source.describe().c_str());
-        if (const std::string warning = source.warning(); !warning.empty()) {
+        std::fprintf(stderr, "%s\n", device ? device->describe().c_str() : source->describe().c_str());
+        if (const std::string warning = source ? source->warning() : ""; !warning.empty()) {
             std::fprintf(stderr, "%s: warning: %s\n", kCommand, warning.c_str());
         }
+        eventRun = run.get();
         std::int64_t frameLimit = -1;
         if (o.source.seconds) {
             frameLimit = static_cast<std::int64_t>(std::llround(*o.source.seconds * kSampleRate));
         }
-        if (const RunEnd end = runSource(*run, source, frameLimit); end != RunEnd::NotStarted) {
+        if (const RunEnd end = runSource(*run, source.get(), device ? &*device : nullptr, frameLimit);
+            end != RunEnd::NotStarted) {
             printSummary(*run);
             exitCode = finalExitCode(*run, end);
         }

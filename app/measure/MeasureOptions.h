@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "audio/SignalGenerator.h"
+#include "audio/jack/JackSelection.h"
 #include "common/Result.h"
 #include "engine/EngineSettings.h"
 
@@ -26,6 +27,7 @@ inline constexpr int kMaxWindowSeconds = 7200;
 struct MeasureOptions {
     std::string inputPath;                            // the file to measure, or empty
     std::optional<audio::GeneratorSignal> generator;  // or the generated signal
+    std::optional<audio::JackSelection> device;       // or a JACK server's ports, in real time
     // Channels to measure: 0 = automatic (two when the file has two or more), 1 or 2.
     int channels = 0;
     // Slot settings, level offsets and the save interval as the calculator reads them.

@@ -237,8 +237,11 @@ Status MeasureSession::runRealtime(const std::function<void(const std::string& l
 
     m_engine->calcer.StopIt();
     m_engine->calcer.EvCalcerStopped.wait(kStopWaitMs);
-    deliverRecords();
-    deliverClosedBlock();
+    // A device that never started delivered nothing to close.
+    if (m_device == nullptr || m_device->framesFed() > 0) {
+        deliverRecords();
+        deliverClosedBlock();
+    }
     m_engine->meter->Terminate();
     m_engine->calcer.Terminate();
     endEngine();

@@ -30,14 +30,27 @@ std::string JackInput::describe() const {
     return "JACK server " + jackServerName(m_selection) + ", " + source;
 }
 
+Status JackInput::answerRequest(JackHost& host, int code, OutputBuffer*& output) {
+    const RequestOutcome outcome = host.driverRequest(code, true, false);
+    if (!outcome.event.empty() && m_onEvent) {
+        m_onEvent(outcome.event);
+    }
+    if (outcome.action != RequestAction::Restart && outcome.action != RequestAction::RestartWithOutput) {
+        return {};
+    }
+    if (outcome.action == RequestAction::Restart) {
+        output = nullptr;
+    }
+    return host.start(m_selection, m_channels == 2, output);
+}
+
 Status JackInput::run(SampleRings& rings, AudioFlags& flags, Clock& clock, std::int64_t frameLimit,
                       const std::function<bool()>& afterBlock) {
     m_framesFed = 0;
     CommandQueue requests;
     JackHost host(rings, flags, requests, m_ui);
-    const bool twoInputs = m_channels == 2;
     OutputBuffer* output = m_output;
-    if (Status started = host.start(m_selection, twoInputs, output); !started) {
+    if (Status started = host.start(m_selection, m_channels == 2, output); !started) {
         return started;
     }
     m_soundCard = host.soundCard();
@@ -48,30 +61,25 @@ Status JackInput::run(SampleRings& rings, AudioFlags& flags, Clock& clock, std::
 
     Status result;
     std::int64_t due = clock.utcMs();
-    bool going = true;
-    while (going && afterBlock() && (frameLimit < 0 || fed() < frameLimit)) {
+    while (true) {
+        m_framesFed = fed();
+        if (!afterBlock() || (frameLimit >= 0 && m_framesFed >= frameLimit)) {
+            break;
+        }
         for (const Command& request : requests.drain()) {
             if (request.code == kCmdAudioDeviceLost) {
                 result = Error{deviceLostMessage(host.serverName(), true)};
             } else if (request.code == kCmdStopAudio) {
                 result = Error{rateChangeMessage(static_cast<int>(request.arg))};
             } else if (request.code == kCmdDriverRequest) {
-                const RequestOutcome outcome = host.driverRequest(static_cast<int>(request.arg), true, false);
-                if (!outcome.event.empty() && m_onEvent) {
-                    m_onEvent(outcome.event);
-                }
-                if (outcome.action == RequestAction::Restart ||
-                    outcome.action == RequestAction::RestartWithOutput) {
-                    if (outcome.action == RequestAction::Restart) {
-                        output = nullptr;
-                    }
-                    result = host.start(m_selection, twoInputs, output);
-                }
+                result = answerRequest(host, static_cast<int>(request.arg), output);
             }
             if (!result) {
-                going = false;
                 break;
             }
+        }
+        if (!result) {
+            break;
         }
         due += kLoopMs;
         clock.sleepUntil(due);

@@ -18,6 +18,8 @@
 
 namespace dezimo::audio {
 
+class JackHost;
+
 class JackInput final : public DeviceInput {
 public:
     // `channels` 1 or 2. `onEvent` gets the special events of driver requests (one text each).
@@ -36,6 +38,10 @@ public:
     std::uint64_t xruns() const { return m_xruns; }
 
 private:
+    // The main thread's answer to a driver request: its event, and a restart when it asks for
+    // one (without output from then on, unless it keeps it).
+    Status answerRequest(JackHost& host, int code, OutputBuffer*& output);
+
     JackSelection m_selection;
     int m_channels;
     UserInterfacePort& m_ui;

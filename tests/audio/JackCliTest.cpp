@@ -1,0 +1,65 @@
+// dezimo-cli with a JACK server, run as a program: the device list, a live measurement and a
+// live recording from the server's capture ports, and both without a server.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/CliRunner.h"
+#include "audio/JackTestServer.h"
+
+namespace dezimo::testing {
+namespace {
+
+TEST(JackCliTest, ListsMeasuresAndRecordsFromARunningServerAndFailsWithoutOne) {
+    DEZIMO_REQUIRE_JACKD();
+    JackTestServer server;
+    ASSERT_TRUE(server.running());
+    ScratchDir dir;
+    const std::string running =
+        scratchHome(dir) + "LANG=C JACK_DEFAULT_SERVER=" + shellQuote(server.name()) + " ";
+    const std::string missing = scratchHome(dir) + "LANG=C JACK_DEFAULT_SERVER=dezimo-test-no-such-server ";
+    struct Case {
+        std::string environment;
+        std::string command;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string inOutput;  // standard output, or standard error for a failure
+    };
+    const std::vector<Case> cases = {
+        {running, "devices", {}, 0, "system:capture_1  (physical)"},
+        {running,
+         "measure",
+         {"--device", "jack:system", "--channels", "2", "--seconds", "2.5", "--save-interval", "1"},
+         0,
+         "\nvalue,2,"},
+        {running,
+         "record",
+         {"--device", "jack:system:capture_2", "--out", dir.file("live.dzm"), "--calibration", "120",
+          "--correction", "none", "--seconds", "2", "--force", "--no-level-check"},
+         0,
+         "values 1"},
+        {running,
+         "measure",
+         {"--device", "jack:nobody", "--seconds", "1"},
+         1,
+         "no JACK port or client 'nobody'"},
+        {missing, "devices", {}, 1, "Cannot open the JACK server: dezimo-test-no-such-server"},
+        {missing,
+         "measure",
+         {"--device", "jack", "--seconds", "1"},
+         1,
+         "Cannot open the JACK server: dezimo-test-no-such-server"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command + (c.args.empty() ? "" : " " + c.args[1]));
+        const CliRun run = runCliCommand(dir, c.environment, c.command, c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        const std::string& text = c.exitCode == 0 ? run.out : run.err;
+        EXPECT_NE(text.find(c.inOutput), std::string::npos) << text;
+    }
+}
+
+}  // namespace
+}  // namespace dezimo::testing
