@@ -161,6 +161,43 @@ TEST_F(JackInputTest, AServerShutdownEndsTheRunWithTheLostDeviceMessageKeepingTh
     }
 }
 
+TEST_F(JackInputTest, ANewBufferLengthRestartsTheClientWithItsEventAndTheSamplesGoOn) {
+    DEZIMO_REQUIRE_JACKD();
+    JackTestServer server;
+    ASSERT_TRUE(server.running());
+    JackSelection selection;
+    selection.server = server.name();
+    selection.source = "system";
+    ScriptedUserInterface ui;
+    std::vector<std::string> events;
+    JackInput input(selection, 2, ui, [&](const std::string& event) { events.push_back(event); });
+    SampleRings rings;
+    AudioFlags flags;
+    SystemClock clock;
+    std::int64_t fedAtChange = -1;
+    const std::int64_t limit = 3 * kSampleRate;
+    const Status status = input.run(rings, flags, clock, limit, [&] {
+        if (fedAtChange < 0 && input.framesFed() >= kSampleRate) {
+            fedAtChange = input.framesFed();
+            jack_status_t opened{};
+            jack_client_t* other =
+                jack_client_open("resizer", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                                 &opened, server.name().c_str());
+            EXPECT_NE(other, nullptr);
+            if (other != nullptr) {
+                EXPECT_EQ(jack_set_buffer_size(other, 512), 0);
+                jack_client_close(other);
+            }
+        }
+        return true;
+    });
+    ASSERT_TRUE(status.ok()) << status.error();
+    EXPECT_EQ(events, std::vector<std::string>{"JACK Reset by Driver 4"});
+    // The run ends only at its limit: the restarted client delivered the rest.
+    EXPECT_GE(input.framesFed(), limit);
+    EXPECT_EQ(flags.bits(), 0u);
+}
+
 TEST_F(JackInputTest, RefusesAServerThatIsNotRunningOrRunsAtAnotherRate) {
     DEZIMO_REQUIRE_JACKD();
     JackTestServer other(44100);
