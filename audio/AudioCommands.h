@@ -16,13 +16,12 @@ inline constexpr int kDeviceLostArg = 2;
 // the desktop program, kept apart from every other command code.
 inline constexpr int kCmdDriverRequest = 178;
 
-// Requests of the device, the argument of kCmdDriverRequest.
+// Requests of the device, the argument of kCmdDriverRequest. Further codes of other devices
+// (5 re-synchronisation, 6 latencies changed, 16 the same rate reported again) are all answered
+// with a restart.
 enum class DriverRequest : int {
     Reset = 3,             // the device lost samples (an xrun) and asks for a reset
     BufferSizeChange = 4,  // the device's buffer length changed
-    Resync = 5,
-    LatencyChange = 6,
-    SameRateReported = 16,
 };
 
 }  // namespace dezimo::audio

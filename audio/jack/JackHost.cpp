@@ -129,7 +129,7 @@ Status JackHost::open(const JackSelection& selection, bool twoInputs, OutputBuff
         m_asio96 = other == 96000;
     }
     m_sampleRate = rate;
-    // The server sets the buffer length for all its clients; `amb` cannot lower it.
+    // The server sets the buffer length for all its clients.
     m_bufferLength = static_cast<int>(jack_get_buffer_size(m_client));
 
     m_measurePort =
@@ -337,18 +337,6 @@ RequestOutcome JackHost::driverRequest(int code, bool measuring, bool arar) {
                 "JACK Buffer Size Changed to: " + std::to_string(length)};
     }
     return {RequestAction::Restart, measuring ? "JACK Reset by Driver " + std::to_string(code) : ""};
-}
-
-std::string JackHost::measurePortName() const {
-    return m_measurePort != nullptr ? jack_port_name(m_measurePort) : "";
-}
-
-std::string JackHost::referencePortName() const {
-    return m_referencePort != nullptr ? jack_port_name(m_referencePort) : "";
-}
-
-std::string JackHost::outputPortName() const {
-    return m_outputPort != nullptr ? jack_port_name(m_outputPort) : "";
 }
 
 std::string JackHost::soundCard() const {

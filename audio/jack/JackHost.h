@@ -74,17 +74,12 @@ public:
 
     // Valid while open.
     int sampleRate() const { return m_sampleRate; }
-    int bufferLength() const { return m_bufferLength; }
     bool asio96() const { return m_asio96; }
     const std::string& serverName() const { return m_server; }
     // The ports feeding the measuring and the reference input, or our own port's name when
     // nothing is connected to it.
     const std::string& inputLabel() const { return m_inputLabel; }
     const std::string& referenceLabel() const { return m_referenceLabel; }
-    // Full names of our own ports ("dezimo:measure"); empty when not registered.
-    std::string measurePortName() const;
-    std::string referencePortName() const;
-    std::string outputPortName() const;
     // The record's sound card: server, ", Input (Mic): " and the measuring port, " (JACK)".
     std::string soundCard() const;
     // Xruns reported by the server since the start.

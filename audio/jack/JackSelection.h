@@ -1,8 +1,8 @@
 #pragma once
 // The JACK back-end's selection: which server, which ports are the measuring and the reference
-// input, where the test-signal output goes, and the rate and buffer options. In the settings
-// these are the driver-host values (`ASIODeviceName` the server, the input ids the ports,
-// `asio96`, `amb`).
+// input, where the test-signal output goes, and the rate option. In the settings these are the
+// driver-host values (`ASIODeviceName` the server, the input and output ids the ports,
+// `asio96`). The buffer length is the server's, for all its clients alike.
 //
 // Text form (dezimo-cli --device): "jack", "jack:SOURCE" or "jack:SOURCE,REFERENCE". SOURCE is
 // a port ("system:capture_1") or a client ("system"), whose first and second output ports are
@@ -26,7 +26,6 @@ struct JackSelection {
     std::string referencePort;  // empty = the port after the measuring one of the same client
     std::string outputPort;     // the port the test-signal output feeds; empty = not connected
     bool asio96 = false;        // run at 96000 samples/s, halved to 48000
-    int amb = 1024;             // largest buffer length asked for (samples)
 };
 
 // Parses the text form above; the error says what is wrong.

@@ -63,7 +63,7 @@ struct LoopbackRun {
     Status status;
     std::vector<TSaveIT6> values;
     std::vector<ScriptedUserInterface::Question> messages;
-    std::vector<std::string> events;
+    std::int64_t elapsedMs = 0;
 };
 
 // Measures the selected JACK input with the sine playing on Dezimo's own output port, which
@@ -77,8 +77,7 @@ LoopbackRun measureLoopback(JackSelection selection, int rate, int channels, dou
     output.OutSignalOn = true;
     ScriptedUserInterface ui;
     LoopbackRun run;
-    JackInput input(
-        selection, channels, ui, [&](const std::string& event) { run.events.push_back(event); }, &output);
+    JackInput input(selection, channels, ui, {}, &output);
     const measure::MeasureOptions options = oneSecondLevels(seconds);
     Records records;
     measure::MeasureSession session(options, input, records);
@@ -92,6 +91,9 @@ LoopbackRun measureLoopback(JackSelection selection, int rate, int channels, dou
         });
     run.values = records.values;
     run.messages = ui.asked();
+    run.elapsedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     return run;
 }
 
@@ -128,6 +130,9 @@ TEST_F(JackInputTest, MeasuresTheSinePlayedOnItsOutputAtEitherRate) {
         const LoopbackRun run = measureLoopback(selection, c.rate, c.channels, 3.5);
         ASSERT_TRUE(run.status.ok()) << run.status.error();
         expectSineLevels(run.values);
+        // 3.5 s of ring samples at 48000/s take 3.5 s at either server rate: a 96 kHz server
+        // whose samples were not halved would fill them in half the time.
+        EXPECT_GE(run.elapsedMs, 3000);
         ASSERT_EQ(run.messages.size(), c.rateMessage ? 1u : 0u);
         if (c.rateMessage) {
             EXPECT_EQ(run.messages[0].captionId, 1142);
