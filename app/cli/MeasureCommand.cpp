@@ -27,6 +27,7 @@
 #include "app/cli/CliStopSignal.h"
 #include "app/cli/EngineLosses.h"
 #include "app/cli/OutputLines.h"
+#include "app/cli/PrintableText.h"
 #include "app/cli/SameFile.h"
 #include "app/measure/MeasureOptions.h"
 #include "app/measure/MeasureSession.h"
@@ -92,19 +93,11 @@ private:
     std::chrono::steady_clock::time_point m_last{};
 };
 
-// A device's texts (from the text table, with CR LF line breaks) on one line.
-std::string oneLine(std::string text) {
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
-        text.replace(at, 2, " ");
-    }
-    return text;
-}
-
 // The notices of a device (a server running at the other rate) on standard error.
 class StderrNotices final : public UserInterfacePort {
 public:
     MessageButton ShowMyMessage(const std::string& text, int, int, int, int) override {
-        std::fprintf(stderr, "dezimo-cli measure: notice: %s\n", oneLine(text).c_str());
+        std::fprintf(stderr, "dezimo-cli measure: notice: %s\n", singleLineText(text).c_str());
         return MessageButton::Closed;
     }
 };
@@ -228,7 +221,7 @@ int runMeasure(const std::vector<std::string>& arguments) {
     if (options.device) {
         (void)ChooseCliLanguage(std::nullopt);  // the device's messages, in the locale's language
         device.emplace(*options.device, options.channels == 2 ? 2 : 1, notices, [](const std::string& event) {
-            std::fprintf(stderr, "dezimo-cli measure: event: %s\n", oneLine(event).c_str());
+            std::fprintf(stderr, "dezimo-cli measure: event: %s\n", singleLineText(event).c_str());
         });
     } else {
         Result<std::unique_ptr<audio::SampleSource>> opened = measure::openSource(options);
@@ -306,7 +299,7 @@ int runMeasure(const std::vector<std::string>& arguments) {
         return kExitFailure;
     }
     if (!status) {
-        std::fprintf(stderr, "dezimo-cli measure: %s\n", oneLine(status.error()).c_str());
+        std::fprintf(stderr, "dezimo-cli measure: %s\n", singleLineText(status.error()).c_str());
         return kExitFailure;
     }
     if (!options.realtime && StopRequested()) {

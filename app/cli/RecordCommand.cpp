@@ -35,6 +35,7 @@
 #include "app/cli/EngineLosses.h"
 #include "app/cli/OutputLines.h"
 #include "app/cli/OutputLock.h"
+#include "app/cli/PrintableText.h"
 #include "app/cli/RecordPorts.h"
 #include "app/cli/SameFile.h"
 #include "app/control/CommandCodes.h"
@@ -447,9 +448,9 @@ RunEnd runSource(RecordRun& run, audio::SampleSource* source, audio::DeviceInput
     }
     run.pump();
     if (!fed) {
-        std::fprintf(
-            stderr, "%s: %s %s\n", kCommand,
-            device != nullptr ? "the audio device:" : "reading the input failed:", fed.error().c_str());
+        const std::string reason =
+            device != nullptr ? singleLineText(fed.error()) : "reading the input failed: " + fed.error();
+        std::fprintf(stderr, "%s: %s\n", kCommand, reason.c_str());
     }
     if (run.controller.GetMessungLaeuft()) {
         // The input or its length ended; a lost device stops without asking.

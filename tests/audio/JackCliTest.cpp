@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/CliRunner.h"
@@ -59,6 +61,34 @@ TEST(JackCliTest, ListsMeasuresAndRecordsFromARunningServerAndFailsWithoutOne) {
         const std::string& text = c.exitCode == 0 ? run.out : run.err;
         EXPECT_NE(text.find(c.inOutput), std::string::npos) << text;
     }
+}
+
+// A server that goes away while a recording runs: the measurement stops without asking and is
+// saved with what was measured; the run says why and fails.
+TEST(JackCliTest, RecordingSurvivesTheServersShutdownAndSavesTheMeasurement) {
+    DEZIMO_REQUIRE_JACKD();
+    JackTestServer server;
+    ASSERT_TRUE(server.running());
+    ScratchDir dir;
+    const std::string file = dir.file("lost.dzm");
+    CliProcess record(dir, "record",
+                      scratchHome(dir) + "LANG=C JACK_DEFAULT_SERVER=" + shellQuote(server.name()) + " ",
+                      "record",
+                      {"--device", "jack:system", "--out", file, "--calibration", "120", "--correction",
+                       "none", "--interval", "1", "--force", "--no-level-check"});
+    ASSERT_TRUE(record.waitForOutput("Start of measurement"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    server.stop(SIGTERM);
+    const CliRun run = record.finish();
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("dezimo-cli record: The current audio device " + server.name() +
+                           " does not respond any more. The measurement has been stopped\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("End of measurement"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("values 0,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("values "), std::string::npos) << run.out;
+    EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,7 +81,16 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         m_running = m_pid > 0 && waitUntilUp();
     }
-    ~JackTestServer() { stop(SIGTERM); }
+    ~JackTestServer() {
+        stop(SIGTERM);
+        // A server or client that was killed leaves its shared memory and semaphores behind.
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ec)) {
+            if (entry.path().filename().string().find("_" + m_name + "_") != std::string::npos) {
+                std::filesystem::remove(entry.path(), ec);
+            }
+        }
+    }
 
     const std::string& name() const { return m_name; }
     bool running() const { return m_running; }
