@@ -407,13 +407,15 @@ RunEnd runSource(RecordRun& run, audio::SampleSource* source, audio::DeviceInput
         driver.emplace(*source, run.rings, run.flags, frameLimit);
     }
     const auto framesFed = [&] { return device != nullptr ? device->framesFed() : driver->framesFed(); };
-    bool started = !run.options.levelCheck;  // started before the first sample
+    // Without the level check a source starts before its first sample, a device once it runs.
+    const bool startAtOnce = !run.options.levelCheck && device == nullptr;
+    bool started = startAtOnce;
     bool refused = false;
     bool stopped = false;
     const auto afterStep = [&]() {
         run.pump();
         if (!started) {
-            if (framesFed() < kLevelCheckFrames) {
+            if (run.options.levelCheck && framesFed() < kLevelCheckFrames) {
                 return true;
             }
             started = true;
@@ -431,7 +433,7 @@ RunEnd runSource(RecordRun& run, audio::SampleSource* source, audio::DeviceInput
         }
         return true;
     };
-    if (!run.options.levelCheck && !startMeasurement(run)) {
+    if (startAtOnce && !startMeasurement(run)) {
         return RunEnd::NotStarted;
     }
     Status fed;
@@ -460,7 +462,7 @@ RunEnd runSource(RecordRun& run, audio::SampleSource* source, audio::DeviceInput
     run.calcer.Terminate();
     run.meter.Terminate();
     warnOfEngineLosses(kCommand, run.calcer.LostSamples(), run.calcer.DroppedPosts());
-    if (!started) {
+    if (!started && fed) {
         std::fprintf(stderr, "%s: the input ended before the measurement could start\n", kCommand);
     }
     if (!started || refused) {

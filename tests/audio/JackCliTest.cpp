@@ -33,21 +33,29 @@ TEST(JackCliTest, ListsMeasuresAndRecordsFromARunningServerAndFailsWithoutOne) {
         {running, "devices", {}, 0, "system:capture_1  (physical)"},
         {running,
          "measure",
-         {"--device", "jack:system", "--channels", "2", "--seconds", "2.5", "--save-interval", "1"},
+         {"--device", "jack:system", "--channels", "2", "--seconds", "3.5", "--save-interval", "1"},
          0,
          "\nvalue,2,"},
+        // Exit code 0: the recording was saved and holds values.
         {running,
          "record",
          {"--device", "jack:system:capture_2", "--out", dir.file("live.dzm"), "--calibration", "120",
           "--correction", "none", "--seconds", "2", "--force", "--no-level-check"},
          0,
-         "values 1"},
+         "file   " + dir.file("live.dzm")},
         {running,
          "measure",
          {"--device", "jack:nobody", "--seconds", "1"},
          1,
          "no JACK port or client 'nobody'"},
         {missing, "devices", {}, 1, "Cannot open the JACK server: dezimo-test-no-such-server"},
+        // Without a server no measurement starts, so none is saved.
+        {missing,
+         "record",
+         {"--device", "jack", "--out", dir.file("none.dzm"), "--calibration", "120", "--correction", "none",
+          "--force", "--no-level-check"},
+         1,
+         "Cannot open the JACK server: dezimo-test-no-such-server"},
         {missing,
          "measure",
          {"--device", "jack", "--seconds", "1"},
@@ -61,6 +69,7 @@ TEST(JackCliTest, ListsMeasuresAndRecordsFromARunningServerAndFailsWithoutOne) {
         const std::string& text = c.exitCode == 0 ? run.out : run.err;
         EXPECT_NE(text.find(c.inOutput), std::string::npos) << text;
     }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.dzm")));
 }
 
 // A server that goes away while a recording runs: the measurement stops without asking and is
