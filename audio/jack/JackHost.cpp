@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "audio/DeviceMessages.h"
 #include "audio/jack/JackClient.h"
 #include "texts/TextFill.h"
 #include "texts/TextTable.h"
@@ -21,14 +22,8 @@ constexpr int kOkButton = 1054;
 // Texts of the start and run-time messages.
 constexpr int kTextRatePrefers = 1141;   // "JACK server %s prefers %d kSamples/s"
 constexpr int kCaptionRateCheck = 1142;  // "JACK sample rate check"
-constexpr int kTextRateIs = 712;         // "The JACK server runs at a sample rate of "
-constexpr int kTextSamplesPerSecond = 713;
-constexpr int kTextOnly48000 = 714;
-constexpr int kTextDevice = 199;      // "The current audio device"
-constexpr int kTextNoResponse = 200;  // "does not respond any more."
-constexpr int kTextMeasurementStopped = 201;
-constexpr int kTextMicInput = 4;  // ", Input (Mic): "
-constexpr int kTextJack = 332;    // "JACK"
+constexpr int kTextMicInput = 4;         // ", Input (Mic): "
+constexpr int kTextJack = 332;           // "JACK"
 
 // The port names of a jack_get_ports answer, freed at once.
 std::vector<std::string> takePortNames(const char** names) {
@@ -122,8 +117,7 @@ Status JackHost::open(const JackSelection& selection, bool twoInputs, OutputBuff
         const int other = preferred == 96000 ? 48000 : 96000;
         const std::string text = withRate(FillText(GetText(kTextRatePrefers), m_server), other / 1000);
         if (rate != other) {
-            return Error{text + "\r\n" + GetText(kTextRateIs) + std::to_string(rate) + " " +
-                         GetText(kTextSamplesPerSecond) + "\r\n" + GetText(kTextOnly48000)};
+            return Error{text + "\r\n" + rateChangeMessage(rate)};
         }
         m_ui.ShowMyMessage(text, kCaptionRateCheck, kOkButton, 0, 0);
         m_asio96 = other == 96000;
@@ -341,19 +335,6 @@ RequestOutcome JackHost::driverRequest(int code, bool measuring, bool arar) {
 
 std::string JackHost::soundCard() const {
     return m_server + GetText(kTextMicInput) + m_inputLabel + " (" + GetText(kTextJack) + ")";
-}
-
-std::string rateChangeMessage(int rate) {
-    return GetText(kTextRateIs) + std::to_string(rate) + " " + GetText(kTextSamplesPerSecond) + "\r\n" +
-           GetText(kTextOnly48000);
-}
-
-std::string deviceLostMessage(const std::string& deviceName, bool measurementStopped) {
-    std::string text = GetText(kTextDevice) + "\r\n" + deviceName + "\r\n" + GetText(kTextNoResponse);
-    if (measurementStopped) {
-        text += "\r\n\r\n" + GetText(kTextMeasurementStopped);
-    }
-    return text;
 }
 
 }  // namespace dezimo::audio

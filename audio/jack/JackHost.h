@@ -133,10 +133,4 @@ private:
     std::thread m_requestThread;
 };
 
-// The message of a server that changed its sample rate to `rate` (the box of kCmdStopAudio).
-std::string rateChangeMessage(int rate);
-// The message of a lost server `deviceName`; `measurementStopped` adds that the measurement was
-// stopped.
-std::string deviceLostMessage(const std::string& deviceName, bool measurementStopped);
-
 }  // namespace dezimo::audio

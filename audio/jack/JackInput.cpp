@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "audio/AudioCommands.h"
+#include "audio/DeviceMessages.h"
 #include "audio/jack/JackHost.h"
 #include "common/CommandSink.h"
 
