@@ -26,6 +26,9 @@ public:
     virtual int channelCount() const = 0;
     // One line for the user: what is being measured.
     virtual std::string describe() const = 0;
+    // After a run: what the user should know although the samples were measured (samples the
+    // device reported lost, for example); empty when there is nothing.
+    virtual std::string warning() const { return {}; }
 
     // Starts the device, feeding `rings` and setting `flags`, and runs until `afterBlock`
     // (called about every 10 ms on this thread) returns false or `frameLimit` ring samples

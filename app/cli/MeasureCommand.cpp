@@ -1,9 +1,9 @@
 // `dezimo-cli measure`: measures an audio file or the built-in generator headless and writes
 // the value and block records as CSV (see app/measure/). Offline by default, as fast as the
 // machine allows; with --realtime paced on the system clock, printing the current levels once a
-// second. With --device the input is a JACK server's ports, measured live; a server that stops
-// or changes its rate ends the measurement with its message (exit code 1, the records up to
-// there written). Ctrl+C (or SIGTERM, SIGHUP) ends the measurement cleanly: the current block is closed
+// second. With --device the input is a JACK server's ports or a PulseAudio source, measured live;
+// a server that stops or changes its rate ends the measurement with its message (exit code 1, the records up
+// to there written). Ctrl+C (or SIGTERM, SIGHUP) ends the measurement cleanly: the current block is closed
 // and the last records are written. That is the normal end of a live measurement (exit code 0);
 // an offline measurement stopped that way did not read its whole input (exit code 1).
 // Warnings on standard error, with exit code 0 as the records are right for the samples there
@@ -33,7 +33,6 @@
 #include "app/measure/MeasureSession.h"
 #include "app/measure/RecordCsv.h"
 #include "audio/OverRangeCounter.h"
-#include "audio/jack/JackInput.h"
 #include "common/Clock.h"
 #include "common/UserInterfacePort.h"
 #include "engine/SampleRings.h"
@@ -217,10 +216,10 @@ int runMeasure(const std::vector<std::string>& arguments) {
     std::unique_ptr<audio::SampleSource> source;
     std::optional<audio::OverRangeCounter> fileOrGenerator;
     StderrNotices notices;
-    std::optional<audio::JackInput> device;
+    std::unique_ptr<audio::DeviceInput> device;
     if (options.device) {
         (void)ChooseCliLanguage(std::nullopt);  // the device's messages, in the locale's language
-        device.emplace(*options.device, options.channels == 2 ? 2 : 1, notices, [](const std::string& event) {
+        device = measure::openDevice(options, notices, [](const std::string& event) {
             std::fprintf(stderr, "dezimo-cli measure: event: %s\n", singleLineText(event).c_str());
         });
     } else {
@@ -287,10 +286,8 @@ int runMeasure(const std::vector<std::string>& arguments) {
             static_cast<long long>(overRange));
     }
     warnOfEngineLosses("dezimo-cli measure", session->lostSamples(), session->droppedPosts());
-    if (device && device->xruns() > 0) {
-        std::fprintf(stderr,
-                     "dezimo-cli measure: warning: the JACK server reported %llu xruns (lost samples)\n",
-                     static_cast<unsigned long long>(device->xruns()));
+    if (const std::string warning = device ? device->warning() : ""; !warning.empty()) {
+        std::fprintf(stderr, "dezimo-cli measure: warning: %s\n", warning.c_str());
     }
     const Status written = records.finish();
     if (out != stdout && std::fclose(out) != 0 && written) {

@@ -48,7 +48,6 @@
 #include "app/measure/MeasureSession.h"
 #include "app/startup/AppFolders.h"
 #include "audio/SourceDriver.h"
-#include "audio/jack/JackInput.h"
 #include "common/Clock.h"
 #include "common/CommandSink.h"
 #include "data/TDaten.h"
@@ -95,7 +94,7 @@ struct RecordOptions {
 
 std::string usage() {
     return std::string(
-               "usage: dezimo-cli record (INPUT | --generate SIGNAL | --device jack...) --out FILE.dzm\n"
+               "usage: dezimo-cli record (INPUT | --generate SIGNAL | --device DEVICE) --out FILE.dzm\n"
                "                         --calibration DB --correction none|A,C,Z [options]\n"
                "\n"
                "Records a measurement after a regulation into a measurement file, headless, with the\n"
@@ -104,9 +103,10 @@ std::string usage() {
                "\n"
                "  INPUT                audio file (WAV, FLAC, ...; other rates are converted to 48 kHz)\n"
                "  --generate SIGNAL    sine:FREQ:DBFS, pink:DBFS, silence or burst:FREQ:DBFS:ON_MS:OFF_MS\n"
-               "  --device jack[:SOURCE[,REFERENCE]]\n"
-               "                       a JACK server's port (system:capture_1) or client (system), live;\n"
-               "                       see 'dezimo-cli measure --help' and 'dezimo-cli devices'\n"
+               "  --device jack[:SOURCE[,REFERENCE]] | pulse[:SOURCE]\n"
+               "                       a JACK server's port (system:capture_1) or client (system), or a\n"
+               "                       PulseAudio source, live; see 'dezimo-cli measure --help' and\n"
+               "                       'dezimo-cli devices'\n"
                "  --channels 1|2       channels of the input (default: two when the file has two)\n"
                "  --out FILE.dzm       the measurement file to write (one run at a time per file)\n"
                "  --preset NAME|ID     the regulation: a preset id (-3 built-in DIN 15905-5, -2 user,\n"
@@ -559,16 +559,15 @@ int runRecord(const std::vector<std::string>& args) {
     }
     // The input: a file or the generator, or a device whose requests become events of the run.
     std::unique_ptr<audio::SampleSource> source;
-    std::optional<audio::JackInput> device;
+    std::unique_ptr<audio::DeviceInput> device;
     RecordRun* eventRun = nullptr;  // the run once it exists
     RecordQuestions deviceNotices(o.force);
     if (o.source.device) {
-        device.emplace(*o.source.device, o.source.channels == 2 ? 2 : 1, deviceNotices,
-                       [&eventRun](const std::string& event) {
-                           if (eventRun != nullptr) {
-                               eventRun->controller.SpecialEvent(event, false, true);
-                           }
-                       });
+        device = measure::openDevice(o.source, deviceNotices, [&eventRun](const std::string& event) {
+            if (eventRun != nullptr) {
+                eventRun->controller.SpecialEvent(event, false, true);
+            }
+        });
     } else {
         Result<std::unique_ptr<audio::SampleSource>> opened = measure::openSource(o.source);
         if (!opened) {
@@ -631,7 +630,7 @@ int runRecord(const std::vector<std::string>& args) {
         if (o.source.seconds) {
             frameLimit = static_cast<std::int64_t>(std::llround(*o.source.seconds * kSampleRate));
         }
-        if (const RunEnd end = runSource(*run, source.get(), device ? &*device : nullptr, frameLimit);
+        if (const RunEnd end = runSource(*run, source.get(), device.get(), frameLimit);
             end != RunEnd::NotStarted) {
             printSummary(*run);
             exitCode = finalExitCode(*run, end);

@@ -82,6 +82,19 @@ Result<int> parsePeakWindow(const std::string& text, const std::string& option) 
     return Error{option + ": '" + text + "' is not peak, impulse, fast or slow"};
 }
 
+// "jack..." or "pulse...", each parsed by its back-end.
+Result<DeviceChoice> parseDevice(const std::string& text) {
+    if (text.rfind(audio::kJackDevicePrefix, 0) == 0) {
+        const Result<audio::JackSelection> jack = audio::parseJackDevice(text);
+        return jack ? Result<DeviceChoice>(jack.value()) : Result<DeviceChoice>(Error{jack.error()});
+    }
+    if (text.rfind(audio::kPulseDevicePrefix, 0) == 0) {
+        const Result<audio::PulseSelection> pulse = audio::parsePulseDevice(text);
+        return pulse ? Result<DeviceChoice>(pulse.value()) : Result<DeviceChoice>(Error{pulse.error()});
+    }
+    return Error{"'" + text + "' is not jack[:SOURCE[,REFERENCE]] or pulse[:SOURCE]"};
+}
+
 struct OptionRow {
     const char* name;
     bool takesValue;
@@ -111,7 +124,7 @@ const std::vector<OptionRow>& optionTable() {
          }},
         {"--device", true,
          [](MeasureOptions& o, const std::string& v, const std::string& n) {
-             const Result<audio::JackSelection> device = audio::parseJackDevice(v);
+             const Result<DeviceChoice> device = parseDevice(v);
              if (!device) {
                  return Status(Error{n + ": " + device.error()});
              }
@@ -200,9 +213,9 @@ Status checkCombination(const MeasureOptions& o) {
         return Error{"--device measures a sound device; give no input file or --generate with it"};
     }
     if (!o.device && o.inputPath.empty() == !o.generator.has_value()) {
-        return Error{o.generator
-                         ? "give either an input file or --generate, not both"
-                         : "nothing to measure: give an input file, --generate SIGNAL or --device jack"};
+        return Error{
+            o.generator ? "give either an input file or --generate, not both"
+                        : "nothing to measure: give an input file, --generate SIGNAL or --device jack|pulse"};
     }
     if (o.generator && !o.realtime && !o.seconds) {
         return Error{"a generated signal has no end: give --seconds N (or --realtime)"};
@@ -326,11 +339,12 @@ Result<std::int64_t> parseStartDateTime(const std::string& text) {
 std::string measureUsage() {
     return R"(usage: dezimo-cli measure [OPTIONS] INPUT
        dezimo-cli measure [OPTIONS] --generate SIGNAL (--seconds N | --realtime)
-       dezimo-cli measure [OPTIONS] --device jack[:SOURCE[,REFERENCE]]
+       dezimo-cli measure [OPTIONS] --device jack[:SOURCE[,REFERENCE]] | pulse[:SOURCE]
 
 Measures sound levels of an audio file (WAV, FLAC, AIFF and whatever else libsndfile reads;
-other rates than 48000 Hz are converted), of the built-in generator or of a JACK server's
-ports (at 48000 or 96000 Hz), and writes the value records and the block records as CSV.
+other rates than 48000 Hz are converted), of the built-in generator, of a JACK server's ports
+(at 48000 or 96000 Hz) or of a PulseAudio source, and writes the value records and the block
+records as CSV.
 Levels are in dB: 20*log10 of the full-scale-relative level plus the level offset.
 
 Input:
@@ -341,8 +355,11 @@ Input:
                              (system:capture_1) or a client (system) whose first output port is
                              measured; with --channels 2 the REFERENCE port, else the source's
                              next port, is the reference; no SOURCE: the physical capture ports.
-                             The server is $JACK_DEFAULT_SERVER, else "default";
-                             'dezimo-cli devices' lists its ports
+                             The server is $JACK_DEFAULT_SERVER, else "default"
+  --device pulse[:SOURCE]    measure a PulseAudio source live (implies --realtime): its first
+                             channel, with --channels 2 its second as the reference; no SOURCE:
+                             the server's default source. The server is $PULSE_SERVER, else the
+                             user's. 'dezimo-cli devices' lists the ports and sources
   --channels 1|2             channels to measure (default: 2 when the input has two or more;
                              1 for a device)
   --seconds N                measure only the first N seconds (needed for --generate offline)

@@ -6,6 +6,8 @@
 #include "audio/FileSource.h"
 #include "audio/SignalGenerator.h"
 #include "audio/SourceDriver.h"
+#include "audio/jack/JackInput.h"
+#include "audio/pulse/PulseInput.h"
 #include "common/Clock.h"
 #include "common/CommandSink.h"
 #include "common/FixedNumber.h"
@@ -55,6 +57,15 @@ Result<std::unique_ptr<audio::SampleSource>> openSource(const MeasureOptions& op
         return Error{file.error()};
     }
     return std::unique_ptr<audio::SampleSource>(std::move(file).value());
+}
+
+std::unique_ptr<audio::DeviceInput> openDevice(const MeasureOptions& options, UserInterfacePort& ui,
+                                               std::function<void(const std::string& event)> onEvent) {
+    const int channels = options.channels == 2 ? 2 : 1;
+    if (const auto* jack = std::get_if<audio::JackSelection>(&*options.device)) {
+        return std::make_unique<audio::JackInput>(*jack, channels, ui, std::move(onEvent));
+    }
+    return std::make_unique<audio::PulseInput>(std::get<audio::PulseSelection>(*options.device), channels);
 }
 
 QuantityNames quantityNames(const EngineSettings& settings) {

@@ -22,6 +22,7 @@
 #include "audio/DeviceInput.h"
 #include "audio/SampleSource.h"
 #include "common/Result.h"
+#include "common/UserInterfacePort.h"
 
 namespace dezimo::measure {
 
@@ -36,6 +37,11 @@ QuantityNames quantityNames(const EngineSettings& settings);
 
 // The source the options name: the generator, or the input file (its first one or two channels).
 Result<std::unique_ptr<audio::SampleSource>> openSource(const MeasureOptions& options);
+
+// The sound device the options name (options.device must be set), one or two channels as
+// options.channels says. `ui` gets its notices, `onEvent` its events (driver requests).
+std::unique_ptr<audio::DeviceInput> openDevice(const MeasureOptions& options, UserInterfacePort& ui,
+                                               std::function<void(const std::string& event)> onEvent);
 
 class MeasureSession {
 public:

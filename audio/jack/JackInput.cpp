@@ -31,6 +31,13 @@ std::string JackInput::describe() const {
     return "JACK server " + jackServerName(m_selection) + ", " + source;
 }
 
+std::string JackInput::warning() const {
+    if (m_xruns == 0) {
+        return {};
+    }
+    return "the JACK server reported " + std::to_string(m_xruns) + " xruns: samples were lost";
+}
+
 Status JackInput::answerRequest(JackHost& host, int code, OutputBuffer*& output) {
     const RequestOutcome outcome = host.driverRequest(code, true, false);
     if (!outcome.event.empty() && m_onEvent) {

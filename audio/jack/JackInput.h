@@ -33,9 +33,8 @@ public:
     Status run(SampleRings& rings, AudioFlags& flags, Clock& clock, std::int64_t frameLimit,
                const std::function<bool()>& afterBlock) override;
     std::int64_t framesFed() const override { return m_framesFed; }
-
-    // Xruns the server reported during the last `run`.
-    std::uint64_t xruns() const { return m_xruns; }
+    // The xruns (lost samples) the server reported during the last `run`, if any.
+    std::string warning() const override;
 
 private:
     // The main thread's answer to a driver request: its event, and a restart when it asks for

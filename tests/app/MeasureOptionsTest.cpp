@@ -54,10 +54,17 @@ TEST(MeasureOptions, EachOptionReachesItsSetting) {
         {words({"--device", "jack:system:capture_1,system:capture_2", "--channels", "2"}),
          [](auto& m) {
              ASSERT_TRUE(m.device.has_value());
-             EXPECT_EQ(m.device->source, "system:capture_1");
-             EXPECT_EQ(m.device->referencePort, "system:capture_2");
+             const auto& jack = std::get<audio::JackSelection>(*m.device);
+             EXPECT_EQ(jack.source, "system:capture_1");
+             EXPECT_EQ(jack.referencePort, "system:capture_2");
              EXPECT_TRUE(m.realtime);
              EXPECT_EQ(m.channels, 2);
+         }},
+        {words({"--device", "pulse:test_sink.monitor"}),
+         [](auto& m) {
+             ASSERT_TRUE(m.device.has_value());
+             EXPECT_EQ(std::get<audio::PulseSelection>(*m.device).source, "test_sink.monitor");
+             EXPECT_TRUE(m.realtime);
          }},
         {words({"--offset", "40", "f.wav"}),
          [](auto& m) {
@@ -132,6 +139,8 @@ TEST(MeasureOptions, BadUsageNamesTheProblem) {
         {words({"a.wav", "--device", "jack"}), "give no input file or --generate with it"},
         {words({"--generate", "silence", "--device", "jack:system"}), "give no input file or --generate"},
         {words({"--device", "jack-system"}), "--device: 'jack-system' is not jack"},
+        {words({"--device", "pulse:"}), "--device: 'pulse:' is not pulse or pulse:SOURCE"},
+        {words({"--device", "alsa:hw0"}), "--device: 'alsa:hw0' is not jack[:SOURCE[,REFERENCE]] or pulse"},
         // A device is measured live, so it has no virtual start.
         {words({"--device", "jack", "--start", "2025-06-01 10:00"}), "virtual clock"},
     };

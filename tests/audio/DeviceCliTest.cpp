@@ -1,5 +1,5 @@
-// dezimo-cli with a JACK server, run as a program: the device list, a live measurement and a
-// live recording from the server's capture ports, and both without a server.
+// dezimo-cli with a JACK server and a PulseAudio daemon, run as a program: the device lists,
+// live measurements and recordings from the servers, and the same without a server.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "app/CliRunner.h"
 #include "audio/JackTestServer.h"
+#include "audio/PulseTestServer.h"
 
 namespace dezimo::testing {
 namespace {
@@ -30,7 +31,7 @@ TEST(JackCliTest, ListsMeasuresAndRecordsFromARunningServerAndFailsWithoutOne) {
         std::string inOutput;  // standard output, or standard error for a failure
     };
     const std::vector<Case> cases = {
-        {running, "devices", {}, 0, "system:capture_1  (physical)"},
+        {running, "devices", {"jack"}, 0, "system:capture_1  (physical)"},
         {running,
          "measure",
          {"--device", "jack:system", "--channels", "2", "--seconds", "3.5", "--save-interval", "1"},
@@ -48,7 +49,7 @@ TEST(JackCliTest, ListsMeasuresAndRecordsFromARunningServerAndFailsWithoutOne) {
          {"--device", "jack:nobody", "--seconds", "1"},
          1,
          "no JACK port or client 'nobody'"},
-        {missing, "devices", {}, 1, "Cannot open the JACK server: dezimo-test-no-such-server"},
+        {missing, "devices", {"jack"}, 1, "Cannot open the JACK server: dezimo-test-no-such-server"},
         // Without a server no measurement starts, so none is saved.
         {missing,
          "record",
@@ -63,7 +64,7 @@ TEST(JackCliTest, ListsMeasuresAndRecordsFromARunningServerAndFailsWithoutOne) {
          "Cannot open the JACK server: dezimo-test-no-such-server"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.command + (c.args.empty() ? "" : " " + c.args[1]));
+        SCOPED_TRACE(c.command + " " + c.args[c.args.size() > 1 ? 1 : 0]);
         const CliRun run = runCliCommand(dir, c.environment, c.command, c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         const std::string& text = c.exitCode == 0 ? run.out : run.err;
@@ -98,6 +99,43 @@ TEST(JackCliTest, RecordingSurvivesTheServersShutdownAndSavesTheMeasurement) {
     EXPECT_EQ(run.out.find("values 0,"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("values "), std::string::npos) << run.out;
     EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+TEST(PulseCliTest, ListsAndMeasuresASourceOfARunningDaemonAndFailsWithoutOne) {
+    DEZIMO_REQUIRE_PULSEAUDIO();
+    PulseTestServer server;
+    ASSERT_TRUE(server.running());
+    ScratchDir dir;
+    const std::string running =
+        scratchHome(dir) + "LANG=C PULSE_SERVER=" + shellQuote(server.address()) + " ";
+    const std::string missing = scratchHome(dir) + "LANG=C PULSE_SERVER=unix:/nonexistent/native ";
+    struct Case {
+        std::string environment;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string inOutput;  // standard output, or standard error for a failure
+    };
+    const std::vector<Case> cases = {
+        {running, {"devices", "pulse"}, 0, "test_sink.monitor  (Monitor of Null Output; 2 channels, 48000"},
+        {running,
+         {"measure", "--device", "pulse:test_sink.monitor", "--channels", "2", "--seconds", "3.5",
+          "--save-interval", "1"},
+         0,
+         "\nvalue,2,"},
+        {running,
+         {"measure", "--device", "pulse:nothing", "--seconds", "1"},
+         1,
+         "nothing cannot be recorded"},
+        {missing, {"devices", "pulse"}, 1, "no PulseAudio server"},
+        {missing, {"measure", "--device", "pulse", "--seconds", "1"}, 1, "no PulseAudio server"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const CliRun run = runCliCommand(dir, c.environment, c.args[0], {c.args.begin() + 1, c.args.end()});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        const std::string& text = c.exitCode == 0 ? run.out : run.err;
+        EXPECT_NE(text.find(c.inOutput), std::string::npos) << text;
+    }
 }
 
 }  // namespace
