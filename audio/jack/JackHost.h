@@ -66,7 +66,6 @@ public:
     Status start(const JackSelection& selection, bool twoInputs, OutputBuffer* output);
     // Deactivates and closes the client, stops the output filler and clears the audio flags.
     void stop();
-    bool isOpen() const { return m_client != nullptr; }
 
     // The main thread's handling of a kCmdDriverRequest code. `arar`: record every reset
     // request as an event; `measuring`: a measurement runs.

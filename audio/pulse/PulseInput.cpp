@@ -71,8 +71,6 @@ Status PulseInput::run(SampleRings& rings, AudioFlags& flags, Clock& clock, std:
         pa_buffer_attr attributes{};
         attributes.maxlength = static_cast<std::uint32_t>(-1);
         attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentUsec, &kSpec));
-        flags.set(InputRunning, true);
-        flags.set(SecondInput, m_channels == 2);
         const auto streamFlags =
             static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
         int result = pa_stream_connect_record(stream, source, &attributes, streamFlags);
@@ -83,13 +81,15 @@ Status PulseInput::run(SampleRings& rings, AudioFlags& flags, Clock& clock, std:
             const std::string reason = pa_strerror(pa_context_errno(connection.context()));
             pa_stream_set_read_callback(stream, nullptr, nullptr);
             pa_stream_unref(stream);
-            flags.clear();
             return Error{"the PulseAudio source " +
                          std::string(source != nullptr ? source : "(the default)") +
                          " cannot be recorded: " + reason};
         }
         const char* device = pa_stream_get_device_name(stream);
         m_sourceName = device != nullptr ? device : "";
+        // Still under the lock: the first fragment cannot be read before this.
+        flags.set(SecondInput, m_channels == 2);
+        flags.set(InputRunning, true);
     }
 
     const std::uint64_t firstSample = rings.InWriteCount.load(std::memory_order_acquire);
