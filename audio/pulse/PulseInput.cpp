@@ -4,17 +4,39 @@
 
 #include "audio/DeviceMessages.h"
 #include "audio/pulse/PulseConnection.h"
+#include "texts/TextTable.h"
 
 namespace dezimo::audio {
 namespace {
 
 constexpr std::int64_t kLoopMs = 10;
+constexpr int kTextMonoInput = 1177;  // "The selected audio input is mono and therefore ..."
 constexpr pa_usec_t kFragmentUsec = 10000;
 constexpr int kStreamChannels = 2;
 constexpr pa_sample_spec kSpec{PA_SAMPLE_FLOAT32LE, kSampleRate, kStreamChannels};
 
 void signalLoop(pa_stream*, void* loop) {
     pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+}
+
+// The channels of `source` (null: the default source), 0 when it is not found. Runs with the
+// loop's lock held.
+int sourceChannels(const PulseConnection& connection, const char* source) {
+    struct Query {
+        pa_threaded_mainloop* loop;
+        int channels = 0;
+    } query{connection.loop()};
+    connection.waitFor(pa_context_get_source_info_by_name(
+        connection.context(), source != nullptr ? source : "@DEFAULT_SOURCE@",
+        [](pa_context*, const pa_source_info* info, int, void* data) {
+            auto& q = *static_cast<Query*>(data);
+            if (info != nullptr) {
+                q.channels = info->sample_spec.channels;
+            }
+            pa_threaded_mainloop_signal(q.loop, 0);
+        },
+        &query));
+    return query.channels;
 }
 
 }  // namespace
@@ -59,6 +81,10 @@ Status PulseInput::run(SampleRings& rings, AudioFlags& flags, Clock& clock, std:
     pa_stream* stream = nullptr;
     {
         PulseConnection::Lock lock(connection);
+        // A mono source would give both inputs the same microphone.
+        if (m_channels == 2 && sourceChannels(connection, source) == 1) {
+            return Error{GetText(kTextMonoInput)};
+        }
         pa_channel_map map;
         pa_channel_map_init_stereo(&map);
         stream = pa_stream_new(connection.context(), "measurement", &kSpec, &map);

@@ -82,7 +82,7 @@ struct MonitorRun {
 // Records `source` for `seconds` with Z-weighted 1 s levels while the sine plays; the player
 // starts once the recorder runs. `keepGoing(elapsedMs)` may end the run or act on the daemon.
 MonitorRun measureMonitor(const std::string& source, double seconds,
-                   const std::function<bool(std::int64_t)>& keepGoing = {}) {
+                          const std::function<bool(std::int64_t)>& keepGoing = {}) {
     measure::MeasureOptions options;
     options.engine.filter = {4, 4, 4};
     options.engine.leqSamples = -8;
@@ -150,20 +150,22 @@ TEST_F(PulseInputTest, ADaemonThatGoesAwayEndsTheRunWithTheLostDeviceMessageKeep
     expectSineLevels(run.values);
 }
 
-TEST_F(PulseInputTest, RefusesAMissingDaemonOrSource) {
+TEST_F(PulseInputTest, RefusesAMissingDaemonOrSourceAndAMonoSourceForTwoInputs) {
     DEZIMO_REQUIRE_PULSEAUDIO();
     PulseTestServer server;
     ASSERT_TRUE(server.running());
     struct Case {
         std::string serverAddress;
         std::string source;
+        int channels;
         std::string message;
     };
-    for (const Case& c : {Case{server.address(), "no_such_source", "no_such_source cannot be recorded"},
-                          Case{"unix:/nonexistent/native", "", "no PulseAudio server"}}) {
+    for (const Case& c : {Case{server.address(), "no_such_source", 1, "no_such_source cannot be recorded"},
+                          Case{server.address(), "mono_sink.monitor", 2, "The selected audio input is mono"},
+                          Case{"unix:/nonexistent/native", "", 1, "no PulseAudio server"}}) {
         SCOPED_TRACE(c.message);
         ::setenv("PULSE_SERVER", c.serverAddress.c_str(), 1);
-        PulseInput input(PulseSelection{c.source}, 1);
+        PulseInput input(PulseSelection{c.source}, c.channels);
         SampleRings rings;
         AudioFlags flags;
         SystemClock clock;

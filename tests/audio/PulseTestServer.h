@@ -1,8 +1,8 @@
 #pragma once
 // A real PulseAudio daemon for a test, with a null sink "test_sink" at 48000 Hz, two channels
-// (its monitor "test_sink.monitor" records what is played into it), in a runtime folder of its
-// own. The constructor starts it and points the test's clients at it (PULSE_SERVER), the
-// destructor stops it and removes the folder.
+// (its monitor "test_sink.monitor" records what is played into it), and a mono one,
+// "mono_sink", in a runtime folder of its own. The constructor starts it and points the test's clients at it
+// (PULSE_SERVER), the destructor stops it and removes the folder.
 //
 // A machine without pulseaudio cannot run these tests: they are skipped, and fail when the
 // environment variable CI is set.
@@ -51,6 +51,7 @@ public:
                                          "--disallow-exit",
                                          "--use-pid-file=no",
                                          "--load=module-null-sink sink_name=test_sink rate=48000 channels=2",
+                                         "--load=module-null-sink sink_name=mono_sink rate=48000 channels=1",
                                          "--load=module-native-protocol-unix",
                                          "--load=module-always-sink"};
         std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtime, "HOME=" + runtime,
