@@ -1,7 +1,7 @@
 #pragma once
-// A real JACK server for a test: `jackd -d dummy` under a name of its own (so that tests running
-// in parallel do not meet), started by the constructor and stopped by the destructor. The
-// clients of the test find it through the name, which is also put in JACK_DEFAULT_SERVER.
+// A real JACK server for a test: `jackd -d dummy` under a name no other running test uses,
+// started by the constructor and stopped by the destructor. The clients of the test find it
+// through the name, which is also put in JACK_DEFAULT_SERVER.
 //
 // A machine without jackd cannot run these tests: they are skipped, and fail when the
 // environment variable CI is set, so that a missing server never passes silently.
@@ -11,10 +11,10 @@
 #include <jack/jack.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -59,9 +59,31 @@ inline std::string findJackd() {
 class JackTestServer {
 public:
     // Starts `jackd -n NAME -d dummy -r RATE -p PERIOD` and waits until a client can connect.
+    //
+    // libjack keeps a machine-wide registry of at most 8 server names and frees a name's entry
+    // only when that name is used again, so a server that was killed would hold its entry for
+    // good under a name of its own. The tests therefore take their names from a small pool,
+    // "dezimo-test-0" to "dezimo-test-3", each held through a lock file for the server's
+    // lifetime, so that tests running in parallel never share one.
     explicit JackTestServer(int rate = 48000, int period = 1024) {
-        static std::atomic<int> serial{0};
-        m_name = "dezimo-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+        for (int attempt = 0; attempt < 600 && m_lock < 0; ++attempt) {
+            for (int slot = 0; slot < kSlots && m_lock < 0; ++slot) {
+                const std::string lockPath = "/tmp/dezimo-test-jack-" + std::to_string(slot) + ".lock";
+                const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+                if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                    m_lock = fd;
+                    m_name = "dezimo-test-" + std::to_string(slot);
+                } else if (fd >= 0) {
+                    ::close(fd);
+                }
+            }
+            if (m_lock < 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        if (m_lock < 0) {
+            return;
+        }
         ::setenv("JACK_DEFAULT_SERVER", m_name.c_str(), 1);
         const std::string jackd = findJackd();
         std::vector<std::string> args = {
@@ -89,6 +111,9 @@ public:
             if (entry.path().filename().string().find("_" + m_name + "_") != std::string::npos) {
                 std::filesystem::remove(entry.path(), ec);
             }
+        }
+        if (m_lock >= 0) {
+            ::close(m_lock);
         }
     }
 
@@ -124,7 +149,10 @@ private:
         return false;
     }
 
+    static constexpr int kSlots = 4;
+
     std::string m_name;
+    int m_lock = -1;  // the lock file of the name's slot
     pid_t m_pid = -1;
     bool m_running = false;
 };
