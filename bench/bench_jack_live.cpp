@@ -44,7 +44,8 @@ public:
 // `jackd -n NAME -d dummy -r 48000 -p 1024`, ended with the benchmark.
 class DummyServer {
 public:
-    DummyServer() : m_name("dezimo-bench-" + std::to_string(::getpid())) {
+    // One fixed name: libjack frees a killed server's registry entry only when the name comes back.
+    DummyServer() : m_name("dezimo-bench") {
         std::vector<std::string> args = {"jackd", "-n", m_name, "-d", "dummy", "-r", "48000", "-p", "1024"};
         std::vector<char*> argv;
         for (std::string& arg : args) {
