@@ -344,8 +344,8 @@ std::string measureUsage() {
 Measures sound levels of an audio file (WAV, FLAC, AIFF and whatever else libsndfile reads;
 other rates than 48000 Hz are converted), of the built-in generator, of a JACK server's ports
 (at 48000 or 96000 Hz) or of a PulseAudio source, and writes the value records and the block
-records as CSV.
-Levels are in dB: 20*log10 of the full-scale-relative level plus the level offset.
+records as CSV. Levels are in dB: 20*log10 of the full-scale-relative level plus the level
+offset.
 
 Input:
   INPUT                      audio file; channel 1 is measured, channel 2 is the reference
