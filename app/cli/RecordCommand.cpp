@@ -462,6 +462,9 @@ RunEnd runSource(RecordRun& run, audio::SampleSource* source, audio::DeviceInput
     run.calcer.Terminate();
     run.meter.Terminate();
     warnOfEngineLosses(kCommand, run.calcer.LostSamples(), run.calcer.DroppedPosts());
+    if (const std::string warning = device != nullptr ? device->warning() : ""; !warning.empty()) {
+        std::fprintf(stderr, "%s: warning: %s\n", kCommand, warning.c_str());
+    }
     if (!started && fed) {
         std::fprintf(stderr, "%s: the input ended before the measurement could start\n", kCommand);
     }

@@ -49,6 +49,18 @@ std::string PulseInput::describe() const {
     return "PulseAudio source " + (source.empty() ? std::string("(the default)") : source);
 }
 
+std::string PulseInput::warning() const {
+    const std::uint64_t overflows = m_overflows.load();
+    if (overflows == 0) {
+        return {};
+    }
+    return "the PulseAudio server dropped recorded samples " + std::to_string(overflows) + " times";
+}
+
+void PulseInput::onOverflow(pa_stream*, void* self) noexcept {
+    static_cast<PulseInput*>(self)->m_overflows.fetch_add(1, std::memory_order_relaxed);
+}
+
 void PulseInput::onRead(pa_stream* stream, std::size_t, void* self) noexcept {
     auto& input = *static_cast<PulseInput*>(self);
     while (pa_stream_readable_size(stream) > 0) {
@@ -70,6 +82,7 @@ void PulseInput::onRead(pa_stream* stream, std::size_t, void* self) noexcept {
 Status PulseInput::run(SampleRings& rings, AudioFlags& flags, Clock& clock, std::int64_t frameLimit,
                        const std::function<bool()>& afterBlock) {
     m_framesFed = 0;
+    m_overflows = 0;
     m_rings = &rings;
     m_flags = &flags;
     Result<std::unique_ptr<PulseConnection>> opened = PulseConnection::open("Dezimo");
@@ -94,6 +107,7 @@ Status PulseInput::run(SampleRings& rings, AudioFlags& flags, Clock& clock, std:
         }
         pa_stream_set_state_callback(stream, &signalLoop, connection.loop());
         pa_stream_set_read_callback(stream, &PulseInput::onRead, this);
+        pa_stream_set_overflow_callback(stream, &PulseInput::onOverflow, this);
         pa_buffer_attr attributes{};
         attributes.maxlength = static_cast<std::uint32_t>(-1);
         attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentUsec, &kSpec));
@@ -144,6 +158,7 @@ Status PulseInput::run(SampleRings& rings, AudioFlags& flags, Clock& clock, std:
     {
         PulseConnection::Lock lock(connection);
         pa_stream_set_read_callback(stream, nullptr, nullptr);
+        pa_stream_set_overflow_callback(stream, nullptr, nullptr);
         pa_stream_set_state_callback(stream, nullptr, nullptr);
         pa_stream_disconnect(stream);
         pa_stream_unref(stream);

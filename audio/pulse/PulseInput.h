@@ -13,6 +13,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,9 +33,12 @@ public:
     Status run(SampleRings& rings, AudioFlags& flags, Clock& clock, std::int64_t frameLimit,
                const std::function<bool()>& afterBlock) override;
     std::int64_t framesFed() const override { return m_framesFed; }
+    // The overflows (recorded samples dropped before Dezimo read them) of the last `run`, if any.
+    std::string warning() const override;
 
 private:
     static void onRead(pa_stream* stream, std::size_t bytes, void* self) noexcept;
+    static void onOverflow(pa_stream* stream, void* self) noexcept;
 
     PulseSelection m_selection;
     int m_channels;
@@ -42,6 +46,7 @@ private:
     SampleRings* m_rings = nullptr;
     AudioFlags* m_flags = nullptr;
     std::int64_t m_framesFed = 0;
+    std::atomic<std::uint64_t> m_overflows{0};  // counted on the main-loop thread
 };
 
 }  // namespace dezimo::audio
