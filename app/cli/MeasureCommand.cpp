@@ -1,7 +1,9 @@
 // `dezimo-cli measure`: measures an audio file or the built-in generator headless and writes
 // the value and block records as CSV (see app/measure/). Offline by default, as fast as the
 // machine allows; with --realtime paced on the system clock, printing the current levels once a
-// second. Ctrl+C (or SIGTERM, SIGHUP) ends the measurement cleanly: the current block is closed
+// second. With --device the input is a JACK server's ports or a PulseAudio source, measured live;
+// a server that stops or changes its rate ends the measurement with its message (exit code 1, the records up
+// to there written). Ctrl+C (or SIGTERM, SIGHUP) ends the measurement cleanly: the current block is closed
 // and the last records are written. That is the normal end of a live measurement (exit code 0);
 // an offline measurement stopped that way did not read its whole input (exit code 1).
 // Warnings on standard error, with exit code 0 as the records are right for the samples there
@@ -18,17 +20,21 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "app/cli/CliCommand.h"
+#include "app/cli/CliFileDialogs.h"
 #include "app/cli/CliStopSignal.h"
 #include "app/cli/EngineLosses.h"
 #include "app/cli/OutputLines.h"
+#include "app/cli/PrintableText.h"
 #include "app/cli/SameFile.h"
 #include "app/measure/MeasureOptions.h"
 #include "app/measure/MeasureSession.h"
 #include "app/measure/RecordCsv.h"
 #include "audio/OverRangeCounter.h"
 #include "common/Clock.h"
+#include "common/UserInterfacePort.h"
 #include "engine/SampleRings.h"
 #include "regulation/PresetFolders.h"
 #include "regulation/RegulationActions.h"
@@ -84,6 +90,15 @@ private:
     bool m_shown = false;
     std::int64_t m_calls = 0;
     std::chrono::steady_clock::time_point m_last{};
+};
+
+// The notices of a device (a server running at the other rate) on standard error.
+class StderrNotices final : public UserInterfacePort {
+public:
+    MessageButton ShowMyMessage(const std::string& text, int, int, int, int) override {
+        std::fprintf(stderr, "dezimo-cli measure: notice: %s\n", singleLineText(text).c_str());
+        return MessageButton::Closed;
+    }
 };
 
 constexpr const char* kPresetUsage = R"(
@@ -197,10 +212,27 @@ int runMeasure(const std::vector<std::string>& arguments) {
         std::fprintf(stderr, "dezimo-cli measure: --csv: %s\n", distinct.error().c_str());
         return kExitUsage;
     }
-    Result<std::unique_ptr<audio::SampleSource>> source = measure::openSource(options);
-    if (!source) {
-        std::fprintf(stderr, "dezimo-cli measure: %s\n", source.error().c_str());
-        return kExitFailure;
+    // The input: a file or the generator (with the count of its over-range samples), or a device.
+    std::unique_ptr<audio::SampleSource> source;
+    std::optional<audio::OverRangeCounter> fileOrGenerator;
+    StderrNotices notices;
+    std::unique_ptr<audio::DeviceInput> device;
+    if (options.device) {
+        (void)ChooseCliLanguage(std::nullopt);  // the device's messages, in the locale's language
+        device = measure::openDevice(options, notices, [](const std::string& event) {
+            std::fprintf(stderr, "dezimo-cli measure: event: %s\n", singleLineText(event).c_str());
+        });
+    } else {
+        Result<std::unique_ptr<audio::SampleSource>> opened = measure::openSource(options);
+        if (!opened) {
+            std::fprintf(stderr, "dezimo-cli measure: %s\n", opened.error().c_str());
+            return kExitFailure;
+        }
+        source = std::move(opened).value();
+        fileOrGenerator.emplace(*source);
+        if (const std::string warning = fileOrGenerator->warning(); !warning.empty()) {
+            std::fprintf(stderr, "dezimo-cli measure: warning: %s\n", warning.c_str());
+        }
     }
     std::FILE* out = stdout;
     if (!options.csvPath.empty()) {
@@ -212,15 +244,17 @@ int runMeasure(const std::vector<std::string>& arguments) {
         }
     }
 
-    audio::OverRangeCounter input(*source.value());
-    if (const std::string warning = input.warning(); !warning.empty()) {
-        std::fprintf(stderr, "dezimo-cli measure: warning: %s\n", warning.c_str());
-    }
     measure::CsvRecordWriter records(out);
-    measure::MeasureSession session(options, input, records);
+    std::optional<measure::MeasureSession> session;
+    if (device) {
+        session.emplace(options, *device, records);
+    } else {
+        session.emplace(options, *fileOrGenerator, records);
+    }
     if (::isatty(STDERR_FILENO)) {
-        const measure::QuantityNames names = measure::quantityNames(session.settings());
-        std::fprintf(stderr, "%s\nquantities: %s, %s, %s\n", input.describe().c_str(), names.leq.c_str(),
+        const measure::QuantityNames names = measure::quantityNames(session->settings());
+        const std::string what = device ? device->describe() : fileOrGenerator->describe();
+        std::fprintf(stderr, "%s\nquantities: %s, %s, %s\n", what.c_str(), names.leq.c_str(),
                      names.shortLeq.c_str(), names.peak.c_str());
     }
     InstallStopSignalHandler();
@@ -230,27 +264,31 @@ int runMeasure(const std::vector<std::string>& arguments) {
     Status status;
     if (options.realtime) {
         OutputLines live("dezimo-cli measure");
-        status = session.runRealtime([&](const std::string& line) { live.print(line); }, goOn);
+        status = session->runRealtime([&](const std::string& line) { live.print(line); }, goOn);
     } else {
-        std::int64_t total = input.totalFrames();
+        std::int64_t total = fileOrGenerator->totalFrames();
         if (options.seconds) {
             const std::int64_t limit = std::llround(*options.seconds * kSampleRate);
             total = total < 0 ? limit : std::min(total, limit);
         }
         ProgressLine progress(total);
-        status = session.runOffline([&](std::int64_t frames) {
+        status = session->runOffline([&](std::int64_t frames) {
             progress.update(frames);
             return goOn();
         });
     }
-    if (const std::int64_t overRange = input.overRangeSamples(); overRange > 0) {
+    if (const std::int64_t overRange = fileOrGenerator ? fileOrGenerator->overRangeSamples() : 0;
+        overRange > 0) {
         std::fprintf(
             stderr,
             "dezimo-cli measure: warning: overload: %lld samples of the measuring channel lie beyond "
             "full scale; the levels of their intervals are not valid\n",
             static_cast<long long>(overRange));
     }
-    warnOfEngineLosses("dezimo-cli measure", session.lostSamples(), session.droppedPosts());
+    warnOfEngineLosses("dezimo-cli measure", session->lostSamples(), session->droppedPosts());
+    if (const std::string warning = device ? device->warning() : ""; !warning.empty()) {
+        std::fprintf(stderr, "dezimo-cli measure: warning: %s\n", warning.c_str());
+    }
     const Status written = records.finish();
     if (out != stdout && std::fclose(out) != 0 && written) {
         std::fprintf(stderr, "dezimo-cli measure: writing '%s' failed: %s\n", options.csvPath.c_str(),
@@ -258,7 +296,7 @@ int runMeasure(const std::vector<std::string>& arguments) {
         return kExitFailure;
     }
     if (!status) {
-        std::fprintf(stderr, "dezimo-cli measure: %s\n", status.error().c_str());
+        std::fprintf(stderr, "dezimo-cli measure: %s\n", singleLineText(status.error()).c_str());
         return kExitFailure;
     }
     if (!options.realtime && StopRequested()) {

@@ -1,5 +1,6 @@
 #include "app/cli/PrintableText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace dezimo::cli {
@@ -78,6 +79,18 @@ std::string printableText(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string singleLineText(std::string_view text) {
+    std::string line;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t lineEnd = std::min(text.find("\r\n", from), text.size());
+        if (lineEnd > from) {
+            line.append(line.empty() ? "" : " ").append(text.substr(from, lineEnd - from));
+        }
+        from = lineEnd + 2;
+    }
+    return line;
 }
 
 }  // namespace dezimo::cli

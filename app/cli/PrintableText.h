@@ -16,4 +16,8 @@ namespace dezimo::cli {
 
 std::string printableText(std::string_view text);
 
+// A text of the text table, whose line breaks are CR LF, on one line: each line break (and the
+// empty lines it makes) becomes one blank.
+std::string singleLineText(std::string_view text);
+
 }  // namespace dezimo::cli

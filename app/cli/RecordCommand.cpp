@@ -40,6 +40,7 @@
 #include "app/cli/EngineLosses.h"
 #include "app/cli/OutputLines.h"
 #include "app/cli/OutputLock.h"
+#include "app/cli/PrintableText.h"
 #include "app/cli/RecordPorts.h"
 #include "app/cli/SameFile.h"
 #include "app/control/CommandCodes.h"
@@ -98,8 +99,8 @@ struct RecordOptions {
 
 std::string usage() {
     return std::string(
-               "usage: dezimo-cli record (INPUT | --generate SIGNAL) --out FILE.dzm --calibration DB\n"
-               "                         --correction none|A,C,Z [options]\n"
+               "usage: dezimo-cli record (INPUT | --generate SIGNAL | --device DEVICE) --out FILE.dzm\n"
+               "                         --calibration DB --correction none|A,C,Z [options]\n"
                "\n"
                "Records a measurement after a regulation into a measurement file, headless, with the\n"
                "run control of the desktop program. Limit events and the memo of the run are printed\n"
@@ -107,6 +108,10 @@ std::string usage() {
                "\n"
                "  INPUT                audio file (WAV, FLAC, ...; other rates are converted to 48 kHz)\n"
                "  --generate SIGNAL    sine:FREQ:DBFS, pink:DBFS, silence or burst:FREQ:DBFS:ON_MS:OFF_MS\n"
+               "  --device jack[:SOURCE[,REFERENCE]] | pulse[:SOURCE]\n"
+               "                       a JACK server's port (system:capture_1) or client (system), or a\n"
+               "                       PulseAudio source, live; see 'dezimo-cli measure --help' and\n"
+               "                       'dezimo-cli devices'\n"
                "  --channels 1|2       channels of the input (default: two when the file has two)\n"
                "  --out FILE.dzm       the measurement file to write (one run at a time per file)\n"
                "  --preset NAME|ID     the regulation: a preset id (-3 built-in DIN 15905-5, -2 user,\n"
@@ -181,7 +186,7 @@ Result<RecordOptions> parseOptions(const std::vector<std::string>& args) {
             o.levelCheck = false;
         } else if (arg == "--ask-password") {
             o.askPassword = true;
-        } else if (arg == "--generate" || arg == "--channels" || arg == "--start") {
+        } else if (arg == "--generate" || arg == "--device" || arg == "--channels" || arg == "--start") {
             const Result<std::string> v = value();
             if (!v) {
                 return Error{v.error()};
@@ -411,17 +416,24 @@ enum class RunEnd {
     Cut,         // the input was not read to its end: stopped offline, or a read error
 };
 
-// Feeds the source and lets the controller react after every calculator pass (offline) or
-// device block (real time).
-RunEnd runSource(RecordRun& run, audio::SampleSource& source, std::int64_t frameLimit) {
-    audio::SourceDriver driver(source, run.rings, run.flags, frameLimit);
-    bool started = !run.options.levelCheck;  // started before the first sample
+// Feeds the source, or runs the device, and lets the controller react after every calculator
+// pass (offline) or block (real time).
+RunEnd runSource(RecordRun& run, audio::SampleSource* source, audio::DeviceInput* device,
+                 std::int64_t frameLimit) {
+    std::optional<audio::SourceDriver> driver;
+    if (source != nullptr) {
+        driver.emplace(*source, run.rings, run.flags, frameLimit);
+    }
+    const auto framesFed = [&] { return device != nullptr ? device->framesFed() : driver->framesFed(); };
+    // Without the level check a source starts before its first sample, a device once it runs.
+    const bool startAtOnce = !run.options.levelCheck && device == nullptr;
+    bool started = startAtOnce;
     bool refused = false;
     bool stopped = false;
     const auto afterStep = [&]() {
         run.pump();
         if (!started) {
-            if (driver.framesFed() < kLevelCheckFrames) {
+            if (run.options.levelCheck && framesFed() < kLevelCheckFrames) {
                 return true;
             }
             started = true;
@@ -439,32 +451,39 @@ RunEnd runSource(RecordRun& run, audio::SampleSource& source, std::int64_t frame
         }
         return true;
     };
-    if (!run.options.levelCheck && !startMeasurement(run)) {
+    if (startAtOnce && !startMeasurement(run)) {
         return RunEnd::NotStarted;
     }
     Status fed;
     if (run.options.source.realtime) {
         run.meter.Start();
         run.calcer.Start();
-        fed = driver.runRealtime(run.clock, afterStep);
+        fed = device != nullptr ? device->run(run.rings, run.flags, run.clock, frameLimit, afterStep)
+                                : driver->runRealtime(run.clock, afterStep);
     } else {
-        fed = driver.runOffline(static_cast<VirtualClock&>(run.clock), run.calcer, [&] {
+        fed = driver->runOffline(static_cast<VirtualClock&>(run.clock), run.calcer, [&] {
             run.meter.RunTurn();
             return afterStep();
         });
     }
     run.pump();
     if (!fed) {
-        std::fprintf(stderr, "%s: reading the input failed: %s\n", kCommand, fed.error().c_str());
+        const std::string reason =
+            device != nullptr ? singleLineText(fed.error()) : "reading the input failed: " + fed.error();
+        std::fprintf(stderr, "%s: %s\n", kCommand, reason.c_str());
     }
     if (run.controller.GetMessungLaeuft()) {
-        run.controller.StopMessung(StopMode::Timed);  // the input or its length ended
+        // The input or its length ended; a lost device stops without asking.
+        run.controller.StopMessung(device != nullptr && !fed ? StopMode::NoAsk : StopMode::Timed);
         run.pump();
     }
     run.calcer.Terminate();
     run.meter.Terminate();
     warnOfEngineLosses(kCommand, run.calcer.LostSamples(), run.calcer.DroppedPosts());
-    if (!started) {
+    if (const std::string warning = device != nullptr ? device->warning() : ""; !warning.empty()) {
+        std::fprintf(stderr, "%s: warning: %s\n", kCommand, warning.c_str());
+    }
+    if (!started && fed) {
         std::fprintf(stderr, "%s: the input ended before the measurement could start\n", kCommand);
     }
     if (!started || refused) {
@@ -559,12 +578,26 @@ int runRecord(const std::vector<std::string>& args) {
         std::fprintf(stderr, "%s: %s\n", kCommand, password.error().c_str());
         return kExitFailure;
     }
-    Result<std::unique_ptr<audio::SampleSource>> opened = measure::openSource(o.source);
-    if (!opened) {
-        std::fprintf(stderr, "%s: %s\n", kCommand, opened.error().c_str());
-        return kExitFailure;
+    // The input: a file or the generator, or a device whose requests become events of the run.
+    std::unique_ptr<audio::SampleSource> source;
+    std::unique_ptr<audio::DeviceInput> device;
+    RecordRun* eventRun = nullptr;  // the run once it exists
+    RecordQuestions deviceNotices(o.force);
+    if (o.source.device) {
+        device = measure::openDevice(o.source, deviceNotices, [&eventRun](const std::string& event) {
+            if (eventRun != nullptr) {
+                eventRun->controller.SpecialEvent(event, false, true);
+            }
+        });
+    } else {
+        Result<std::unique_ptr<audio::SampleSource>> opened = measure::openSource(o.source);
+        if (!opened) {
+            std::fprintf(stderr, "%s: %s\n", kCommand, opened.error().c_str());
+            return kExitFailure;
+        }
+        source = std::move(opened).value();
     }
-    audio::SampleSource& source = *opened.value();
+    const int channels = device ? device->channelCount() : source->channelCount();
 
     // Offline on a virtual clock whose local time is the start given (or now); live on the system
     // clock.
@@ -593,11 +626,11 @@ int runRecord(const std::vector<std::string>& args) {
         std::fprintf(stderr, "%s: backup in %s\n", kCommand, backupFolder.c_str());
     }
     {
-        auto run = std::make_unique<RecordRun>(o, source.channelCount(), *clock, regulation.value(),
-                                               password.value(), RunFolders{backupFolder, folders.userPfad},
+        auto run = std::make_unique<RecordRun>(o, channels, *clock, regulation.value(), password.value(),
+                                               RunFolders{backupFolder, folders.userPfad},
                                                scratchFolder / "run.conf");
         DezimoSettings& s = run->settings;
-        s.audio.inputAssign = source.channelCount() == 2 ? 3 : 1;
+        s.audio.inputAssign = channels == 2 ? 3 : 1;
         s.files.useFixedFileName = true;
         s.files.fixedFileName = outFile.string();
         s.time.tsUse = false;
@@ -614,15 +647,17 @@ int runRecord(const std::vector<std::string>& args) {
 
         // Installed before the first line, so whoever sees the line may stop the run with a signal.
         InstallStopSignalHandler();
-        std::fprintf(stderr, "%s\n", source.describe().c_str());
-        if (const std::string warning = source.warning(); !warning.empty()) {
+        std::fprintf(stderr, "%s\n", device ? device->describe().c_str() : source->describe().c_str());
+        if (const std::string warning = source ? source->warning() : ""; !warning.empty()) {
             std::fprintf(stderr, "%s: warning: %s\n", kCommand, warning.c_str());
         }
+        eventRun = run.get();
         std::int64_t frameLimit = -1;
         if (o.source.seconds) {
             frameLimit = static_cast<std::int64_t>(std::llround(*o.source.seconds * kSampleRate));
         }
-        if (const RunEnd end = runSource(*run, source, frameLimit); end != RunEnd::NotStarted) {
+        if (const RunEnd end = runSource(*run, source.get(), device.get(), frameLimit);
+            end != RunEnd::NotStarted) {
             printSummary(*run);
             exitCode = finalExitCode(*run, end);
         }

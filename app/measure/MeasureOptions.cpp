@@ -82,6 +82,19 @@ Result<int> parsePeakWindow(const std::string& text, const std::string& option) 
     return Error{option + ": '" + text + "' is not peak, impulse, fast or slow"};
 }
 
+// "jack..." or "pulse...", each parsed by its back-end.
+Result<DeviceChoice> parseDevice(const std::string& text) {
+    if (text.rfind(audio::kJackDevicePrefix, 0) == 0) {
+        const Result<audio::JackSelection> jack = audio::parseJackDevice(text);
+        return jack ? Result<DeviceChoice>(jack.value()) : Result<DeviceChoice>(Error{jack.error()});
+    }
+    if (text.rfind(audio::kPulseDevicePrefix, 0) == 0) {
+        const Result<audio::PulseSelection> pulse = audio::parsePulseDevice(text);
+        return pulse ? Result<DeviceChoice>(pulse.value()) : Result<DeviceChoice>(Error{pulse.error()});
+    }
+    return Error{"'" + text + "' is not jack[:SOURCE[,REFERENCE]] or pulse[:SOURCE]"};
+}
+
 struct OptionRow {
     const char* name;
     bool takesValue;
@@ -107,6 +120,16 @@ const std::vector<OptionRow>& optionTable() {
                  return Status(Error{n + ": " + s.error()});
              }
              o.generator = s.value();
+             return Status();
+         }},
+        {"--device", true,
+         [](MeasureOptions& o, const std::string& v, const std::string& n) {
+             const Result<DeviceChoice> device = parseDevice(v);
+             if (!device) {
+                 return Status(Error{n + ": " + device.error()});
+             }
+             o.device = device.value();
+             o.realtime = true;  // a device delivers in real time
              return Status();
          }},
         {"--channels", true,
@@ -186,16 +209,21 @@ const std::vector<OptionRow>& optionTable() {
 }
 
 Status checkCombination(const MeasureOptions& o) {
-    if (o.inputPath.empty() == !o.generator.has_value()) {
-        return Error{o.generator ? "give either an input file or --generate, not both"
-                                 : "nothing to measure: give an input file or --generate SIGNAL"};
+    if (o.device && (o.generator || !o.inputPath.empty())) {
+        return Error{"--device measures a sound device; give no input file or --generate with it"};
+    }
+    if (!o.device && o.inputPath.empty() == !o.generator.has_value()) {
+        return Error{
+            o.generator ? "give either an input file or --generate, not both"
+                        : "nothing to measure: give an input file, --generate SIGNAL or --device jack|pulse"};
     }
     if (o.generator && !o.realtime && !o.seconds) {
         return Error{"a generated signal has no end: give --seconds N (or --realtime)"};
     }
     if (o.realtime && o.startLocalMs) {
         return Error{
-            "--start sets the virtual clock of an offline measurement; --realtime runs on the system clock"};
+            "--start sets the virtual clock of an offline measurement; --realtime and --device run on "
+            "the system clock"};
     }
     return {};
 }
@@ -311,16 +339,29 @@ Result<std::int64_t> parseStartDateTime(const std::string& text) {
 std::string measureUsage() {
     return R"(usage: dezimo-cli measure [OPTIONS] INPUT
        dezimo-cli measure [OPTIONS] --generate SIGNAL (--seconds N | --realtime)
+       dezimo-cli measure [OPTIONS] --device jack[:SOURCE[,REFERENCE]] | pulse[:SOURCE]
 
 Measures sound levels of an audio file (WAV, FLAC, AIFF and whatever else libsndfile reads;
-other rates than 48000 Hz are converted) or of the built-in generator, and writes the value
-records and the block records as CSV. Levels are in dB: 20*log10 of the full-scale-relative
-level plus the level offset.
+other rates than 48000 Hz are converted), of the built-in generator, of a JACK server's ports
+(at 48000 or 96000 Hz) or of a PulseAudio source, and writes the value records and the block
+records as CSV. Levels are in dB: 20*log10 of the full-scale-relative level plus the level
+offset.
 
 Input:
   INPUT                      audio file; channel 1 is measured, channel 2 is the reference
   --generate SIGNAL          sine:FREQ:DBFS | pink:DBFS | silence | burst:FREQ:DBFS:ON_MS:OFF_MS
-  --channels 1|2             channels to measure (default: 2 when the input has two or more)
+  --device jack[:SOURCE[,REFERENCE]]
+                             measure a JACK server live (implies --realtime): SOURCE is a port
+                             (system:capture_1) or a client (system) whose first output port is
+                             measured; with --channels 2 the REFERENCE port, else the source's
+                             next port, is the reference; no SOURCE: the physical capture ports.
+                             The server is $JACK_DEFAULT_SERVER, else "default"
+  --device pulse[:SOURCE]    measure a PulseAudio source live (implies --realtime): its first
+                             channel, with --channels 2 its second as the reference; no SOURCE:
+                             the server's default source. The server is $PULSE_SERVER, else the
+                             user's. 'dezimo-cli devices' lists the ports and sources
+  --channels 1|2             channels to measure (default: 2 when the input has two or more;
+                             1 for a device)
   --seconds N                measure only the first N seconds (needed for --generate offline)
 
 Quantities (defaults: DIN 15905-5):
@@ -344,7 +385,8 @@ Records and time:
   --csv FILE                 write the records to FILE instead of standard output
 
 Exit codes: 0 done (also with a warning on standard error: a file that ends before its header
-says, samples beyond full scale), 1 the input could not be read or not to its end, or the output
+says, samples beyond full scale), 1 the input could not be read or not to its end (a device
+that could not start or stopped delivering; the records up to there are written), or the output
 not written, 2 bad usage.
 )";
 }

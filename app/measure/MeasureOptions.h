@@ -12,9 +12,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "audio/SignalGenerator.h"
+#include "audio/jack/JackSelection.h"
+#include "audio/pulse/PulseSelection.h"
 #include "common/Result.h"
 #include "engine/EngineSettings.h"
 
@@ -23,9 +26,13 @@ namespace dezimo::measure {
 // Longest sliding window and short Leq the engine keeps (7200 s), and the longest fixed block.
 inline constexpr int kMaxWindowSeconds = 7200;
 
+// A sound device to measure live: a JACK server's ports or a PulseAudio source.
+using DeviceChoice = std::variant<audio::JackSelection, audio::PulseSelection>;
+
 struct MeasureOptions {
     std::string inputPath;                            // the file to measure, or empty
     std::optional<audio::GeneratorSignal> generator;  // or the generated signal
+    std::optional<DeviceChoice> device;               // or a sound device, in real time
     // Channels to measure: 0 = automatic (two when the file has two or more), 1 or 2.
     int channels = 0;
     // Slot settings, level offsets and the save interval as the calculator reads them.

@@ -6,6 +6,8 @@
 #include "audio/FileSource.h"
 #include "audio/SignalGenerator.h"
 #include "audio/SourceDriver.h"
+#include "audio/jack/JackInput.h"
+#include "audio/pulse/PulseInput.h"
 #include "common/Clock.h"
 #include "common/CommandSink.h"
 #include "common/FixedNumber.h"
@@ -57,6 +59,15 @@ Result<std::unique_ptr<audio::SampleSource>> openSource(const MeasureOptions& op
     return std::unique_ptr<audio::SampleSource>(std::move(file).value());
 }
 
+std::unique_ptr<audio::DeviceInput> openDevice(const MeasureOptions& options, UserInterfacePort& ui,
+                                               std::function<void(const std::string& event)> onEvent) {
+    const int channels = options.channels == 2 ? 2 : 1;
+    if (const auto* jack = std::get_if<audio::JackSelection>(&*options.device)) {
+        return std::make_unique<audio::JackInput>(*jack, channels, ui, std::move(onEvent));
+    }
+    return std::make_unique<audio::PulseInput>(std::get<audio::PulseSelection>(*options.device), channels);
+}
+
 QuantityNames quantityNames(const EngineSettings& settings) {
     QuantityNames names;
     names.leq = weightingPrefix(settings.GetFilter(0)) + "eq";
@@ -97,8 +108,21 @@ struct MeasureSession::Engine {
 
 MeasureSession::MeasureSession(const MeasureOptions& options, audio::SampleSource& source,
                                RecordSink& records)
-    : m_options(options), m_settings(options.engine), m_source(source), m_records(records) {
-    m_settings.inputAssign = source.channelCount() == 2 ? 3 : 1;
+    : m_options(options),
+      m_settings(options.engine),
+      m_source(&source),
+      m_channels(source.channelCount()),
+      m_records(records) {
+    m_settings.inputAssign = m_channels == 2 ? 3 : 1;
+}
+
+MeasureSession::MeasureSession(const MeasureOptions& options, audio::DeviceInput& device, RecordSink& records)
+    : m_options(options),
+      m_settings(options.engine),
+      m_device(&device),
+      m_channels(device.channelCount()),
+      m_records(records) {
+    m_settings.inputAssign = m_channels == 2 ? 3 : 1;
 }
 
 MeasureSession::~MeasureSession() = default;
@@ -137,6 +161,9 @@ void MeasureSession::deliverClosedBlock() {
 }
 
 Status MeasureSession::runOffline(const std::function<bool(std::int64_t framesFed)>& afterTick) {
+    if (m_device != nullptr) {
+        return Error{"a sound device is measured in real time only"};
+    }
     std::unique_ptr<VirtualClock> clock;
     if (m_options.startLocalMs) {
         clock = std::make_unique<VirtualClock>(*m_options.startLocalMs, 0);
@@ -147,7 +174,7 @@ Status MeasureSession::runOffline(const std::function<bool(std::int64_t framesFe
     }
     m_engine = std::make_unique<Engine>(*clock, m_settings);
     const std::int64_t limit = m_options.seconds ? std::llround(*m_options.seconds * kSampleRate) : -1;
-    audio::SourceDriver driver(m_source, m_engine->rings, m_engine->flags, limit);
+    audio::SourceDriver driver(*m_source, m_engine->rings, m_engine->flags, limit);
     const Status status = driver.runOffline(*clock, m_engine->calcer, [&] {
         deliverRecords();
         return afterTick(driver.framesFed());
@@ -187,7 +214,7 @@ std::string MeasureSession::liveLine() {
                   progress * 100.0, names.shortLeq.c_str(), levelText(leqk).c_str(), names.peak.c_str(),
                   levelText(peakDb).c_str(), dbfs(inPeak1).c_str(), dbfs(inRms1).c_str());
     std::string text = line;
-    if (m_source.channelCount() == 2) {
+    if (m_channels == 2) {
         text += "  | ch. 2 peak " + dbfs(inPeak2) + " dBFS, rms " + dbfs(inRms2) + " dBFS";
     }
     return text;
@@ -202,21 +229,30 @@ Status MeasureSession::runRealtime(const std::function<void(const std::string& l
     m_engine->meter->Start();
 
     const std::int64_t limit = m_options.seconds ? std::llround(*m_options.seconds * kSampleRate) : -1;
-    audio::SourceDriver driver(m_source, m_engine->rings, m_engine->flags, limit);
     std::int64_t nextLiveMs = clock.utcMs() + kLiveLineMs;
-    const Status status = driver.runRealtime(clock, [&] {
+    const auto afterBlock = [&] {
         deliverRecords();
         if (clock.utcMs() >= nextLiveMs) {
             nextLiveMs += kLiveLineMs;
             live(liveLine());
         }
         return keepGoing();
-    });
+    };
+    Status status;
+    if (m_device != nullptr) {
+        status = m_device->run(m_engine->rings, m_engine->flags, clock, limit, afterBlock);
+    } else {
+        audio::SourceDriver driver(*m_source, m_engine->rings, m_engine->flags, limit);
+        status = driver.runRealtime(clock, afterBlock);
+    }
 
     m_engine->calcer.StopIt();
     m_engine->calcer.EvCalcerStopped.wait(kStopWaitMs);
-    deliverRecords();
-    deliverClosedBlock();
+    // A device that never started delivered nothing to close.
+    if (m_device == nullptr || m_device->framesFed() > 0) {
+        deliverRecords();
+        deliverClosedBlock();
+    }
     m_engine->meter->Terminate();
     m_engine->calcer.Terminate();
     endEngine();

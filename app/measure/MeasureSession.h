@@ -1,8 +1,8 @@
 #pragma once
-// One headless measurement: a sample source feeds the engine (input rings, level calculator,
-// level values, and in real time the input meter), and the value and block records the
-// calculator emits are handed to a record sink with their levels in dB, read through
-// `TWertCreate` as the program's main window reads them.
+// One headless measurement: a sample source or a sound device feeds the engine (input rings, level
+// calculator, level values, and in real time the input meter), and the value and block records the calculator
+// emits are handed to a record sink with their levels in dB, read through `TWertCreate` as the program's main
+// window reads them.
 //
 // Offline the calculator runs on a virtual clock that starts at the options' start time (its
 // local time equals its UTC, so record times show the start time as given) or at the current
@@ -19,8 +19,10 @@
 
 #include "app/measure/MeasureOptions.h"
 #include "app/measure/RecordCsv.h"
+#include "audio/DeviceInput.h"
 #include "audio/SampleSource.h"
 #include "common/Result.h"
+#include "common/UserInterfacePort.h"
 
 namespace dezimo::measure {
 
@@ -36,17 +38,25 @@ QuantityNames quantityNames(const EngineSettings& settings);
 // The source the options name: the generator, or the input file (its first one or two channels).
 Result<std::unique_ptr<audio::SampleSource>> openSource(const MeasureOptions& options);
 
+// The sound device the options name (options.device must be set), one or two channels as
+// options.channels says. `ui` gets its notices, `onEvent` its events (driver requests).
+std::unique_ptr<audio::DeviceInput> openDevice(const MeasureOptions& options, UserInterfacePort& ui,
+                                               std::function<void(const std::string& event)> onEvent);
+
 class MeasureSession {
 public:
     MeasureSession(const MeasureOptions& options, audio::SampleSource& source, RecordSink& records);
+    // A live device, measured with `runRealtime` only.
+    MeasureSession(const MeasureOptions& options, audio::DeviceInput& device, RecordSink& records);
     ~MeasureSession();
 
     // As fast as possible. `afterTick(framesFed)` runs after every calculator tick; returning
     // false stops early (the measurement is still closed and its last records delivered).
     Status runOffline(const std::function<bool(std::int64_t framesFed)>& afterTick);
 
-    // Paced in real time until the source or the length ends or `keepGoing` returns false
-    // (polled every 10 ms). `live` receives one line with the current levels every second.
+    // Paced in real time (or as the device delivers) until the source or the length ends,
+    // `keepGoing` returns false (polled every 10 ms) or the device fails. `live` receives one line with the
+    // current levels every second.
     Status runRealtime(const std::function<void(const std::string& line)>& live,
                        const std::function<bool()>& keepGoing);
 
@@ -70,7 +80,9 @@ private:
 
     const MeasureOptions& m_options;
     EngineSettingsValues m_settings;
-    audio::SampleSource& m_source;
+    audio::SampleSource* m_source = nullptr;  // or
+    audio::DeviceInput* m_device = nullptr;
+    int m_channels;
     RecordSink& m_records;
     std::unique_ptr<Engine> m_engine;
     std::int32_t m_lastValueId = 0;

@@ -51,6 +51,21 @@ TEST(MeasureOptions, EachOptionReachesItsSetting) {
          [](auto& m) { EXPECT_EQ(m.engine.peakSamples, 1680); }},
         {words({"--peak-window", "fast", "f.wav"}), [](auto& m) { EXPECT_EQ(m.engine.peakSamples, 6000); }},
         {words({"--peak-window", "slow", "f.wav"}), [](auto& m) { EXPECT_EQ(m.engine.peakSamples, 48000); }},
+        {words({"--device", "jack:system:capture_1,system:capture_2", "--channels", "2"}),
+         [](auto& m) {
+             ASSERT_TRUE(m.device.has_value());
+             const auto& jack = std::get<audio::JackSelection>(*m.device);
+             EXPECT_EQ(jack.source, "system:capture_1");
+             EXPECT_EQ(jack.referencePort, "system:capture_2");
+             EXPECT_TRUE(m.realtime);
+             EXPECT_EQ(m.channels, 2);
+         }},
+        {words({"--device", "pulse:test_sink.monitor"}),
+         [](auto& m) {
+             ASSERT_TRUE(m.device.has_value());
+             EXPECT_EQ(std::get<audio::PulseSelection>(*m.device).source, "test_sink.monitor");
+             EXPECT_TRUE(m.realtime);
+         }},
         {words({"--offset", "40", "f.wav"}),
          [](auto& m) {
              EXPECT_EQ(m.engine.korr, (std::array<double, 3>{40.0, 40.0, 40.0}));
@@ -121,6 +136,13 @@ TEST(MeasureOptions, BadUsageNamesTheProblem) {
         {words({"a.wav", "--csv", ""}), "file name is empty"},
         {words({"a.wav", "--start", "yesterday"}), "not a date-time"},
         {words({"a.wav", "--realtime", "--start", "2025-06-01 10:00"}), "virtual clock"},
+        {words({"a.wav", "--device", "jack"}), "give no input file or --generate with it"},
+        {words({"--generate", "silence", "--device", "jack:system"}), "give no input file or --generate"},
+        {words({"--device", "jack-system"}), "--device: 'jack-system' is not jack"},
+        {words({"--device", "pulse:"}), "--device: 'pulse:' is not pulse or pulse:SOURCE"},
+        {words({"--device", "alsa:hw0"}), "--device: 'alsa:hw0' is not jack[:SOURCE[,REFERENCE]] or pulse"},
+        // A device is measured live, so it has no virtual start.
+        {words({"--device", "jack", "--start", "2025-06-01 10:00"}), "virtual clock"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
