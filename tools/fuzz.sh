@@ -14,6 +14,12 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DDEZIMO_FUZZ=ON -DDEZI
     -DDEZIMO_WITH_GUI=OFF -DDEZIMO_BENCH=OFF \
     -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 
+# The targets write each input to a scratch file (and the backup reader syncs what it restores):
+# in memory they run many times faster than on a disk.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
+
 for seeds in "$root"/tests/fuzz/corpus/*/; do
     name="$(basename "$seeds")"
     cmake --build "$dir" -j "$jobs" --target "${name}_fuzzer"
