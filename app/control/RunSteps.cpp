@@ -62,21 +62,17 @@ FileNameChoice RunSteps::ChooseRecordFileName(TDaten& current) {
             current.SetSaveName(fixed);
             return FileNameChoice::Chosen;
         }
-        return FileNameChoice::Cancelled;  // the save dialog would follow; there is none
-    }
-    std::error_code ec;
-    if (files.autoFileName && std::filesystem::is_directory(files.recordFolder, ec)) {
+    } else if (std::error_code ec;
+               files.autoFileName && std::filesystem::is_directory(files.recordFolder, ec)) {
         current.SetSaveName(AutomaticRecordFileName(files.recordFolder, m_clock.NowCorrected()).string());
         return FileNameChoice::Chosen;
     }
-    return FileNameChoice::Cancelled;
-}
-
-std::optional<std::string> RunSteps::ShowEndDialog(bool) {
-    if (m_settings.files.allowPw && m_settings.files.forcePw) {
-        return std::nullopt;
+    const std::optional<std::string> chosen = AskRecordFileName();
+    if (!chosen) {
+        return FileNameChoice::Cancelled;
     }
-    return std::string();
+    current.SetSaveName(*chosen);
+    return FileNameChoice::Chosen;
 }
 
 PreStartChoice RunSteps::PreStartCheck(const PreStartInfo& info) {
