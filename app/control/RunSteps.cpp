@@ -75,6 +75,11 @@ FileNameChoice RunSteps::ChooseRecordFileName(TDaten& current) {
     return FileNameChoice::Chosen;
 }
 
+bool RunSteps::RunFunctionCheckAfter(TDaten&) {
+    m_ui.ShowMyMessage(GetText(kTextFunctionCheckUnavailable), kTextEndDialogCaption, kTextUnderstood, 0, 0);
+    return false;
+}
+
 PreStartChoice RunSteps::PreStartCheck(const PreStartInfo& info) {
     if (info.fileCheck != FileCheck::Ok) {
         const std::string text = info.fileCheck == FileCheck::LowSpace

@@ -78,6 +78,11 @@ void TDZProMaster::buildMenus() {
     connect(m_freeStartAction, &QAction::triggered, this, [this] { (void)m_run->aFreeStart(); });
     connect(m_stopAction, &QAction::triggered, this, [this] { m_run->aStopMessung(); });
 
+    QMenu* documentation = addMenu("Messung1");
+    connect(newAction(documentation, "miDaten"), &QAction::triggered, this, &TDZProMaster::EditEventData);
+    connect(newAction(documentation, "Hinweisendern1"), &QAction::triggered, this,
+            [this] { ShowNotesEditor(0); });
+
     QMenu* layout = addMenu("Layout");
     layout->setTitle(QStringLiteral("Layout"));
     m_layoutMenu = new LayoutMenu(this, layout);
