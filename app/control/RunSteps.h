@@ -91,6 +91,10 @@ public:
     virtual std::optional<std::string> ShowEndDialog(bool /*functionCheckRequired*/) {
         return FilePasswordBeforeStop();
     }
+    // The function check after a measurement (from the end-of-measurement dialog): leaves its time
+    // and deviation in the event data record (GetOffTimeNach, GetOffValNach) and returns whether a
+    // check was made. Default: no check dialog; tells the user so (text 1218).
+    virtual bool RunFunctionCheckAfter(TDaten& current);
 
     // --- Pre-start check ---
     // Decides whether a (not automatic) start goes on. Default, without the check dialog: a file
@@ -100,10 +104,6 @@ public:
     virtual PreStartChoice PreStartCheck(const PreStartInfo& info);
     // The actions the pre-start check may lead to instead of the start. Default: nothing.
     virtual void RunCalibration() {}
-    // The function check after a measurement (from the end-of-measurement dialog): leaves its time
-    // and deviation in the event data record (GetOffTimeNach, GetOffValNach) and returns whether a
-    // check was made. Default: no check dialog; tells the user so (text 1218).
-    virtual bool RunFunctionCheckAfter(TDaten& current);
     virtual void EditUserRegulation() {}
     virtual void EditEventData() {}
     // Checks the power supply before a start (informs only). Default: nothing.

@@ -22,8 +22,7 @@ QString instanceSocketPath() {
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QDir(runtime).exists()) {
         return QDir(runtime).filePath(QString::fromLatin1(kInstanceName));
     }
-    return QDir(QDir::tempPath())
-        .filePath(QStringLiteral("%1-%2").arg(QString::fromLatin1(kInstanceName)).arg(::getuid()));
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("%1-%2").arg(QString::fromLatin1(kInstanceName)).arg(::getuid()));
 }
 
 SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}

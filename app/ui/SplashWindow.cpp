@@ -24,8 +24,7 @@ QSize SplashSize(int workAreaWidth) {
     return {width, width * kLogoHeight / kLogoWidth};
 }
 
-SplashWindow::SplashWindow()
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+SplashWindow::SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("TStartUp"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowOpacity(kOpacity);
@@ -60,9 +59,8 @@ void SplashWindow::paintEvent(QPaintEvent*) {
     const double floor = h * 0.82;
     for (std::size_t i = 0; i < std::size(kBarHeights); ++i) {
         const double ratio = static_cast<double>(i) / (std::size(kBarHeights) - 1);
-        const QColor colour = ratio < 0.6    ? QColor(0x2E, 0xCC, 0x71)
-                              : ratio < 0.85 ? QColor(0xF1, 0xC4, 0x0F)
-                                             : QColor(0xE7, 0x4C, 0x3C);
+        const QColor colour = ratio < 0.6 ? QColor(0x2E, 0xCC, 0x71) : ratio < 0.85 ? QColor(0xF1, 0xC4, 0x0F)
+                                                                                    : QColor(0xE7, 0x4C, 0x3C);
         const double barHeight = h * 0.64 * kBarHeights[i];
         QPainterPath bar;
         bar.addRoundedRect(QRectF(x, floor - barHeight, barWidth, barHeight), barWidth * 0.2, barWidth * 0.2);

@@ -17,6 +17,7 @@
 #include <array>
 
 #include "app/control/RunTexts.h"
+#include "app/ui/MemoText.h"
 #include "common/Clock.h"
 #include "data/DzmFile.h"
 #include "data/TDaten.h"
@@ -265,8 +266,17 @@ void TMessProtokollEingabe::GetData(TDaten& daten) const {
     }
 }
 
+std::string TMessProtokollEingabe::recordTextOf(std::string_view control) const {
+    for (const FieldSpec& spec : kFields) {
+        if (control == spec.control) {
+            return recordText(spec, m_fields.at(spec.control));
+        }
+    }
+    return {};
+}
+
 std::string TMessProtokollEingabe::GetHinweisText() const {
-    return RecordTextFromMemo(fieldText(m_fields.at("mHinweise")), FinalLineBreak::Yes);
+    return recordTextOf("mHinweise");
 }
 
 void TMessProtokollEingabe::SetHinweisText(const std::string& text) {
@@ -274,7 +284,7 @@ void TMessProtokollEingabe::SetHinweisText(const std::string& text) {
 }
 
 std::string TMessProtokollEingabe::GetVAOrtText() const {
-    return RecordTextFromMemo(fieldText(m_fields.at("mVAOrt")), FinalLineBreak::No);
+    return recordTextOf("mVAOrt");
 }
 
 void TMessProtokollEingabe::SetVAOrtText(const std::string& text) {
@@ -282,7 +292,7 @@ void TMessProtokollEingabe::SetVAOrtText(const std::string& text) {
 }
 
 std::string TMessProtokollEingabe::GetPAText() const {
-    return RecordTextFromMemo(fieldText(m_fields.at("mPAInfo")), FinalLineBreak::Yes);
+    return recordTextOf("mPAInfo");
 }
 
 void TMessProtokollEingabe::SetPaText(const std::string& text) {

@@ -13,8 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
-
-#include "app/ui/MemoText.h"
+#include <string_view>
 
 class QComboBox;
 class QFileSystemModel;
@@ -70,6 +69,8 @@ private:
     void importSelected();
     // Fills the fields of `tab` from `daten`.
     void fillTab(Tab tab, const TDaten& daten);
+    // The record text of the field `control`.
+    std::string recordTextOf(std::string_view control) const;
 
     FileDialogPort& m_dialogs;
     const Clock& m_clock;
