@@ -9,12 +9,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <array>
+#include <memory>
 
 #include "app/control/RunTexts.h"
 #include "app/ui/MemoText.h"
@@ -25,6 +27,37 @@
 #include "texts/TextIds.h"
 
 namespace dezimo {
+
+// One line of text shortened in the middle when it does not fit, at any width.
+class MiddleElidedLine final : public QFrame {
+public:
+    explicit MiddleElidedLine(QWidget* parent) : QFrame(parent) {
+        setFrameShape(QFrame::StyledPanel);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    void setText(const QString& text) {
+        m_text = text;
+        setToolTip(text);
+        update();
+    }
+    QSize sizeHint() const override {
+        return {fontMetrics().averageCharWidth() * 20, fontMetrics().height() + 2 * frameWidth() + 2};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        const QRect area = contentsRect().adjusted(2, 0, -2, 0);
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(m_text, Qt::ElideMiddle, area.width()));
+    }
+
+private:
+    QString m_text;
+};
+
 namespace {
 
 constexpr int kWidth = 700;
@@ -202,16 +235,32 @@ QWidget* TMessProtokollEingabe::buildImportTab(const std::filesystem::path& impo
         m_tree->hideColumn(column);
     }
     m_tree->header()->hide();
-    const QModelIndex start = m_files->index(QString::fromStdString(importFolder.string()));
-    m_tree->setCurrentIndex(start);
-    m_tree->expand(start);
-    m_tree->scrollTo(start);
+    // The model reads folders in the background: the tree opens on the import folder once the
+    // folders on its way have been read.
+    const QString startFolder = QString::fromStdString(importFolder.string());
+    const auto openStartFolder = [this, startFolder] {
+        const QModelIndex start = m_files->index(startFolder);
+        m_tree->setCurrentIndex(start);
+        m_tree->expand(start);
+        m_tree->scrollTo(start, QAbstractItemView::PositionAtTop);
+    };
+    openStartFolder();
+    auto opening = std::make_shared<QMetaObject::Connection>();
+    *opening = connect(m_files, &QFileSystemModel::directoryLoaded, this,
+                       [startFolder, openStartFolder, opening](const QString& path) {
+                           if (!startFolder.startsWith(path)) {
+                               return;
+                           }
+                           openStartFolder();
+                           if (path == startFolder) {
+                               QObject::disconnect(*opening);  // open: from now on the user chooses
+                           }
+                       });
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { selectImportFile(m_files->filePath(current)); });
 
-    m_fileName = new QLabel(page);
+    m_fileName = new MiddleElidedLine(page);
     m_fileName->setObjectName(QStringLiteral("pbFileName"));
-    m_fileName->setFrameShape(QFrame::StyledPanel);
     auto* kindLabel = new QLabel(UiText(kTextDataToImport), page);
     m_importKind = new QComboBox(page);
     m_importKind->setObjectName(QStringLiteral("cbImportArt"));
@@ -318,7 +367,7 @@ void TMessProtokollEingabe::clearShownTab() {
 
 void TMessProtokollEingabe::selectImportFile(const QString& path) {
     m_selected = path;
-    m_fileName->setText(m_fileName->fontMetrics().elidedText(path, Qt::ElideMiddle, m_fileName->width()));
+    m_fileName->setText(path);
     updatePreview();
 }
 

@@ -27,6 +27,7 @@ namespace dezimo {
 
 class Clock;
 class FileDialogPort;
+class MiddleElidedLine;
 class TDaten;
 
 class TMessProtokollEingabe final : public QDialog {
@@ -79,7 +80,7 @@ private:
     QPushButton* m_clear = nullptr;
     QFileSystemModel* m_files = nullptr;
     QTreeView* m_tree = nullptr;
-    QLabel* m_fileName = nullptr;
+    MiddleElidedLine* m_fileName = nullptr;  // the selected path
     QComboBox* m_importKind = nullptr;
     QLabel* m_preview = nullptr;
     QPushButton* m_import = nullptr;

@@ -411,8 +411,15 @@ TEST_F(DocumentationDialogs, DialogsFitIn1366x768InBothLanguages) {
         for (const FieldCase& c : kFieldCases) {
             type(child<QWidget>(*dialog, c.control), QString::fromUtf8(c.typed));
         }
+        TDaten other(clock);
+        other.SetVeranstaltung("Frühlingsfest");
+        other.SetPAText("4 x Topteil\r\n2 x Sub\r\n");
+        const std::filesystem::path file = home.root() / "Fruehling.dzm";
+        ASSERT_TRUE(SaveToFile(other, file.string(), ""));
+        dialog->selectImportFile(QString::fromStdString(file.string()));
         dialog->show();
-        for (const int tab : {TMessProtokollEingabe::kTabEvent, TMessProtokollEingabe::kTabPA}) {
+        for (const int tab : {TMessProtokollEingabe::kTabEvent, TMessProtokollEingabe::kTabPA,
+                              TMessProtokollEingabe::kTabImport}) {
             dialog->showTab(tab);
             QApplication::processEvents();
             expectNothingCutOff(*dialog, "documentation dialog");
@@ -425,6 +432,13 @@ TEST_F(DocumentationDialogs, DialogsFitIn1366x768InBothLanguages) {
         QApplication::processEvents();
         expectNothingCutOff(end, "end dialog");
         saveShot(end, "end-of-measurement" + suffix);
+
+        TAskPW prompt(nullptr);
+        prompt.SetFileName(QString::fromStdString(file.string()));
+        prompt.show();
+        QApplication::processEvents();
+        expectNothingCutOff(prompt, "password prompt");
+        saveShot(prompt, "password-prompt" + suffix);
     }
 }
 
