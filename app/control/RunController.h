@@ -178,6 +178,9 @@ private:
     void addMemoLine(const std::string& line);
     void reportSettingsProblem(const Status& status);
 
+    // Every refusal of a start is shown (message window), except where the user just answered a
+    // question or cancelled a dialog that led to it.
+    void showRefusal(const std::string& text);
     Status refuseStart(const std::string& why);
     void copyRegulationIntoRecord(bool autoStart);
     Status prepareRecordFile(bool autoStart);

@@ -35,9 +35,11 @@ Status RunController::aMessungStarten() {
     UpdateReadiness();
     if (!m_readiness.startEnabled) {
         if (m_readiness.StatusID == ReadinessStatus::CalibrationMissing) {
+            showRefusal(GetText(kTextNoValidCalibration) + "\r\n" + GetText(kTextPleaseCalibrate));
             return Error{GetText(kTextNoValidCalibration) + " (noCalReason " +
                          std::to_string(m_readiness.noCalReason) + ")"};
         }
+        showRefusal(m_readiness.StatusHint);
         return Error{m_readiness.StatusHint};
     }
     if (!IsLevelHighEnough()) {
@@ -58,6 +60,10 @@ Status RunController::mmMDIN(TDZPresetHandler& handler) {
         return applied;
     }
     return aMessungStarten();
+}
+
+void RunController::showRefusal(const std::string& text) {
+    m_env.ui.ShowMyMessage(text, kTextStartMeasurement, kTextUnderstood, 0, 0);
 }
 
 Status RunController::refuseStart(const std::string& why) {
@@ -106,6 +112,7 @@ Status RunController::StartMeasurement(bool autoStart) {
     if (m_env.current.GetKorrArt() <= 0) {
         m_env.steps.RunCorrectionDialog(m_env.current);
         if (m_env.current.GetKorrArt() <= 0) {
+            showRefusal(GetText(kTextNoCorrectionData));
             return refuseStart("the correction factors have not been determined (no correction type)");
         }
     }

@@ -65,21 +65,22 @@ FileNameChoice RunSteps::ChooseRecordFileName(TDaten& current) {
             current.SetSaveName(fixed);
             return FileNameChoice::Chosen;
         }
-        return FileNameChoice::Cancelled;  // the save dialog would follow; there is none
-    }
-    std::error_code ec;
-    if (files.autoFileName && std::filesystem::is_directory(files.recordFolder, ec)) {
+    } else if (std::error_code ec;
+               files.autoFileName && std::filesystem::is_directory(files.recordFolder, ec)) {
         current.SetSaveName(AutomaticRecordFileName(files.recordFolder, m_clock.NowCorrected()).string());
         return FileNameChoice::Chosen;
     }
-    return FileNameChoice::Cancelled;
+    const std::optional<std::string> chosen = AskRecordFileName();
+    if (!chosen) {
+        return FileNameChoice::Cancelled;
+    }
+    current.SetSaveName(*chosen);
+    return FileNameChoice::Chosen;
 }
 
-std::optional<std::string> RunSteps::ShowEndDialog(bool) {
-    if (m_settings.files.allowPw && m_settings.files.forcePw) {
-        return std::nullopt;
-    }
-    return std::string();
+bool RunSteps::RunFunctionCheckAfter(TDaten&) {
+    m_ui.ShowMyMessage(GetText(kTextFunctionCheckUnavailable), kTextEndDialogCaption, kTextUnderstood, 0, 0);
+    return false;
 }
 
 PreStartChoice RunSteps::PreStartCheck(const PreStartInfo& info) {

@@ -74,18 +74,27 @@ public:
     virtual void ClearCorrectionLocations() {}
 
     // --- File name and documentation ---
-    // Chooses the file name of a new measurement into the event data record (SetSaveName).
-    // Default: the fixed file name (asking before overwriting when so configured), else the
-    // automatic name "YYYY-MM-DD_HH-MM-SS.dzm" in the configured folder when it exists, else
-    // (no save dialog) FileNameChoice::Cancelled.
+    // Chooses the file name of a new measurement into the event data record (SetSaveName): the
+    // fixed file name (asking before overwriting when so configured; declining goes on to the save
+    // dialog), else the automatic name "YYYY-MM-DD_HH-MM-SS.dzm" in the configured folder when it
+    // exists, else the name AskRecordFileName gives.
     virtual FileNameChoice ChooseRecordFileName(TDaten& current);
+    // The save dialog for the file of a new measurement; nothing when it is cancelled.
+    // Default: no dialog, nothing.
+    virtual std::optional<std::string> AskRecordFileName() { return std::nullopt; }
     // Closes the notes editor, asking about unsaved notes. Default: nothing (no editor).
     virtual void CloseNotesEditor() {}
     // Opens the end-of-measurement dialog after a stop. Returns the file password when the run
     // is to be finished at once, nothing when the dialog stays open and calls
-    // RunController::FinishMeasurement itself later. Default: finish at once without a password,
-    // unless passwords are forced (then the measurement stays stopped, saved unencrypted).
-    virtual std::optional<std::string> ShowEndDialog(bool functionCheckRequired);
+    // RunController::FinishMeasurement itself later. Default, without a dialog: finish at once
+    // with FilePasswordBeforeStop. A measurement is never left stopped without a way to finish it.
+    virtual std::optional<std::string> ShowEndDialog(bool /*functionCheckRequired*/) {
+        return FilePasswordBeforeStop();
+    }
+    // The function check after a measurement (from the end-of-measurement dialog): leaves its time
+    // and deviation in the event data record (GetOffTimeNach, GetOffValNach) and returns whether a
+    // check was made. Default: no check dialog; tells the user so (text 1218).
+    virtual bool RunFunctionCheckAfter(TDaten& current);
 
     // --- Pre-start check ---
     // Decides whether a (not automatic) start goes on. Default, without the check dialog: a file

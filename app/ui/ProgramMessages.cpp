@@ -1,12 +1,14 @@
 #include "app/ui/ProgramMessages.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QEventLoop>
-#include <QInputDialog>
 #include <QTimer>
 #include <cstdio>
 
+#include "app/ui/TAskPW.h"
+#include "display/ui/ScreenPlacement.h"
 #include "display/ui/TTMessage.h"
 #include "texts/TextIds.h"
 #include "texts/TextTable.h"
@@ -66,16 +68,16 @@ std::optional<std::string> ProgramMessages::AskPassword(const std::string& fileN
         return std::nullopt;
     }
     return asking([&]() -> std::optional<std::string> {
-        bool ok = false;
-        const QString prompt = QString::fromStdString(GetText(kTextPasswordProtected))
-                                   .replace(QStringLiteral("%s"), QString::fromStdString(fileName));
-        const QString password =
-            QInputDialog::getText(m_owner, QString::fromStdString(GetText(kTextPassword)), prompt,
-                                  QLineEdit::Password, QString(), &ok);
-        if (!ok || password.isEmpty()) {
+        TAskPW prompt(m_owner);
+        prompt.SetFileName(QString::fromStdString(fileName));
+        // At the mouse pointer, where the user asked for the file.
+        prompt.adjustSize();
+        const QPoint pointer = QCursor::pos();
+        prompt.move(MoveFullyOnScreen(QRect(pointer, prompt.size()), WorkAreaNear(pointer)).topLeft());
+        if (prompt.exec() != QDialog::Accepted || prompt.GetPW().isEmpty()) {
             return std::nullopt;
         }
-        return password.toStdString();
+        return prompt.GetPW().toStdString();
     });
 }
 

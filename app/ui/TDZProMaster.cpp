@@ -30,9 +30,11 @@
 #include "app/ui/LogindSession.h"
 #include "app/ui/MainValueFields.h"
 #include "app/ui/ProgramMessages.h"
+#include "app/ui/ProgramRunSteps.h"
 #include "app/ui/QtCommandSink.h"
 #include "app/ui/SplashWindow.h"
 #include "app/ui/StatusColumn.h"
+#include "app/ui/TEndOfMeasurement.h"
 #include "data/DzmFile.h"
 #include "data/DzmImage.h"
 #include "display/MainWindowCaptions.h"
@@ -54,29 +56,6 @@
 #include "texts/TextTable.h"
 
 namespace dezimo {
-
-// The steps of a run that the program itself provides: the power check before a start, keeping
-// the computer awake while it measures, and the restart of the audio input in another channel
-// mode.
-class ProgramRunSteps final : public RunSteps {
-public:
-    ProgramRunSteps(const Clock& clock, UserInterfacePort& ui, const DezimoSettings& settings,
-                    RunFolders folders, LogindSession& logind, std::function<bool()> checkPower,
-                    std::function<void(int)> restartInput)
-        : RunSteps(clock, ui, settings, std::move(folders)),
-          m_logind(logind),
-          m_checkPower(std::move(checkPower)),
-          m_restartInput(std::move(restartInput)) {}
-
-    void CheckPowerSupply() override { m_checkPower(); }
-    void KeepAwake(bool on) override { m_logind.KeepAwake(on); }
-    void RestartAudioInput(int inputAssign) override { m_restartInput(inputAssign); }
-
-private:
-    LogindSession& m_logind;
-    std::function<bool()> m_checkPower;
-    std::function<void(int)> m_restartInput;
-};
 
 namespace {
 
@@ -175,7 +154,7 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
     const RunFolders runFolders{m_folders.basisPfad, m_folders.userPfad};
     m_steps = std::make_unique<ProgramRunSteps>(
         m_clock, *m_messages, m_settings, runFolders, *m_logind, [this] { return CheckPowerSupply(); },
-        [this](int inputAssign) { startAudioInput(inputAssign); });
+        [this](int inputAssign) { startAudioInput(inputAssign); }, *this);
     m_run = std::make_unique<RunController>(
         RunEnvironment{m_clock, *m_currentDaten, *m_runningDaten, *m_anzeigeDaten, *m_engineSettings,
                        *m_wertCreate, *m_calculatorPort, *m_meterPort, *m_audioFlags, *m_commands,
@@ -220,8 +199,10 @@ void TDZProMaster::loadEventDataRecord() {
         return;
     }
     std::string why;
+    // Header and texts are all the event data record holds; a header-only load asks nothing (no
+    // password, no conversion, no reset) while the window is still being built.
     const LoadResult loaded = LoadFromFile(*m_currentDaten, m_folders.defaultDatenDatei.string(),
-                                           LoadMode::Full, *m_messages, &why);
+                                           LoadMode::Header, *m_messages, &why);
     if (loaded == LoadResult::Succeeded) {
         markNeverCalibrated();
         return;
@@ -468,6 +449,8 @@ void TDZProMaster::runSessionEnd() {
     if (m_run->Phase() == RunPhase::Running) {
         m_run->SpecialEvent(GetText(kTextSessionEnds), false, false);
         m_run->StopMessung(StopMode::NoAsk);
+    } else if (m_endDialog != nullptr) {
+        FinishFromEndDialog(StopMode::NoAsk);
     } else if (m_run->Phase() == RunPhase::Stopped) {
         (void)m_run->FinishMeasurement(StopMode::NoAsk, "");
     }

@@ -59,8 +59,14 @@ class TWertCreate;
 struct SampleRings;
 struct WerteVars;
 
+class TEndOfMeasurement;
+class THinweise;
+enum class StopMode;
+
 class TDZProMaster final : public QMainWindow, public RunDisplay {
     Q_OBJECT
+    friend class ProgramRunSteps;  // the run's dialogs are the window's
+
 public:
     explicit TDZProMaster(const StartupArguments& arguments);
     ~TDZProMaster() override;
@@ -82,6 +88,16 @@ public:
     StatusColumn& statusColumn() { return *m_panel; }
     MainValueFields& valueFields() { return *m_mainArea; }
     ProgramMessages& messages() { return *m_messages; }
+    TDaten& eventData() { return *m_currentDaten; }
+    TDaten& runningRecord() { return *m_runningDaten; }
+    THinweise* notesEditor() const;
+    TEndOfMeasurement* endDialog() const;
+
+    // Documentation of a measurement: the documentation dialog of the event data record (saved
+    // to Default.dzm on OK), and the notes editor (p = 0 centred over the window, 5 below the end
+    // dialog, else at the window's top-left corner).
+    void EditEventData();
+    void ShowNotesEditor(int p);
 
     // RunDisplay
     void EventAdded(const std::string& line) override;
@@ -129,6 +145,21 @@ private:
     void refreshStatusLine();
     void runSessionEnd();
     void logProblem(const std::string& text);
+
+    // Documentation and the end of a measurement (TDZProMasterDocumentation.cpp).
+    // Closes the notes editor; with `save` its text becomes the notes of the event data record
+    // and of a measurement that has not been finished yet.
+    void EndHinweise(bool save);
+    // Asks whether the edited notes are saved (when the editor is open and changed): false when
+    // the user chose "Abbruch" (the notes are then discarded).
+    bool settleEditedNotes();
+    // Before the finish: closes an unchanged editor, asks about a changed one.
+    void closeNotesEditor();
+    // The save dialog for a new measurement file.
+    std::optional<std::string> askRecordFileName();
+    void showEndDialog(bool functionCheckRequired);
+    void FinishFromEndDialog(StopMode mode);
+    void runFunctionCheckAfter();
 
     const StartupArguments m_arguments;
     const LocaleDateTimeFormatter m_dates;
@@ -192,6 +223,9 @@ private:
     std::optional<bool> m_lastOnMains;
     std::filesystem::path m_restorePfad;  // the folder the restore dialog opens on
     QString m_nextBlockText;
+    QPointer<THinweise> m_notesEditor;        // the notes editor, or none
+    QPointer<TEndOfMeasurement> m_endDialog;  // hEOM: the open end-of-measurement dialog, or none
+    int m_lastPindex = 0;                     // tab of the documentation dialog last used
 };
 
 }  // namespace dezimo

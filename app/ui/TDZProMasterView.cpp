@@ -81,6 +81,10 @@ void TDZProMaster::buildMenus() {
     QMenu* report = addMenu("Protokoll1");
     connect(newAction(report, "AbgebrocheneMessungwiederherstellen1"), &QAction::triggered, this,
             [this] { OpenRestoreDialog(m_restorePfad); });
+    QMenu* documentation = addMenu("Messung1");
+    connect(newAction(documentation, "miDaten"), &QAction::triggered, this, &TDZProMaster::EditEventData);
+    connect(newAction(documentation, "Hinweisendern1"), &QAction::triggered, this,
+            [this] { ShowNotesEditor(0); });
 
     QMenu* layout = addMenu("Layout");
     layout->setTitle(QStringLiteral("Layout"));

@@ -65,12 +65,18 @@ struct TestSteps final : RunSteps {
     std::optional<std::string> endDialogAnswer = std::string();
     std::string passwordBeforeStop;
     std::function<void(TDaten&)> correctionDialog;
+    std::optional<std::string> saveDialogAnswer;  // cancelled when none
+    int saveDialogs = 0;
 
     std::string FilePasswordBeforeStop() const override { return passwordBeforeStop; }
     void RestartAudioInput(int inputAssign) override { audioRestarts.push_back(inputAssign); }
     std::optional<std::string> ShowEndDialog(bool) override {
         ++endDialogs;
         return endDialogAnswer;
+    }
+    std::optional<std::string> AskRecordFileName() override {
+        ++saveDialogs;
+        return saveDialogAnswer;
     }
     void RunCorrectionDialog(TDaten& current) override {
         if (correctionDialog) {

@@ -159,6 +159,33 @@ TEST(StartMeasurement, TheStartActionNeedsReadiness) {
     EXPECT_FALSE(rig.controller.GetMessungLaeuft());
 }
 
+TEST(StartMeasurement, EveryRefusalIsShown) {
+    struct Case {
+        const char* what;
+        std::function<void(RunControllerRig&)> spoil;
+        std::vector<int> lines;  // text ids of the message's lines
+    };
+    const Case cases[] = {
+        {"no audio input", [](RunControllerRig& rig) { rig.audio.set(InputRunning, false); }, {6}},
+        {"no calibration", [](RunControllerRig& rig) { rig.current.SetCalTime(0.0); }, {28, 29}},
+        {"no correction type", [](RunControllerRig& rig) { rig.current.SetKorrArt(-1); }, {174}},
+    };
+    for (const Case& c : cases) {
+        RunControllerRig rig;
+        rig.makeReady();
+        c.spoil(rig);
+        std::string message;
+        for (const int id : c.lines) {
+            message += (message.empty() ? "" : "\r\n") + GetText(id);
+        }
+        EXPECT_FALSE(rig.controller.aMessungStarten()) << c.what;
+        ASSERT_EQ(rig.ui.asked().size(), 1u) << c.what;
+        EXPECT_EQ(rig.ui.asked()[0].text, message) << c.what;
+        EXPECT_EQ(rig.ui.asked()[0].captionId, 225) << c.what;
+        EXPECT_FALSE(rig.controller.GetMessungLaeuft()) << c.what;
+    }
+}
+
 TEST(StartMeasurement, WithoutACorrectionTypeTheCorrectionDialogMustSupplyOne) {
     RunControllerRig rig;
     rig.makeReady();

@@ -40,7 +40,7 @@ TEST(RecordFileName, AFixedNameIsTakenOrOverwrittenOnlyWhenTheUserSaysSo) {
     EXPECT_TRUE(rig.ui.asked().empty());
 
     touch(fixed);
-    rig.ui.addAnswer(MessageButton::Left);  // "Abbruch": the save dialog would follow; there is none
+    rig.ui.addAnswer(MessageButton::Left);  // "Abbruch": the save dialog follows, and is cancelled
     EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), FileNameChoice::Cancelled);
     EXPECT_EQ(rig.current.GetSaveName(), "");
     ASSERT_EQ(rig.ui.asked().size(), 1u);
@@ -56,6 +56,50 @@ TEST(RecordFileName, AFixedNameIsTakenOrOverwrittenOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(rig.ui.asked().size(), 2u);
 }
 
+TEST(RecordFileName, DecliningToOverwriteTheFixedNameOpensTheSaveDialog) {
+    RunControllerRig rig;
+    const std::filesystem::path fixed = rig.userPfad / "Festival.dzm";
+    touch(fixed);
+    rig.settings.files.useFixedFileName = true;
+    rig.settings.files.fixedFileName = fixed.string();
+    const std::string chosen = (rig.userPfad / "elsewhere.dzm").string();
+    rig.steps.saveDialogAnswer = chosen;
+    rig.ui.addAnswer(MessageButton::Left);
+    EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), FileNameChoice::Chosen);
+    EXPECT_EQ(rig.steps.saveDialogs, 1);
+    EXPECT_EQ(rig.current.GetSaveName(), chosen);
+}
+
+TEST(RecordFileName, TheAutomaticNameIsTheSameInBothLanguages) {
+    RunControllerRig rig;
+    struct Case {
+        DateTimeParts at;
+        const char* name;
+    };
+    const Case cases[] = {
+        {{2026, 5, 12, 20, 15, 0, 0}, "2026-05-12_20-15-00.dzm"},
+        {{2026, 1, 2, 3, 4, 5, 999}, "2026-01-02_03-04-05.dzm"},  // milliseconds are cut, not rounded
+        {{2026, 12, 31, 23, 59, 59, 0}, "2026-12-31_23-59-59.dzm"},
+    };
+    for (const Case& c : cases) {
+        rig.clock.setUtcMs(unixMsFromDateTime(encodeDateTime(c.at)));
+        for (const int lang : {kLangGerman, kLangEnglish}) {
+            SetCurrentLang(lang);
+            EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), FileNameChoice::Chosen);
+            EXPECT_EQ(rig.current.GetSaveName(), (rig.userPfad / c.name).string()) << "language " << lang;
+        }
+    }
+    EXPECT_EQ(rig.steps.saveDialogs, 0);
+}
+
+TEST(RecordFileName, WithoutAnAutomaticFolderTheSaveDialogDecides) {
+    RunControllerRig rig;
+    rig.settings.files.recordFolder = (rig.userPfad / "missing").string();
+    rig.steps.saveDialogAnswer = (rig.userPfad / "chosen.dzm").string();
+    EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), FileNameChoice::Chosen);
+    EXPECT_EQ(rig.current.GetSaveName(), (rig.userPfad / "chosen.dzm").string());
+}
+
 TEST(RecordFileName, WithoutAnAutomaticFolderThereIsNoName) {
     RunControllerRig rig;
     rig.settings.files.recordFolder = (rig.userPfad / "missing").string();
@@ -63,6 +107,14 @@ TEST(RecordFileName, WithoutAnAutomaticFolderThereIsNoName) {
     rig.settings.files.recordFolder = rig.userPfad.string();
     rig.settings.files.autoFileName = false;
     EXPECT_EQ(rig.steps.ChooseRecordFileName(rig.current), FileNameChoice::Cancelled);
+}
+
+TEST(EndDialog, WithoutADialogTheRunIsFinishedAtOnceWhateverThePasswordSettings) {
+    RunControllerRig rig;
+    RunSteps plain{rig.clock, rig.ui, rig.settings, RunFolders{rig.basisPfad, rig.userPfad}};
+    rig.settings.files.forcePw = true;
+    rig.settings.files.pwLength = 8;
+    EXPECT_EQ(plain.ShowEndDialog(true), std::optional<std::string>(""));
 }
 
 TEST(RecordFileCheck, ShortNamesUnwritablePlacesAndGoodFiles) {

@@ -7,7 +7,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -21,11 +24,15 @@
 #include "app/ui/QtCommandSink.h"
 #include "app/ui/StatusColumn.h"
 #include "app/ui/TDZProMaster.h"
+#include "app/ui/TEndOfMeasurement.h"
+#include "app/ui/THinweise.h"
+#include "app/ui/TMessProtokollEingabe.h"
 #include "app/ui/TRestoreBackup.h"
 #include "data/DzmFile.h"
 #include "data/DzmImage.h"
 #include "display/MainWindowCaptions.h"
 #include "display/ui/DrawnButton.h"
+#include "display/ui/SelBoxPanel.h"
 #include "display/ui/TTMessage.h"
 #include "display/ui/TinfoWindow.h"
 #include "engine/VuThread.h"
@@ -52,6 +59,8 @@ public:
     void preferButton(const QString& caption) { m_preferred = caption; }
     // Runs `before` each time it is about to answer an open window.
     void beforeAnswering(std::function<void()> before) { m_before = std::move(before); }
+    // Lets the test answer a window itself: `answer` returns whether it did.
+    void answerWith(std::function<bool(QDialog*)> answer) { m_answer = std::move(answer); }
 
 private:
     void answerOpenDialogs() {
@@ -62,6 +71,9 @@ private:
             }
             if (m_before) {
                 m_before();
+            }
+            if (m_answer && m_answer(dialog)) {
+                return;
             }
             for (DrawnButton* button : dialog->findChildren<DrawnButton*>()) {
                 if (!m_preferred.isEmpty() && button->caption() == m_preferred && button->isVisible()) {
@@ -76,6 +88,7 @@ private:
     QTimer m_timer;
     QString m_preferred;
     std::function<void()> m_before;
+    std::function<bool(QDialog*)> m_answer;
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -104,14 +117,14 @@ protected:
     }
 
     // A record that lets a measurement start: calibrated an hour ago at 140 dB, correction
-    // factors 0 dB determined with the correction type "none".
-    void writeReadyEventData() {
+    // factors 0 dB determined with the correction type "none" (`korrArt`).
+    void writeReadyEventData(int korrArt = 2) {
         SystemClock clock;
         TDaten record(clock);
         const TDateTime anHourAgo = clock.NowCorrected() - 1.0 / 24.0;
         record.SetCalVal(140.0);
         record.SetCalTime(anHourAgo);
-        record.SetKorrArt(2);
+        record.SetKorrArt(korrArt);
         for (const int filter : {kFilterA, kFilterC, kFilterZ}) {
             record.SetKorrVal(filter, 0.0);
             record.SetKorrTime(filter, anHourAgo);
@@ -121,6 +134,18 @@ protected:
     }
 
     bool asked(const std::string& text) const { return questions.contains(QString::fromStdString(text)); }
+
+    QAction* action(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+
+    // The event data record as Default.dzm holds it.
+    std::unique_ptr<TDaten> savedEventData() {
+        static SystemClock clock;
+        auto record = std::make_unique<TDaten>(clock);
+        ScriptedFileDialogs dialogs;
+        EXPECT_EQ(LoadFromFile(*record, (basisPfad() / "Default.dzm").string(), LoadMode::Header, dialogs),
+                  LoadResult::Succeeded);
+        return record;
+    }
 
     TemporaryHome home;
     AutoAnswer answers;
@@ -371,6 +396,154 @@ TEST_F(MainWindowTest, APresetFileOfTheCommandLineBecomesTheRegulationAfterConfi
     EXPECT_EQ(window->runController().ActiveRegulation().messungen[0].Dauer, -900);
     endSession();
     EXPECT_NE(readFile(settingsFile()).find("CurrentVor=\"Clubnacht\""), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Documentation and the end of a measurement
+
+TEST_F(MainWindowTest, ARefusedStartShowsItsMessage) {
+    writeFile(settingsFile(), kNoReminders);
+    writeReadyEventData(-1);  // no correction type, and no dialog to determine one
+    open();
+    action("aFreeStart")->trigger();
+    EXPECT_TRUE(asked(GetText(174))) << questions.join("|").toStdString();
+    EXPECT_FALSE(window->runController().GetMessungLaeuft());
+    endSession();
+}
+
+TEST_F(MainWindowTest, AnEncryptedEventDataRecordIsSetAsideWithoutAskingForAPassword) {
+    writeFile(settingsFile(), kNoReminders);
+    SystemClock clock;
+    TDaten record(clock);
+    std::filesystem::create_directories(basisPfad());
+    ASSERT_TRUE(SaveToFile(record, (basisPfad() / "Default.dzm").string(), "secret"));
+    QStringList shown;
+    answers.beforeAnswering([&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible()) {
+                shown << w->objectName();
+            }
+        }
+    });
+    open();
+    EXPECT_FALSE(shown.contains(QStringLiteral("AskPW")));
+    EXPECT_TRUE(questions.join("|").contains(QString::fromStdString(GetText(593))))
+        << questions.join("|").toStdString();
+    endSession();
+}
+
+TEST_F(MainWindowTest, TheDocumentationDialogWritesDefaultDzmOnOkAndNothingOnCancel) {
+    writeFile(settingsFile(), kNoReminders);
+    writeReadyEventData();
+    open();
+    const auto answerDialog = [this](const char* button) {
+        answers.answerWith([button](QDialog* dialog) {
+            auto* documentation = qobject_cast<TMessProtokollEingabe*>(dialog);
+            if (documentation == nullptr) {
+                return false;
+            }
+            documentation->findChild<QLineEdit*>(QStringLiteral("edVeranstalter"))->setText(button);
+            documentation->findChild<QPlainTextEdit*>(QStringLiteral("mHinweise"))->setPlainText(button);
+            documentation->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+            return true;
+        });
+    };
+    answerDialog("pbOk");
+    action("miDaten")->trigger();
+    EXPECT_EQ(window->eventData().GetVeranstalter(), "pbOk");
+    EXPECT_EQ(savedEventData()->GetVeranstalter(), "pbOk");
+    EXPECT_EQ(window->eventData().GetHinweisText(), "pbOk\r\n");
+    EXPECT_EQ(savedEventData()->GetHinweisText(), "pbOk");  // texts are read back trimmed
+
+    const std::string before = readFile(basisPfad() / "Default.dzm");
+    answerDialog("pbCancel");
+    action("miDaten")->trigger();
+    EXPECT_EQ(window->eventData().GetVeranstalter(), "pbOk");
+    EXPECT_EQ(window->eventData().GetHinweisText(), "pbOk\r\n");
+    EXPECT_EQ(readFile(basisPfad() / "Default.dzm"), before);
+    endSession();
+}
+
+TEST_F(MainWindowTest, EditedNotesAreSavedByTheEditorOrAskedAboutBeforeTheDocumentationDialog) {
+    writeFile(settingsFile(), kNoReminders);
+    writeReadyEventData();
+    open();
+    const std::string before = readFile(basisPfad() / "Default.dzm");
+    action("Hinweisendern1")->trigger();
+    ASSERT_NE(window->notesEditor(), nullptr);
+    window->notesEditor()->findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("Einlass\nEnde"));
+    window->notesEditor()->findChild<QPushButton*>(QStringLiteral("pbOk"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->notesEditor() == nullptr; }, 2000));
+    EXPECT_EQ(window->eventData().GetHinweisText(), "Einlass\r\nEnde");
+    EXPECT_EQ(readFile(basisPfad() / "Default.dzm"), before);  // the editor's OK does not write the file
+
+    // Edited again, then the documentation dialog: "Abbruch" discards the notes and opens nothing.
+    action("Hinweisendern1")->trigger();
+    window->notesEditor()->findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("verworfen"));
+    bool documentationShown = false;
+    answers.answerWith([&](QDialog* dialog) {
+        documentationShown = documentationShown || qobject_cast<TMessProtokollEingabe*>(dialog) != nullptr;
+        return false;
+    });
+    answers.preferButton(QString::fromStdString(GetText(403)));
+    action("miDaten")->trigger();
+    EXPECT_TRUE(asked(GetText(69) + "\r\n\r\n" + GetText(70)));
+    EXPECT_FALSE(documentationShown);
+    EXPECT_EQ(window->eventData().GetHinweisText(), "Einlass\r\nEnde");
+    EXPECT_EQ(window->notesEditor(), nullptr);
+    endSession();
+}
+
+// The built-in regulation requires a function check after the measurement; with passwords forced
+// the run waits in the end dialog until both are settled, then saves the file encrypted with the
+// first password field.
+TEST_F(MainWindowTest, TheEndDialogFinishesTheRunWithTheForcedPassword) {
+    writeFile(settingsFile(), std::string(kNoReminders) + "forcePW=true\nMakeReadOnly=false\n");
+    writeReadyEventData();
+    open();
+    const Status started = window->runController().aFreeStart();
+    ASSERT_TRUE(started.ok()) << started.error() << " | " << questions.join("|").toStdString();
+    QTest::qWait(500);
+    window->runController().StopMessung(StopMode::Timed);
+    TEndOfMeasurement* end = window->endDialog();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(window->runController().Phase(), RunPhase::Stopped);
+
+    // The function check is not available yet: the button says so.
+    end->findChild<QPushButton*>(QStringLiteral("pbKal"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return asked(GetText(1218)); }, 2000));
+
+    auto* done = end->findChild<QPushButton*>(QStringLiteral("pbDone"));
+    end->findChild<QLineEdit*>(QStringLiteral("edPW"))->setText(QStringLiteral("Abcd"));
+    end->findChild<QLineEdit*>(QStringLiteral("edPW2"))->setText(QStringLiteral("Abcd"));
+    auto* skip = end->findChild<SelBoxPanel*>(QStringLiteral("pbNoCal"));
+    QTest::mouseClick(skip, Qt::LeftButton, {}, QPoint(skip->height() / 2, skip->height() / 2));
+    EXPECT_FALSE(done->isVisible());
+    end->findChild<QLineEdit*>(QStringLiteral("edPW"))->setText(QStringLiteral("Abcde"));
+    end->findChild<QLineEdit*>(QStringLiteral("edPW2"))->setText(QStringLiteral("aBCDE"));
+    ASSERT_TRUE(done->isVisible());
+    answers.preferButton(QString::fromStdString(GetText(1143)));  // skip the check
+    done->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->runController().Phase() == RunPhase::Idle; }, 5000));
+    EXPECT_EQ(window->endDialog(), nullptr);
+    EXPECT_TRUE(asked(GetText(162)));
+
+    std::vector<std::filesystem::path> records;
+    for (const auto& entry : std::filesystem::directory_iterator(userPfad())) {
+        if (entry.path().extension() == ".dzm") {
+            records.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(records.size(), 1u);
+    SystemClock clock;
+    TDaten record(clock);
+    ScriptedFileDialogs withoutPassword;
+    EXPECT_NE(LoadFromFile(record, records[0].string(), LoadMode::Header, withoutPassword),
+              LoadResult::Succeeded);
+    ScriptedFileDialogs withPassword;
+    withPassword.addPassword(std::string("Abcde"));
+    EXPECT_EQ(LoadFromFile(record, records[0].string(), LoadMode::Full, withPassword), LoadResult::Succeeded);
+    endSession();
 }
 
 }  // namespace

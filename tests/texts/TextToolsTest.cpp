@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "texts/TextTable.h"
+
 namespace {
 
 struct ProcessResult {
@@ -47,7 +49,7 @@ protected:
     // A complete, valid table whose entry 7 is replaced by `row7` (without the trailing newline).
     static std::string tableWithRow7(const std::string& row7) {
         std::string table = "# comment\n\n";
-        for (int id = 0; id <= 1216; ++id) {
+        for (int id = 0; id <= dezimo::kMaxTextId; ++id) {
             table += id == 7 ? row7 : std::to_string(id) + "\t\tDe " + std::to_string(id) + "\tEn";
             table += "\n";
         }
@@ -87,7 +89,7 @@ TEST_F(TextTableGenerator, RefusesDamagedTables) {
         std::string content;
     };
     std::string missingLast = tableWithRow7("7\t\tDe\tEn");
-    missingLast.resize(missingLast.rfind("1216\t"));
+    missingLast.resize(missingLast.rfind(std::to_string(dezimo::kMaxTextId) + "\t"));
     std::string nameTwice = tableWithRow7("7\tSame\tDe\tEn");
     nameTwice.replace(nameTwice.find("\n8\t\t"), 4, "\n8\tSame\t");
     const Case cases[] = {
@@ -104,7 +106,8 @@ TEST_F(TextTableGenerator, RefusesDamagedTables) {
         {"bad name", tableWithRow7("7\tlower\tDe\tEn")},
         {"name with a blank", tableWithRow7("7\tTwo Words\tDe\tEn")},
         {"name twice", nameTwice},
-        {"id beyond the table", tableWithRow7("7\t\tDe\tEn") + "1217\t\tDe\tEn\n"},
+        {"id beyond the table",
+         tableWithRow7("7\t\tDe\tEn") + std::to_string(dezimo::kMaxTextId + 1) + "\t\tDe\tEn\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,7 +137,7 @@ TEST(TextCommand, PrintsOneEntryOrRefusesBadUsage) {
         {"text", 2, ""},
         {"text abc", 2, ""},
         {"text 62x", 2, ""},
-        {"text 1217 --lang en", 2, ""},
+        {"text 1219 --lang en", 2, ""},
         {"text -1 --lang de", 2, ""},
         {"text 62 --lang fr", 2, ""},
         {"text 62 --lang", 2, ""},

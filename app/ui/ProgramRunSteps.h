@@ -1,0 +1,46 @@
+#pragma once
+// The steps of a run that the desktop program provides itself. User-interface thread.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/control/RunSteps.h"
+#include "app/ui/LogindSession.h"
+#include "app/ui/TDZProMaster.h"
+
+namespace dezimo {
+
+// The steps of a run that the program itself provides: the power check before a start, keeping
+// the computer awake while it measures, the restart of the audio input in another channel mode,
+// and the window's dialogs (save dialog, notes editor, documentation, end of measurement).
+class ProgramRunSteps final : public RunSteps {
+public:
+    ProgramRunSteps(const Clock& clock, UserInterfacePort& ui, const DezimoSettings& settings,
+                    RunFolders folders, LogindSession& logind, std::function<bool()> checkPower,
+                    std::function<void(int)> restartInput, TDZProMaster& window)
+        : RunSteps(clock, ui, settings, std::move(folders)),
+          m_logind(logind),
+          m_checkPower(std::move(checkPower)),
+          m_restartInput(std::move(restartInput)),
+          m_window(window) {}
+
+    void CheckPowerSupply() override { m_checkPower(); }
+    void KeepAwake(bool on) override { m_logind.KeepAwake(on); }
+    void RestartAudioInput(int inputAssign) override { m_restartInput(inputAssign); }
+    std::optional<std::string> AskRecordFileName() override { return m_window.askRecordFileName(); }
+    void EditEventData() override { m_window.EditEventData(); }
+    void CloseNotesEditor() override { m_window.closeNotesEditor(); }
+    std::optional<std::string> ShowEndDialog(bool functionCheckRequired) override {
+        m_window.showEndDialog(functionCheckRequired);
+        return std::nullopt;  // the dialog finishes the run
+    }
+
+private:
+    LogindSession& m_logind;
+    std::function<bool()> m_checkPower;
+    std::function<void(int)> m_restartInput;
+    TDZProMaster& m_window;
+};
+
+}  // namespace dezimo
