@@ -26,8 +26,9 @@ class LoopedMinute final : public audio::SampleSource {
 public:
     LoopedMinute() : m_samples(kLoopFrames) {
         audio::PinkNoise pink;
-        for (std::int16_t& s : m_samples)
+        for (std::int16_t& s : m_samples) {
             s = static_cast<std::int16_t>(std::lrint(0.1 * pink.next() * 32767.0));
+        }
     }
     void rewind() { m_position = 0; }
 
