@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "audio/QuietProcess.h"
 
 namespace dezimo::testing {
 
@@ -88,19 +87,7 @@ public:
         const std::string jackd = findJackd();
         std::vector<std::string> args = {
             jackd, "-n", m_name, "-d", "dummy", "-r", std::to_string(rate), "-p", std::to_string(period)};
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&m_pid, jackd.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-            m_pid = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
+        m_pid = spawnQuietly(jackd, std::move(args));
         m_running = m_pid > 0 && waitUntilUp();
     }
     ~JackTestServer() {

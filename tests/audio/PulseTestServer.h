@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,9 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "audio/QuietProcess.h"
 #include "audio/TestAudioFiles.h"
-
-extern char** environ;
 
 namespace dezimo::testing {
 
@@ -56,23 +54,7 @@ public:
                                          "--load=module-always-sink"};
         std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtime, "HOME=" + runtime,
                                                 "PATH=/usr/bin:/bin"};
-        std::vector<char*> argv, envp;
-        for (std::string& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        for (std::string& variable : environment) {
-            envp.push_back(variable.data());
-        }
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&m_pid, "/usr/bin/pulseaudio", &actions, nullptr, argv.data(), envp.data()) != 0) {
-            m_pid = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
+        m_pid = spawnQuietly("/usr/bin/pulseaudio", std::move(args), std::move(environment));
         for (int attempt = 0; m_pid > 0 && attempt < 200 && !m_running; ++attempt) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             m_running = std::filesystem::exists(socket);
