@@ -71,7 +71,7 @@ enum class FieldKind {
 };
 
 // One field of the dialog and the record text it edits.
-struct FieldSpec {
+struct FieldEntry {
     const char* control;
     TMessProtokollEingabe::Tab tab;
     int labelId;    // 0: on the row of the field before
@@ -84,7 +84,7 @@ struct FieldSpec {
 constexpr auto kEvent = TMessProtokollEingabe::kTabEvent;
 constexpr auto kPA = TMessProtokollEingabe::kTabPA;
 
-const std::array<FieldSpec, 13> kFields{{
+const std::array<FieldEntry, 13> kFields{{
     {"edVAName", kEvent, kTextEventName, false, FieldKind::OneLine, &TDaten::GetVeranstaltung,
      &TDaten::SetVeranstaltung},
     {"edVeranstalter", kEvent, kTextOrganiser, true, FieldKind::OneLine, &TDaten::GetVeranstalter,
@@ -117,8 +117,8 @@ QString fieldText(const QWidget* field) {
     return static_cast<const QPlainTextEdit*>(field)->toPlainText();
 }
 
-std::string recordText(const FieldSpec& spec, const QWidget* field) {
-    switch (spec.kind) {
+std::string recordText(const FieldEntry& entry, const QWidget* field) {
+    switch (entry.kind) {
         case FieldKind::OneLine:
             return fieldText(field).toStdString();
         case FieldKind::Memo:
@@ -191,26 +191,26 @@ QWidget* TMessProtokollEingabe::buildFieldTab(Tab tab) {
     auto* form = new QFormLayout(page);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     QHBoxLayout* row = nullptr;
-    for (const FieldSpec& spec : kFields) {
-        if (spec.tab != tab) {
+    for (const FieldEntry& entry : kFields) {
+        if (entry.tab != tab) {
             continue;
         }
         QWidget* field = nullptr;
-        if (spec.kind == FieldKind::OneLine) {
+        if (entry.kind == FieldKind::OneLine) {
             field = new QLineEdit(page);
         } else {
             auto* memo = new QPlainTextEdit(page);
             memo->setTabChangesFocus(true);
             field = memo;
         }
-        field->setObjectName(QString::fromLatin1(spec.control));
-        m_fields[spec.control] = field;
-        if (spec.labelId == 0 && row != nullptr) {
+        field->setObjectName(QString::fromLatin1(entry.control));
+        m_fields[entry.control] = field;
+        if (entry.labelId == 0 && row != nullptr) {
             row->addWidget(field, 3);
             continue;
         }
-        auto* label = new QLabel(UiText(spec.labelId), page);
-        label->setFont(DialogFont(ScreenScale(this), spec.required));
+        auto* label = new QLabel(UiText(entry.labelId), page);
+        label->setFont(DialogFont(ScreenScale(this), entry.required));
         label->setBuddy(field);
         row = new QHBoxLayout;
         row->addWidget(field, 1);
@@ -302,23 +302,23 @@ void TMessProtokollEingabe::SetData(const TDaten& daten) {
 }
 
 void TMessProtokollEingabe::fillTab(Tab tab, const TDaten& daten) {
-    for (const FieldSpec& spec : kFields) {
-        if (spec.tab == tab) {
-            setRecordText(m_fields.at(spec.control), (daten.*spec.get)());
+    for (const FieldEntry& entry : kFields) {
+        if (entry.tab == tab) {
+            setRecordText(m_fields.at(entry.control), (daten.*entry.get)());
         }
     }
 }
 
 void TMessProtokollEingabe::GetData(TDaten& daten) const {
-    for (const FieldSpec& spec : kFields) {
-        (daten.*spec.set)(recordText(spec, m_fields.at(spec.control)));
+    for (const FieldEntry& entry : kFields) {
+        (daten.*entry.set)(recordText(entry, m_fields.at(entry.control)));
     }
 }
 
 std::string TMessProtokollEingabe::recordTextOf(std::string_view control) const {
-    for (const FieldSpec& spec : kFields) {
-        if (control == spec.control) {
-            return recordText(spec, m_fields.at(spec.control));
+    for (const FieldEntry& entry : kFields) {
+        if (control == entry.control) {
+            return recordText(entry, m_fields.at(entry.control));
         }
     }
     return {};
@@ -358,9 +358,9 @@ void TMessProtokollEingabe::showTab(int tab) {
 
 void TMessProtokollEingabe::clearShownTab() {
     const int shown = currentTab();
-    for (const FieldSpec& spec : kFields) {
-        if (spec.tab == shown) {
-            setRecordText(m_fields.at(spec.control), {});
+    for (const FieldEntry& entry : kFields) {
+        if (entry.tab == shown) {
+            setRecordText(m_fields.at(entry.control), {});
         }
     }
 }
