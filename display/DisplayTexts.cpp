@@ -80,7 +80,8 @@ std::string GetDisplayLabel(int kind, const FieldInputs& in) {
             std::string label = shortLabel(in);
             const int collected = l.leqShortBlocks / kBlocksPerSecond;
             if (collected < shortSeconds(in)) {
-                label += " (" + std::to_string(collected) + GetText(kTextSeconds);
+                label +=
+                    " (" + std::to_string(collected) + GetText(collected == 1 ? kTextSecond : kTextSeconds);
             }
             return label;
         }

@@ -13,13 +13,16 @@
 namespace dezimo::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: dezimo-cli text ID [--lang de|en]\n"
-    "Prints text ID (0..1218) of the text table. Without --lang the language follows the\n"
-    "locale (LC_ALL, LC_MESSAGES, LANG): German for de_DE, English otherwise.\n";
+std::string usage() {
+    return "usage: dezimo-cli text ID [--lang de|en]\n"
+           "Prints text ID (0.." +
+           std::to_string(kMaxTextId) +
+           ") of the text table. Without --lang the language follows the\n"
+           "locale (LC_ALL, LC_MESSAGES, LANG): German for de_DE, English otherwise.\n";
+}
 
 int usageError(const std::string& message) {
-    return reportUsageError("text", message, kUsage);
+    return reportUsageError("text", message, usage());
 }
 
 std::optional<int> parseId(const std::string& arg) {
@@ -48,7 +51,7 @@ int runText(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            std::fputs(usage().c_str(), stdout);
             return kExitOk;
         }
         if (arg == "--lang") {

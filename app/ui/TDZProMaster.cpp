@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QScreen>
 #include <QSessionManager>
 #include <QShortcut>
 #include <QStatusBar>
@@ -41,6 +40,7 @@
 #include "display/ui/DisplayLayout.h"
 #include "display/ui/InfoWindowHost.h"
 #include "display/ui/LayoutMenu.h"
+#include "display/ui/ScreenPlacement.h"
 #include "display/ui/TrayNotifier.h"
 #include "display/ui/UiScale.h"
 #include "engine/Calcer.h"
@@ -229,20 +229,40 @@ void TDZProMaster::markNeverCalibrated() {
 
 void TDZProMaster::applyWindowPlacement() {
     const ProgramSettings& p = m_settings.program;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect workArea = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
     QRect placement(p.windowLeft, p.windowTop, p.windowRight - p.windowLeft, p.windowBottom - p.windowTop);
-    if (p.windowRight <= p.windowLeft || p.windowBottom <= p.windowTop || !workArea.intersects(placement)) {
+    // A placement saved on another, larger or since removed monitor is brought fully onto the
+    // monitor nearest to it, shrunk where needed.
+    QRect workArea = WorkAreaNear(placement.center());
+    if (workArea.isEmpty()) {
+        workArea = QRect(0, 0, kDefaultWidth, kDefaultHeight);
+    }
+    if (p.windowRight <= p.windowLeft || p.windowBottom <= p.windowTop) {
         placement = QRect(0, 0, std::min(kDefaultWidth, workArea.width()),
                           std::min(kDefaultHeight, workArea.height()));
         placement.moveCenter(workArea.center());
     }
+    placement = MoveFullyOnScreen(placement, workArea);
     setGeometry(placement);
     if (p.showCmd == 3) {
         setWindowState(Qt::WindowMaximized);
     }
     m_layoutMenu->Restore(
         {.fullScreen = p.isMaxi, .menuShown = p.showMenu, .boldValues = m_settings.display.boldLabel});
+}
+
+void TDZProMaster::keepFrameOnScreen() {
+    if (windowState() != Qt::WindowNoState) {
+        return;
+    }
+    const QRect frame = frameGeometry();
+    const QRect workArea = WorkAreaNear(frame.center());
+    if (workArea.isEmpty() || workArea.contains(frame)) {
+        return;
+    }
+    const QRect inside = MoveFullyOnScreen(frame, workArea);
+    const QRect client = geometry();
+    setGeometry(inside.adjusted(client.left() - frame.left(), client.top() - frame.top(),
+                                client.right() - frame.right(), client.bottom() - frame.bottom()));
 }
 
 void TDZProMaster::storeWindowPlacement() {
@@ -295,6 +315,7 @@ TDZProMaster::~TDZProMaster() {
 // Start-up continuation
 
 void TDZProMaster::startUp() {
+    keepFrameOnScreen();
     if (m_settings.program.autoStart || m_arguments.welcomeMs == 0) {
         // From the message loop, so that its questions never run before the loop does.
         QTimer::singleShot(0, this, &TDZProMaster::continueStartUp);

@@ -122,6 +122,9 @@ private:
     void markNeverCalibrated();
     void buildMenus();
     void applyWindowPlacement();
+    // Once shown, when the window's frame (title bar, borders) is known: the whole frame is
+    // brought onto the monitor, not only the client area the placement describes.
+    void keepFrameOnScreen();
     void storeWindowPlacement();
 
     void continueStartUp();

@@ -8,6 +8,9 @@
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/startup/StartupArguments.h"
 #include "app/ui/SessionSignals.h"
@@ -39,26 +42,48 @@ void saveScreenshot(const QString& file, QWidget& window) {
     }
 }
 
+int usageError(const std::string& error) {
+    std::fprintf(stderr, "dezimo: %s\n%s", error.c_str(), dezimo::startupUsage());
+    return kExitUsage;
+}
+
+// The answers that need no window system: --help, and an unknown or malformed long option.
+// Qt's own options (single dash, some with a value) are left to QApplication, which takes them
+// out of argv; everything is classified again after that.
+std::optional<int> answerWithoutDisplay(int argc, char** argv) {
+    std::vector<std::string> longOptions;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(dezimo::startupUsage(), stdout);
+            return 0;
+        }
+        if (arg.starts_with("--")) {
+            longOptions.push_back(arg);
+        }
+    }
+    const dezimo::Result<dezimo::StartupArguments> checked = dezimo::classifyArguments(longOptions, {});
+    if (!checked) {
+        return usageError(checked.error());
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> exitCode = answerWithoutDisplay(argc, argv)) {
+        return *exitCode;
+    }
     QApplication app(argc, argv);  // takes Qt's own options (-platform, ...) out of argv
     QApplication::setApplicationName(QStringLiteral("dezimo"));
     QApplication::setDesktopFileName(QStringLiteral("dezimo"));
 
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) {
-        args.emplace_back(argv[i]);
-        if (args.back() == "--help" || args.back() == "-h") {
-            std::fputs(dezimo::startupUsage(), stdout);
-            return 0;
-        }
-    }
+    std::vector<std::string> args(argv + 1, argv + argc);
     const dezimo::Result<dezimo::StartupArguments> arguments =
         dezimo::classifyArguments(args, QDir::currentPath().toStdString());
     if (!arguments) {
-        std::fprintf(stderr, "dezimo: %s\n%s", arguments.error().c_str(), dezimo::startupUsage());
-        return kExitUsage;
+        return usageError(arguments.error());
     }
 
     // The end of the session may come at any time from now on.

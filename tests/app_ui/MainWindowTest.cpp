@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -37,6 +38,7 @@
 #include "display/ui/TinfoWindow.h"
 #include "engine/VuThread.h"
 #include "settings/TemporaryHome.h"
+#include "texts/TextIds.h"
 #include "texts/TextTable.h"
 
 namespace dezimo {
@@ -323,6 +325,19 @@ TEST_F(MainWindowTest, TheCloseRequestAsksAndStaysOpenUnlessExitIsChosen) {
     window.reset();
 }
 
+// A placement saved on a larger monitor (1920x1080, the window at its lower right) is brought
+// fully onto the smaller screen of this run, shrunk to fit.
+TEST_F(MainWindowTest, APlacementSavedOnALargerScreenIsKeptOnTheScreen) {
+    writeFile(settingsFile(), std::string(kNoReminders) + "Left=900\nTop=500\nRight=1900\nBottom=1060\n");
+    open();
+    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(workArea.width(), 1000);  // the offscreen screen is smaller than the saved window
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(workArea.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    endSession();
+}
+
 TEST_F(MainWindowTest, TheLanguageSwitchRelabelsEveryMenuItemFromTheTextTable) {
     writeFile(settingsFile(), kNoReminders);
     open();
@@ -511,7 +526,7 @@ TEST_F(MainWindowTest, TheEndDialogFinishesTheRunWithTheForcedPassword) {
 
     // The function check is not available yet: the button says so.
     end->findChild<QPushButton*>(QStringLiteral("pbKal"))->click();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return asked(GetText(1218)); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return asked(GetText(kTextFunctionCheckUnavailable)); }, 2000));
 
     auto* done = end->findChild<QPushButton*>(QStringLiteral("pbDone"));
     end->findChild<QLineEdit*>(QStringLiteral("edPW"))->setText(QStringLiteral("Abcd"));

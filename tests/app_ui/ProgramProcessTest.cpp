@@ -25,7 +25,8 @@ protected:
     void SetUp() override {
         std::filesystem::create_directories(runtimeDir());
         ::chmod(runtimeDir().c_str(), 0700);
-        writeFile(home.root() / ".config/Varo Soft/Dezimo2026.conf", "kalErinnern=false\noffErinnern=false\n");
+        writeFile(home.root() / ".config/Varo Soft/Dezimo2026.conf",
+                  "kalErinnern=false\noffErinnern=false\n");
     }
 
     std::filesystem::path runtimeDir() const { return home.root() / "run"; }
@@ -36,8 +37,10 @@ protected:
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), QString::fromStdString(home.root().string()));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((home.root() / ".config").string()));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString((home.root() / ".local/share").string()));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                   QString::fromStdString((home.root() / ".config").string()));
+        env.insert(QStringLiteral("XDG_DATA_HOME"),
+                   QString::fromStdString((home.root() / ".local/share").string()));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtimeDir().string()));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process->setProcessEnvironment(env);
@@ -47,7 +50,9 @@ protected:
     }
 
     // The first instance listens once its socket exists.
-    bool listening() const { return QFileInfo::exists(QString::fromStdString((runtimeDir() / "DezimoRun").string())); }
+    bool listening() const {
+        return QFileInfo::exists(QString::fromStdString((runtimeDir() / "DezimoRun").string()));
+    }
 
     TemporaryHome home;
 };
@@ -67,7 +72,8 @@ TEST_F(ProgramProcess, StartsAndEndsThroughTheSessionEndPath) {
 TEST_F(ProgramProcess, SigtermTakesTheSessionEndPath) {
     auto program = start({QStringLiteral("--welcome-ms=0")});
     ASSERT_TRUE(QTest::qWaitFor([this] { return listening(); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return settings().find("IamRunning=true") != std::string::npos; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return settings().find("IamRunning=true") != std::string::npos; }, 10000));
     ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
     ASSERT_TRUE(program->waitForFinished(30000));
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
@@ -115,6 +121,33 @@ TEST_F(ProgramProcess, UnknownOptionsAreRefused) {
     ASSERT_TRUE(program->waitForFinished(10000));
     EXPECT_EQ(program->exitCode(), 2);
     EXPECT_TRUE(program->readAllStandardError().contains("unknown option '--verbose'"));
+}
+
+// Without any display (no X server, no Wayland, the xcb platform asked for), the command line is
+// still answered: help, and a malformed option with its usage error.
+TEST_F(ProgramProcess, AnswersTheCommandLineWithoutADisplay) {
+    struct Case {
+        QString argument;
+        int exitCode;
+        const char* output;  // in stdout for help, stderr for the error
+    };
+    for (const Case& c : {Case{QStringLiteral("--help"), 0, "--quit-after-ms"},
+                          Case{QStringLiteral("--quit-after-ms=soon"), 2, "not 'soon'"}}) {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("HOME"), QString::fromStdString(home.root().string()));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(DEZIMO_PROGRAM), {c.argument});
+        ASSERT_TRUE(program.waitForFinished(10000)) << c.argument.toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.argument.toStdString();
+        EXPECT_EQ(program.exitCode(), c.exitCode) << c.argument.toStdString();
+        const QByteArray output =
+            c.exitCode == 0 ? program.readAllStandardOutput() : program.readAllStandardError();
+        EXPECT_TRUE(output.contains(c.output)) << output.toStdString();
+    }
 }
 
 }  // namespace

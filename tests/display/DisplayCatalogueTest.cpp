@@ -155,7 +155,9 @@ TEST(DisplayCatalogue, CaptionsFollowTheFillingWindowsAndTheCalibration) {
     in.regulation[kFieldSlotPeak].dauer = 1680;
     EXPECT_EQ(GetDisplayLabel(18, in), "Max LCimpulse (Measurement)");
     in.levels.leqShortBlocks = 8;
-    EXPECT_EQ(GetDisplayLabel(1, in), "LAeq10s (1 Seconds)");
+    EXPECT_EQ(GetDisplayLabel(1, in), "LAeq10s (1 Second)");
+    in.levels.leqShortBlocks = 16;
+    EXPECT_EQ(GetDisplayLabel(1, in), "LAeq10s (2 Seconds)");
 }
 
 TEST(DisplayCatalogue, ValuesOutsideTheirRangeShowNoValue) {

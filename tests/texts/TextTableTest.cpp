@@ -39,7 +39,7 @@ const Entry kQuotedEntries[] = {
     {1054, "OK", "Okay"},
     {121, "(Raster)", "(Fixed)"},
     {823, "der ganzen Messung", "of the whole measurement"},
-    {1183, "Rechner im Akkubetrieb", "AC Supply Misssing"},
+    {1183, "Rechner im Akkubetrieb", "AC Supply Missing"},
     {1214, "Protokoll mit aktuellen Einstellungen drucken", "Direct print"},
     {739, "Nicht durchgef\u00fchrt", "Not done"},
     {846, "Benutzerpreset: ", "User preset: "},
@@ -86,9 +86,10 @@ TEST(TextTable, GermanTextsQuotedInOneLanguageOnly) {
 }
 
 TEST(TextTable, ErrorTextsForInvalidIdsAndLanguages) {
-    EXPECT_EQ(GetTextLang(1219, kLangEnglish), "Invalid String ID: 1219");
+    const std::string past = std::to_string(kMaxTextId + 1);
+    EXPECT_EQ(GetTextLang(kMaxTextId + 1, kLangEnglish), "Invalid String ID: " + past);
     EXPECT_EQ(GetTextLang(-1, kLangGerman), "Ung\u00fcltiger Textindex -1");
-    EXPECT_EQ(GetTextLang(1219, kLangGerman), "Ung\u00fcltiger Textindex 1219");
+    EXPECT_EQ(GetTextLang(kMaxTextId + 1, kLangGerman), "Ung\u00fcltiger Textindex " + past);
     EXPECT_EQ(GetTextLang(-2147483647 - 1, kLangEnglish), "Invalid String ID: -2147483648");
     EXPECT_EQ(GetTextLang(5, 3), "Invalid Language: 3");
     EXPECT_EQ(GetTextLang(5, 0), "Invalid Language: 0");
@@ -101,7 +102,7 @@ TEST(TextTable, CurrentLanguageSelectsTheColumn) {
     const int saved = CurrentLang();
     ASSERT_TRUE(SetCurrentLang(kLangGerman));
     EXPECT_EQ(GetText(62), "Messung wirklich beenden?");
-    EXPECT_EQ(GetText(1219), "Ung\u00fcltiger Textindex 1219");
+    EXPECT_EQ(GetText(kMaxTextId + 1), "Ung\u00fcltiger Textindex " + std::to_string(kMaxTextId + 1));
     ASSERT_TRUE(SetCurrentLang(kLangEnglish));
     EXPECT_EQ(GetText(62), "Sure to stop the Measurement?");
     // Values that name no language are refused and leave the language as it was.
