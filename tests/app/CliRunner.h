@@ -60,17 +60,19 @@ inline CliRun runCliCommand(const ScratchDir& dir, const std::string& environmen
     return run;
 }
 
-// dezimo-cli running in the background. Standard error goes to the file NAME.err of the scratch
-// folder, standard output to NAME.out or into a pipe whose reader is gone before the program
-// starts (every write fails; SIGPIPE is reset to its default, as a shell would leave it).
-class CliProcess {
+// A program running in the background (dezimo-cli, or the desktop program). Standard error goes
+// to the file NAME.err of the scratch folder, standard output to NAME.out or into a pipe whose
+// reader is gone before the program starts (every write fails; SIGPIPE is reset to its default,
+// as a shell would leave it).
+class BackgroundProgram {
 public:
     enum class Output { File, ClosedPipe };
 
-    CliProcess(const ScratchDir& dir, const std::string& name, const std::string& environment,
-               const std::string& command, const std::vector<std::string>& args, Output output = Output::File)
+    BackgroundProgram(const ScratchDir& dir, const std::string& name, const std::string& environment,
+                      const std::string& program, const std::vector<std::string>& args,
+                      Output output = Output::File)
         : m_out(dir.file(name + ".out")), m_err(dir.file(name + ".err")) {
-        std::string line = "exec env " + environment + shellQuote(DEZIMO_CLI_PATH) + " " + command;
+        std::string line = "exec env " + environment + shellQuote(program);
         for (const std::string& a : args) {
             line += " " + shellQuote(a);
         }
@@ -98,14 +100,14 @@ public:
             ::close(pipeEnds[1]);
         }
     }
-    ~CliProcess() {
+    ~BackgroundProgram() {
         if (m_pid > 0) {
             ::kill(m_pid, SIGKILL);
             ::waitpid(m_pid, nullptr, 0);
         }
     }
-    CliProcess(const CliProcess&) = delete;
-    CliProcess& operator=(const CliProcess&) = delete;
+    BackgroundProgram(const BackgroundProgram&) = delete;
+    BackgroundProgram& operator=(const BackgroundProgram&) = delete;
 
     // Waits until standard output holds `text`; false when it does not within `limit`.
     bool waitForOutput(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(60)) const {
@@ -138,6 +140,21 @@ private:
     std::string m_out;
     std::string m_err;
     pid_t m_pid = -1;
+};
+
+// dezimo-cli COMMAND running in the background.
+class CliProcess : public BackgroundProgram {
+public:
+    CliProcess(const ScratchDir& dir, const std::string& name, const std::string& environment,
+               const std::string& command, std::vector<std::string> args, Output output = Output::File)
+        : BackgroundProgram(dir, name, environment, DEZIMO_CLI_PATH, withCommand(command, std::move(args)),
+                            output) {}
+
+private:
+    static std::vector<std::string> withCommand(const std::string& command, std::vector<std::string> args) {
+        args.insert(args.begin(), command);
+        return args;
+    }
 };
 
 }  // namespace dezimo::testing
