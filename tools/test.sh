@@ -11,14 +11,15 @@ configure_and_build "$root/build"
 "$root/tools/lint.sh"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
-configure_and_build "$root/build-asan" -DDEZIMO_SANITIZE=ON -DDEZIMO_WITH_GUI=OFF -DDEZIMO_BENCH=OFF
+# The sanitizer runs build only the unit tests they run.
+build_target=dezimo_unit_tests configure_and_build "$root/build-asan" -DDEZIMO_SANITIZE=ON -DDEZIMO_WITH_GUI=OFF -DDEZIMO_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -L unit
 
 # Data races and lock-order inversions: the first report ends the test with an error. The three
 # hour-long calculator simulations run on one thread, so they show no race and would take
 # minutes under ThreadSanitizer.
-configure_and_build "$root/build-tsan" -DDEZIMO_TSAN=ON -DDEZIMO_WITH_GUI=OFF -DDEZIMO_BENCH=OFF
+build_target=dezimo_unit_tests configure_and_build "$root/build-tsan" -DDEZIMO_TSAN=ON -DDEZIMO_WITH_GUI=OFF -DDEZIMO_BENCH=OFF
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -L unit \
     -E 'SlidingWindowOf7200Seconds|ThirtyMinuteBlockClosesInTheFirstPassAfterTheHalfHour|Leq120AfterOneHourOfConstant100dB'
