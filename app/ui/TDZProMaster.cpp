@@ -19,10 +19,9 @@
 #include "app/control/RunController.h"
 #include "app/control/RunEngineSettings.h"
 #include "app/control/RunTexts.h"
+#include "app/startup/AudioControl.h"
 #include "app/startup/CheckReminder.h"
 #include "app/startup/CloseRequest.h"
-#include "app/startup/InputSource.h"
-#include "app/startup/LiveInput.h"
 #include "app/startup/PowerSupply.h"
 #include "app/startup/PresetArgument.h"
 #include "app/startup/RecordSummary.h"
@@ -273,7 +272,7 @@ TDZProMaster::~TDZProMaster() {
     m_leaving = true;
     m_graphTimer.stop();
     m_powerTimer.stop();
-    m_input.reset();
+    m_audio.reset();
     // 4. The event data record back to Default.dzm (it goes after the engine that reads it).
     if (m_eventDataWritable) {
         if (const Status saved = SaveToFile(*m_currentDaten, m_folders.defaultDatenDatei.string(), "");
@@ -345,18 +344,40 @@ void TDZProMaster::continueStartUp() {
 }
 
 void TDZProMaster::startAudioInput(int inputAssign) {
-    if (!m_input) {
+    if (!m_audio) {
         m_audioFlags->setInputStartedListener([this] { m_commands->PostCommand(kCmdReadiness, 0); });
-        m_input = std::make_unique<LiveInput>(m_clock, *m_rings, *m_audioFlags, m_commands.get());
+        m_audio = std::make_unique<AudioControl>(m_clock, *m_rings, *m_audioFlags, m_commands.get(), *m_store,
+                                                 m_settings.audio);
+        if (m_audio->startHung()) {
+            logProblem("the last audio start did not finish: started without a sound device");
+        }
     }
-    OpenedInput opened = openInputSource(readInputSourceChoice(*m_store), inputAssign == 3 ? 2 : 1);
-    if (!opened.logMessage.empty()) {
-        logProblem(opened.logMessage);
+    const AudioStartOutcome outcome = m_audio->StartAudio(inputAssign);
+    if (!outcome.logMessage.empty()) {
+        logProblem(outcome.logMessage);
     }
-    m_input->Start(std::move(opened.source));
+    m_currentDaten->SetSoundCard(m_audio->soundLabel());
     refreshInputLine();
-    if (!opened.userMessage.empty()) {
-        m_messages->ShowMyMessage(opened.userMessage, kTextAudioInputMenu, kTextUnderstood, 0, 0);
+    if (!outcome.userMessage.empty()) {
+        m_messages->ShowMyMessage(outcome.userMessage, kTextAudioInputMenu, kTextUnderstood, 0, 0);
+    }
+}
+
+void TDZProMaster::showDeviceEnd() {
+    const std::string reason = m_audio ? m_audio->input().endReason() : std::string();
+    refreshInputLine();
+    if (!reason.empty()) {
+        logProblem(reason);
+        m_messages->ShowMyMessage(reason, kTextAudioInputMenu, kTextUnderstood, 0, 0);
+    }
+}
+
+void TDZProMaster::showDeviceNotices() {
+    if (!m_audio) {
+        return;
+    }
+    for (const std::string& notice : m_audio->input().takeNotices()) {
+        MemoLine(notice);
     }
 }
 
@@ -407,6 +428,10 @@ void TDZProMaster::handleCommand(int code, std::int64_t arg) {
         case kCmdReadiness:
             m_run->HandleCommand(code, arg);
             refreshInputLine();
+            showDeviceNotices();
+            break;
+        case kCmdDeviceLost:
+            showDeviceEnd();
             break;
         default:
             m_run->HandleCommand(code, arg);

@@ -35,11 +35,11 @@ class QSessionManager;
 
 namespace dezimo {
 
+class AudioControl;
 class AudioFlags;
 class InfoWindowHost;
 class LayoutMenu;
 class StatusColumn;
-class LiveInput;
 class LogindSession;
 class MainValueFields;
 class MeterPort;
@@ -125,7 +125,11 @@ private:
     void storeWindowPlacement();
 
     void continueStartUp();
+    // StartAudio with one (1) or two microphones (3); its outcome shown and logged.
     void startAudioInput(int inputAssign);
+    // The input ended by itself (command 17 for a device, 15 for any input): its reason.
+    void showDeviceEnd();
+    void showDeviceNotices();
     void handleCommand(int code, std::int64_t arg);
     void ChangeLanguage(int lang, bool force);
     bool CheckPowerSupply();
@@ -193,7 +197,7 @@ private:
     std::unique_ptr<ProgramRunSteps> m_steps;
     std::unique_ptr<RunController> m_run;
     std::unique_ptr<InfoWindowHost> m_info;
-    std::unique_ptr<LiveInput> m_input;  // stopped before the rest (see the destructor)
+    std::unique_ptr<AudioControl> m_audio;  // stopped before the rest (see the destructor)
 
     // Window parts (Qt children).
     StatusColumn* m_panel = nullptr;

@@ -72,7 +72,9 @@ void PulseInput::onRead(pa_stream* stream, std::size_t, void* self) noexcept {
         // A hole (no data) has nothing to store.
         if (data != nullptr && input.m_flags->test(InputRunning)) {
             const int frames = static_cast<int>(bytes / (sizeof(float) * kStreamChannels));
-            StoreFrames(*input.m_rings, interleavedLayout(data, TSampleFormat::sfFloat32, kStreamChannels, 0),
+            const int measuring = input.m_selection.measureFirst ? 0 : 1;
+            StoreFrames(*input.m_rings,
+                        interleavedLayout(data, TSampleFormat::sfFloat32, kStreamChannels, measuring),
                         TSampleFormat::sfFloat32, frames, false, input.m_flags->test(SecondInput));
         }
         pa_stream_drop(stream);

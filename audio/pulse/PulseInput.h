@@ -1,8 +1,8 @@
 #pragma once
 // A PulseAudio source as the measured input of a headless measurement: records the source at
 // 48000 frames/s in 32-bit floats, two channels (a mono source is spread to both), with about
-// 10 ms fragments; channel 1 is the measuring input, channel 2 the reference (a mono source
-// cannot serve two inputs and is refused for them). The stream is
+// 10 ms fragments; the selection's measuring channel is the measuring input, the other one the
+// reference (a mono source cannot serve two inputs and is refused for them). The stream is
 // tied to its source: a source or server that goes away ends the run with the lost-device
 // message, keeping everything measured until then.
 //
