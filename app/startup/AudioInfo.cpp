@@ -25,17 +25,17 @@ std::string audioInfoText(const AudioInfoFacts& f) {
         text += kNewLine + f.endReason;
     }
     text += kNewLine;
-    text += kNewLine;
+    // The back-end and its device, one fact a line.
     switch (f.ioMode) {
         case kIoModeAlsa:
-            text +=
-                "ALSA" + std::string(kNewLine) + GetText(f.highRes ? kTextResolution32 : kTextResolution16);
+            text += kNewLine + std::string("ALSA") + kNewLine +
+                    GetText(f.highRes ? kTextResolution32 : kTextResolution16);
             break;
         case kIoModeJack:
-            text += "JACK: " + f.jackServer;
+            text += kNewLine + std::string("JACK: ") + f.jackServer;
             break;
         case kIoModePulse:
-            text += GetText(kTextPulseAudio);
+            text += kNewLine + GetText(kTextPulseAudio);
             break;
         default:
             break;
