@@ -317,8 +317,11 @@ void TDZProMaster::continueStartUp() {
     m_startUpDone = true;
     // 1. The backup of an interrupted measurement.
     checkInterruptedMeasurement();
-    // 4. The audio input: the file or generator chosen in the settings.
+    // 4. The audio input of the settings; after a start that never finished, the configuration.
     startAudioInput(m_settings.audio.inputAssign);
+    if (m_audio->startHung()) {
+        QTimer::singleShot(0, this, &TDZProMaster::openAudioDialog);
+    }
     // 5. Offsets, display record, display timer.
     const OffsetSources validOffsets = m_run->ApplyLevelOffsets();
     m_currentDaten->CopyTo(*m_anzeigeDaten);
@@ -341,44 +344,6 @@ void TDZProMaster::continueStartUp() {
         ShowCheckReminder();
     }
     refreshStatusLine();
-}
-
-void TDZProMaster::startAudioInput(int inputAssign) {
-    if (!m_audio) {
-        m_audioFlags->setInputStartedListener([this] { m_commands->PostCommand(kCmdReadiness, 0); });
-        m_audio = std::make_unique<AudioControl>(m_clock, *m_rings, *m_audioFlags, m_commands.get(), *m_store,
-                                                 m_settings.audio);
-        if (m_audio->startHung()) {
-            logProblem("the last audio start did not finish: started without a sound device");
-        }
-    }
-    const AudioStartOutcome outcome = m_audio->StartAudio(inputAssign);
-    if (!outcome.logMessage.empty()) {
-        logProblem(outcome.logMessage);
-    }
-    m_currentDaten->SetSoundCard(m_audio->soundLabel());
-    refreshInputLine();
-    if (!outcome.userMessage.empty()) {
-        m_messages->ShowMyMessage(outcome.userMessage, kTextAudioInputMenu, kTextUnderstood, 0, 0);
-    }
-}
-
-void TDZProMaster::showDeviceEnd() {
-    const std::string reason = m_audio ? m_audio->input().endReason() : std::string();
-    refreshInputLine();
-    if (!reason.empty()) {
-        logProblem(reason);
-        m_messages->ShowMyMessage(reason, kTextAudioInputMenu, kTextUnderstood, 0, 0);
-    }
-}
-
-void TDZProMaster::showDeviceNotices() {
-    if (!m_audio) {
-        return;
-    }
-    for (const std::string& notice : m_audio->input().takeNotices()) {
-        MemoLine(notice);
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -413,6 +378,9 @@ void TDZProMaster::handleCommand(int code, std::int64_t arg) {
             break;
         case kCommandInfoWindow:
             m_info->CloseInfoWindow();
+            if (arg == kInfoActionAudioConfig) {
+                openAudioDialog();
+            }
             break;
         case kCmdChangeLanguage:
             ChangeLanguage(static_cast<int>(arg), false);

@@ -125,11 +125,15 @@ private:
     void storeWindowPlacement();
 
     void continueStartUp();
-    // StartAudio with one (1) or two microphones (3); its outcome shown and logged.
+    // The audio back-end (TDZProMasterAudio.cpp). StartAudio with one (1) or two microphones
+    // (3), its outcome shown and logged.
     void startAudioInput(int inputAssign);
     // The input ended by itself (command 17 for a device, 15 for any input): its reason.
     void showDeviceEnd();
     void showDeviceNotices();
+    // The audio configuration dialog: the audio stops while it is open and starts again after it,
+    // confirmed or not.
+    void openAudioDialog();
     void handleCommand(int code, std::int64_t arg);
     void ChangeLanguage(int lang, bool force);
     bool CheckPowerSupply();
@@ -143,7 +147,7 @@ private:
     void OpenRestoreDialog(const std::filesystem::path& startDir);
     void loadPresetToLoad();
     void showCurrentSettings();
-    void showInputInfo();
+    void showInputInfo();  // the audio information window (TDZProMasterAudio.cpp)
     void showAbout();
     void refreshInputLine();
     void refreshStatusLine();

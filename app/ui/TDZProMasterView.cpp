@@ -69,6 +69,9 @@ void TDZProMaster::buildMenus() {
     QMenu* program = addMenu("Datei1");
     connect(newAction(program, "Beenden1"), &QAction::triggered, this, &QWidget::close);
 
+    QMenu* settings = addMenu("Einstellung1");
+    connect(newAction(settings, "aSelectSC"), &QAction::triggered, this, &TDZProMaster::openAudioDialog);
+
     QMenu* measurement = addMenu("DIN1590551");
     m_startAction = newAction(measurement, "aMessungStarten");
     m_freeStartAction = newAction(measurement, "aFreeStart");
@@ -144,16 +147,6 @@ void TDZProMaster::showCurrentSettings() {
     facts.calibrationSource = m_currentDaten->GetCopyKalFrom();
     facts.recorder = m_settings.recorder;
     m_messages->ShowMyMessage(currentSettingsSummary(facts), kTextCurrentSettings, kTextUnderstood, 0, 0);
-}
-
-void TDZProMaster::showInputInfo() {
-    const LiveInput* input = m_audio ? &m_audio->input() : nullptr;
-    const std::string reason = input ? input->endReason() : std::string();
-    const std::string text =
-        GetText(kTextAudioInput) + (input ? input->Describe() : std::string("---")) +
-        (input && input->IsRunning() ? std::string() : "\r\n" + GetText(kTextAudioInputStopped)) +
-        (reason.empty() ? std::string() : " (" + reason + ")");
-    m_messages->ShowMyMessage(text, kTextAudioInputMenu, kTextUnderstood, 0, 0);
 }
 
 void TDZProMaster::showAbout() {
