@@ -69,7 +69,7 @@ bool ChoosesDevice(const AudioSettings& audio) {
 }
 
 std::unique_ptr<audio::DeviceInput> OpenChosenDevice(const AudioSettings& a, int channels,
-                                                     UserInterfacePort& notices) {
+                                                     UserInterfacePort& notices, CommandSink* sink) {
     if (!ChoosesDevice(a)) {
         return nullptr;
     }
@@ -83,13 +83,18 @@ std::unique_ptr<audio::DeviceInput> OpenChosenDevice(const AudioSettings& a, int
                     notices.ShowMyMessage(event, kTextAudioInputMenu, 0, 0, 0);
                 });
         default:
-            return std::make_unique<audio::PulseInput>(audio::PulseSelection{a.wasIn, a.wasKanal}, channels);
+            return std::make_unique<audio::PulseInput>(
+                audio::PulseSelection{a.wasIn, a.wasKanal}, channels, [sink] {
+                    if (sink != nullptr) {
+                        sink->PostCommand(kCmdInputVolume, kInputVolumeChanged);
+                    }
+                });
     }
 }
 
 AudioControl::AudioControl(Clock& clock, SampleRings& rings, AudioFlags& flags, CommandSink* sink,
                            SettingsStore& store, AudioSettings& audio)
-    : m_store(store), m_audio(audio), m_input(clock, rings, flags, sink) {
+    : m_store(store), m_audio(audio), m_sink(sink), m_input(clock, rings, flags, sink) {
     if (m_audio.ioStart) {
         m_startHung = true;
         m_audio.ioMode = kIoModeAlsa;
@@ -107,7 +112,8 @@ void AudioControl::markStart(bool starting) {
 AudioStartOutcome AudioControl::StartAudio(int inputAssign) {
     StopAudio();
     const int channels = inputAssign == 3 ? 2 : 1;
-    std::unique_ptr<audio::DeviceInput> device = OpenChosenDevice(m_audio, channels, m_input.deviceNotices());
+    std::unique_ptr<audio::DeviceInput> device =
+        OpenChosenDevice(m_audio, channels, m_input.deviceNotices(), m_sink);
     if (!device) {
         OpenedInput opened = openInputSource(readInputSourceChoice(m_store), channels);
         m_input.Start(std::move(opened.source));

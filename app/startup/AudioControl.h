@@ -31,6 +31,10 @@
 
 namespace dezimo {
 
+// (1) the input volume of the recorded PulseAudio source changed: the calibration no longer holds.
+inline constexpr int kCmdInputVolume = 259;
+inline constexpr int kInputVolumeChanged = 1;
+
 // How long StartAudio waits for a device to deliver before it leaves it starting.
 inline constexpr int kAudioStartWaitMs = 5000;
 
@@ -43,9 +47,10 @@ struct AudioStartOutcome {
 bool ChoosesDevice(const AudioSettings& audio);
 
 // The device the settings choose, for one (`channels` 1) or two microphones; null when they
-// choose none. `notices` gets the device's notices. Looks at what ALSA and JACK offer now.
+// choose none. `notices` gets the device's notices; `sink` (if any) command 259 with 1 when the
+// volume of a PulseAudio source changes. Looks at what ALSA and JACK offer now.
 std::unique_ptr<audio::DeviceInput> OpenChosenDevice(const AudioSettings& audio, int channels,
-                                                     UserInterfacePort& notices);
+                                                     UserInterfacePort& notices, CommandSink* sink);
 
 class AudioControl {
 public:
@@ -75,6 +80,7 @@ private:
 
     SettingsStore& m_store;
     AudioSettings& m_audio;
+    CommandSink* m_sink;
     LiveInput m_input;
     int m_runningMode = -1;
     bool m_startHung = false;
