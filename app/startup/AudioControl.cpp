@@ -16,9 +16,6 @@
 namespace dezimo {
 namespace {
 
-constexpr int kTextLeftInput = 0;   // " linker Eingang"
-constexpr int kTextRightInput = 1;  // " rechter Eingang"
-
 // A device name that stands for none: empty, or the "no sound card selected" text that a reset of
 // the settings writes, in either language.
 bool namesNoDevice(const std::string& name) {
@@ -112,14 +109,15 @@ void AudioControl::markStart(bool starting) {
 AudioStartOutcome AudioControl::StartAudio(int inputAssign) {
     StopAudio();
     const int channels = inputAssign == 3 ? 2 : 1;
-    std::unique_ptr<audio::DeviceInput> device =
-        OpenChosenDevice(m_audio, channels, m_input.deviceNotices(), m_sink);
-    if (!device) {
+    if (!ChoosesDevice(m_audio)) {
         OpenedInput opened = openInputSource(readInputSourceChoice(m_store), channels);
         m_input.Start(std::move(opened.source));
         return {opened.userMessage, opened.logMessage};
     }
+    // From the first look at the device on: a hang or a crash in there leaves the mark set.
     markStart(true);
+    std::unique_ptr<audio::DeviceInput> device =
+        OpenChosenDevice(m_audio, channels, m_input.deviceNotices(), m_sink);
     m_runningMode = m_audio.ioMode;
     m_input.Start(std::move(device));
     (void)m_input.WaitForStart(kAudioStartWaitMs);
@@ -133,11 +131,7 @@ void AudioControl::StopAudio() {
 }
 
 std::string AudioControl::soundLabel() const {
-    if (m_runningMode != kIoModeAlsa) {
-        return m_input.Describe();
-    }
-    return m_audio.waveInName + GetText(m_audio.kanal ? kTextLeftInput : kTextRightInput) +
-           (m_audio.highRes ? ", 32Bit" : "");
+    return m_input.Describe();
 }
 
 }  // namespace dezimo

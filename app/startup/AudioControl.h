@@ -71,8 +71,8 @@ public:
     LiveInput& input() { return m_input; }
     // The back-end running now: an IOMode, or -1 for the development input or none.
     int runningMode() const { return m_runningMode; }
-    // The audio label of the input (also the record's sound card): for an ALSA PCM its name, the
-    // measuring channel and ", 32Bit" with 32 bits; otherwise what runs.
+    // The audio label of the input (also the record's sound card): what runs (for an ALSA PCM its
+    // name, the measuring channel and ", 32Bit" with 32 bits).
     std::string soundLabel() const;
 
 private:

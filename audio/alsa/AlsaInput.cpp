@@ -12,11 +12,14 @@
 #include "audio/DeviceMessages.h"
 #include "audio/alsa/AlsaPcm.h"
 #include "common/UniqueFd.h"
+#include "texts/TextTable.h"
 
 namespace dezimo::audio {
 namespace {
 
 constexpr std::int64_t kLoopMs = 10;
+constexpr int kTextLeftInput = 0;   // " linker Eingang"
+constexpr int kTextRightInput = 1;  // " rechter Eingang"
 // The capture thread's longest wait for a period before it looks at the stop request again.
 constexpr int kPollMs = 250;
 // A device that reports data but delivers none is asked again after this pause.
@@ -55,8 +58,8 @@ AlsaInput::AlsaInput(AlsaSelection selection, int channels)
 AlsaInput::~AlsaInput() = default;
 
 std::string AlsaInput::describe() const {
-    return "ALSA PCM " + m_selection.pcm + (m_selection.measureLeft ? ", left" : ", right") + " input, " +
-           (m_selection.highRes ? "32" : "16") + " bit";
+    return m_selection.pcm + GetText(m_selection.measureLeft ? kTextLeftInput : kTextRightInput) +
+           (m_selection.highRes ? ", 32Bit" : "");
 }
 
 std::string AlsaInput::warning() const {

@@ -36,6 +36,7 @@ public:
     ~AlsaInput() override;
 
     int channelCount() const override { return m_channels; }
+    // The record's sound card: the PCM, the measuring input (texts 0 and 1), ", 32Bit" with 32 bits.
     std::string describe() const override;
     Status run(SampleRings& rings, AudioFlags& flags, Clock& clock, std::int64_t frameLimit,
                const std::function<bool()>& afterBlock) override;
