@@ -18,6 +18,13 @@
 
 namespace dezimo::audio {
 
+// What the audio information shows of a running device; zeros where a device does not say.
+struct DeviceFacts {
+    int sampleRate = 0;       // samples/s of the device
+    int bufferFrames = 0;     // frames the device buffers
+    std::uint64_t xruns = 0;  // times the device lost samples since the start
+};
+
 class DeviceInput {
 public:
     virtual ~DeviceInput() = default;
@@ -40,6 +47,8 @@ public:
 
     // Ring samples stored by the running or the last `run`; up to date when `afterBlock` runs.
     virtual std::int64_t framesFed() const = 0;
+    // The device while `run` runs, from any thread; zeros when it does not run.
+    virtual DeviceFacts facts() const { return {}; }
 };
 
 }  // namespace dezimo::audio

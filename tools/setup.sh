@@ -13,7 +13,7 @@ packages=(
     libsndfile1-dev libsamplerate0-dev libfmt-dev
     # tests and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth fonts-dejavu-core ffmpeg sox dbus-daemon jackd2 pulseaudio
+    xvfb xauth fonts-dejavu-core ffmpeg sox dbus-daemon jackd2 pulseaudio libasound2-plugins
     # checks
     clang-tidy
 )

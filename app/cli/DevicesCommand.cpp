@@ -2,14 +2,17 @@
 // the server (JACK_DEFAULT_SERVER, else "default", or --server NAME), its sample rate and buffer
 // length, the ports that can be measured (output ports of the capture device and of other
 // clients) and the ports that can take a test signal. The PulseAudio back-end: the server
-// (PULSE_SERVER, else the user's), its sources with the default one, and its sinks. Exit code 1
-// when no back-end asked for is available.
+// (PULSE_SERVER, else the user's), its sources with the default one, and its sinks. The ALSA
+// back-end: the PCMs of ALSA's configuration that record or play two channels at 48000 samples/s
+// in 32 bits. Exit code 1 when no back-end asked for is available.
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliFileDialogs.h"
 #include "app/cli/PrintableText.h"
+#include "audio/alsa/AlsaDeviceList.h"
 #include "audio/jack/JackDeviceList.h"
 #include "audio/jack/JackSelection.h"
 #include "audio/pulse/PulseDeviceList.h"
@@ -17,7 +20,7 @@
 namespace dezimo::cli {
 namespace {
 
-constexpr const char* kUsage = R"(usage: dezimo-cli devices [jack | pulse] [--server NAME]
+constexpr const char* kUsage = R"(usage: dezimo-cli devices [jack | pulse | alsa] [--server NAME]
 
 Lists what the sound-device back-ends offer, or only the one named:
   jack    the JACK server with its sample rate and buffer length, the ports that can be measured
@@ -26,6 +29,9 @@ Lists what the sound-device back-ends offer, or only the one named:
           96000 with every two samples averaged.
   pulse   the PulseAudio server (or PipeWire's pulse server): its sources, for
           'dezimo-cli measure --device pulse:SOURCE', and its sinks.
+  alsa    the PCM devices of ALSA's configuration (~/.asoundrc included) that record two
+          channels at 48000 samples/s in 32 bits, for 'dezimo-cli measure --device alsa:PCM',
+          and those that play them. A PCM that another program holds is not listed.
 
   --server NAME   the JACK server (default: $JACK_DEFAULT_SERVER, else "default"); the
                   PulseAudio server is $PULSE_SERVER, else the user's
@@ -82,10 +88,34 @@ bool listPulse() {
     return true;
 }
 
+bool listAlsa() {
+    const std::vector<audio::AlsaPcmInfo> pcms = audio::listAlsaPcms(true);
+    std::printf("ALSA\n");
+    const auto print = [&](const char* heading, bool capture) {
+        std::printf("  %s\n", heading);
+        bool any = false;
+        for (const audio::AlsaPcmInfo& pcm : pcms) {
+            if (capture ? pcm.capture : pcm.playback) {
+                any = true;
+                std::printf("    %s  (%s)\n", printableText(pcm.name).c_str(),
+                            printableText(pcm.description).c_str());
+            }
+        }
+        if (!any) {
+            std::printf("    (none)\n");
+        }
+    };
+    print("PCMs to measure (--device alsa:PCM):", true);
+    print("PCMs for the test signal:", false);
+    return std::any_of(pcms.begin(), pcms.end(),
+                       [](const audio::AlsaPcmInfo& pcm) { return pcm.capture || pcm.playback; });
+}
+
 int runDevices(const std::vector<std::string>& args) {
     audio::JackSelection selection;
-    bool jack = true;  // both unless one is named
+    bool jack = true;  // all unless one is named
     bool pulse = true;
+    bool alsa = true;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -94,9 +124,10 @@ int runDevices(const std::vector<std::string>& args) {
         }
         if (arg == "--server" && i + 1 < args.size() && !args[i + 1].empty()) {
             selection.server = args[++i];
-        } else if ((arg == "jack" || arg == "pulse") && jack && pulse) {
+        } else if ((arg == "jack" || arg == "pulse" || arg == "alsa") && jack && pulse && alsa) {
             jack = arg == "jack";
             pulse = arg == "pulse";
+            alsa = arg == "alsa";
         } else {
             return reportUsageError(
                 "devices", arg == "--server" ? "--server needs a name" : "unknown argument '" + arg + "'",
@@ -106,11 +137,12 @@ int runDevices(const std::vector<std::string>& args) {
     (void)ChooseCliLanguage(std::nullopt);
     const bool jackListed = jack && listJack(selection);
     const bool pulseListed = pulse && listPulse();
-    return jackListed || pulseListed ? kExitOk : kExitFailure;
+    const bool alsaListed = alsa && listAlsa();
+    return jackListed || pulseListed || alsaListed ? kExitOk : kExitFailure;
 }
 
 const CliCommandRegistrar kRegistrar{
-    {"devices", "list the JACK ports and PulseAudio sources for --device", &runDevices}};
+    {"devices", "list the JACK ports, PulseAudio sources and ALSA PCMs for --device", &runDevices}};
 
 }  // namespace
 }  // namespace dezimo::cli

@@ -1,7 +1,8 @@
 // `dezimo-cli measure`: measures an audio file or the built-in generator headless and writes
 // the value and block records as CSV (see app/measure/). Offline by default, as fast as the
 // machine allows; with --realtime paced on the system clock, printing the current levels once a
-// second. With --device the input is a JACK server's ports or a PulseAudio source, measured live;
+// second. With --device the input is a JACK server's ports, a PulseAudio source or an ALSA PCM,
+// measured live;
 // a server that stops or changes its rate ends the measurement with its message (exit code 1, the records up
 // to there written). Ctrl+C (or SIGTERM, SIGHUP) ends the measurement cleanly: the current block is closed
 // and the last records are written. That is the normal end of a live measurement (exit code 0);

@@ -82,7 +82,7 @@ Result<int> parsePeakWindow(const std::string& text, const std::string& option) 
     return Error{option + ": '" + text + "' is not peak, impulse, fast or slow"};
 }
 
-// "jack..." or "pulse...", each parsed by its back-end.
+// "jack...", "pulse..." or "alsa...", each parsed by its back-end.
 Result<DeviceChoice> parseDevice(const std::string& text) {
     if (text.rfind(audio::kJackDevicePrefix, 0) == 0) {
         const Result<audio::JackSelection> jack = audio::parseJackDevice(text);
@@ -92,7 +92,11 @@ Result<DeviceChoice> parseDevice(const std::string& text) {
         const Result<audio::PulseSelection> pulse = audio::parsePulseDevice(text);
         return pulse ? Result<DeviceChoice>(pulse.value()) : Result<DeviceChoice>(Error{pulse.error()});
     }
-    return Error{"'" + text + "' is not jack[:SOURCE[,REFERENCE]] or pulse[:SOURCE]"};
+    if (text.rfind(audio::kAlsaDevicePrefix, 0) == 0) {
+        const Result<audio::AlsaSelection> alsa = audio::parseAlsaDevice(text);
+        return alsa ? Result<DeviceChoice>(alsa.value()) : Result<DeviceChoice>(Error{alsa.error()});
+    }
+    return Error{"'" + text + "' is not jack[:SOURCE[,REFERENCE]], pulse[:SOURCE] or alsa[:PCM]"};
 }
 
 struct OptionRow {
@@ -339,11 +343,11 @@ Result<std::int64_t> parseStartDateTime(const std::string& text) {
 std::string measureUsage() {
     return R"(usage: dezimo-cli measure [OPTIONS] INPUT
        dezimo-cli measure [OPTIONS] --generate SIGNAL (--seconds N | --realtime)
-       dezimo-cli measure [OPTIONS] --device jack[:SOURCE[,REFERENCE]] | pulse[:SOURCE]
+       dezimo-cli measure [OPTIONS] --device jack[:SOURCE[,REFERENCE]] | pulse[:SOURCE] | alsa[:PCM]
 
 Measures sound levels of an audio file (WAV, FLAC, AIFF and whatever else libsndfile reads;
 other rates than 48000 Hz are converted), of the built-in generator, of a JACK server's ports
-(at 48000 or 96000 Hz) or of a PulseAudio source, and writes the value records and the block
+(at 48000 or 96000 Hz), of a PulseAudio source or of an ALSA PCM device, and writes the value records and the block
 records as CSV. Levels are in dB: 20*log10 of the full-scale-relative level plus the level
 offset.
 
@@ -359,7 +363,11 @@ Input:
   --device pulse[:SOURCE]    measure a PulseAudio source live (implies --realtime): its first
                              channel, with --channels 2 its second as the reference; no SOURCE:
                              the server's default source. The server is $PULSE_SERVER, else the
-                             user's. 'dezimo-cli devices' lists the ports and sources
+                             user's
+  --device alsa[:PCM]        measure an ALSA PCM live (implies --realtime) at 48000 Hz, 32 bit:
+                             its left channel, with --channels 2 its right one as the reference;
+                             no PCM: "default". 'dezimo-cli devices' lists the ports, sources
+                             and PCMs
   --channels 1|2             channels to measure (default: 2 when the input has two or more;
                              1 for a device)
   --seconds N                measure only the first N seconds (needed for --generate offline)

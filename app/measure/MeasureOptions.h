@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "audio/SignalGenerator.h"
+#include "audio/alsa/AlsaSelection.h"
 #include "audio/jack/JackSelection.h"
 #include "audio/pulse/PulseSelection.h"
 #include "common/Result.h"
@@ -26,8 +27,8 @@ namespace dezimo::measure {
 // Longest sliding window and short Leq the engine keeps (7200 s), and the longest fixed block.
 inline constexpr int kMaxWindowSeconds = 7200;
 
-// A sound device to measure live: a JACK server's ports or a PulseAudio source.
-using DeviceChoice = std::variant<audio::JackSelection, audio::PulseSelection>;
+// A sound device to measure live: a JACK server's ports, a PulseAudio source or an ALSA PCM.
+using DeviceChoice = std::variant<audio::JackSelection, audio::PulseSelection, audio::AlsaSelection>;
 
 struct MeasureOptions {
     std::string inputPath;                            // the file to measure, or empty

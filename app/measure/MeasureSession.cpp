@@ -6,6 +6,7 @@
 #include "audio/FileSource.h"
 #include "audio/SignalGenerator.h"
 #include "audio/SourceDriver.h"
+#include "audio/alsa/AlsaInput.h"
 #include "audio/jack/JackInput.h"
 #include "audio/pulse/PulseInput.h"
 #include "common/Clock.h"
@@ -65,7 +66,10 @@ std::unique_ptr<audio::DeviceInput> openDevice(const MeasureOptions& options, Us
     if (const auto* jack = std::get_if<audio::JackSelection>(&*options.device)) {
         return std::make_unique<audio::JackInput>(*jack, channels, ui, std::move(onEvent));
     }
-    return std::make_unique<audio::PulseInput>(std::get<audio::PulseSelection>(*options.device), channels);
+    if (const auto* pulse = std::get_if<audio::PulseSelection>(&*options.device)) {
+        return std::make_unique<audio::PulseInput>(*pulse, channels);
+    }
+    return std::make_unique<audio::AlsaInput>(std::get<audio::AlsaSelection>(*options.device), channels);
 }
 
 QuantityNames quantityNames(const EngineSettings& settings) {

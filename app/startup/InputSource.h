@@ -1,6 +1,7 @@
 #pragma once
-// The audio input of the program until the sound-device back-ends exist: an audio file or the
-// built-in signal generator, chosen by two values of the settings store:
+// The development input of the program, measured while no sound device is chosen
+// (AudioControl.h): an audio file or the built-in signal generator, chosen by two values of the
+// settings store:
 //
 //   InputSourceFile  path of an audio file (any format libsndfile reads); empty = none
 //   InputSignal      the generator signal in the text form of audio/SignalGenerator.h,

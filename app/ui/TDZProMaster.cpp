@@ -18,10 +18,9 @@
 #include "app/control/RunController.h"
 #include "app/control/RunEngineSettings.h"
 #include "app/control/RunTexts.h"
+#include "app/startup/AudioControl.h"
 #include "app/startup/CheckReminder.h"
 #include "app/startup/CloseRequest.h"
-#include "app/startup/InputSource.h"
-#include "app/startup/LiveInput.h"
 #include "app/startup/PowerSupply.h"
 #include "app/startup/PresetArgument.h"
 #include "app/startup/RecordSummary.h"
@@ -293,7 +292,7 @@ TDZProMaster::~TDZProMaster() {
     m_leaving = true;
     m_graphTimer.stop();
     m_powerTimer.stop();
-    m_input.reset();
+    m_audio.reset();
     // 4. The event data record back to Default.dzm (it goes after the engine that reads it).
     if (m_eventDataWritable) {
         if (const Status saved = SaveToFile(*m_currentDaten, m_folders.defaultDatenDatei.string(), "");
@@ -339,8 +338,11 @@ void TDZProMaster::continueStartUp() {
     m_startUpDone = true;
     // 1. The backup of an interrupted measurement.
     checkInterruptedMeasurement();
-    // 4. The audio input: the file or generator chosen in the settings.
+    // 4. The audio input of the settings; after a start that never finished, the configuration.
     startAudioInput(m_settings.audio.inputAssign);
+    if (m_audio->startHung()) {
+        QTimer::singleShot(0, this, &TDZProMaster::openAudioDialog);
+    }
     // 5. Offsets, display record, display timer.
     const OffsetSources validOffsets = m_run->ApplyLevelOffsets();
     m_currentDaten->CopyTo(*m_anzeigeDaten);
@@ -363,22 +365,6 @@ void TDZProMaster::continueStartUp() {
         ShowCheckReminder();
     }
     refreshStatusLine();
-}
-
-void TDZProMaster::startAudioInput(int inputAssign) {
-    if (!m_input) {
-        m_audioFlags->setInputStartedListener([this] { m_commands->PostCommand(kCmdReadiness, 0); });
-        m_input = std::make_unique<LiveInput>(m_clock, *m_rings, *m_audioFlags, m_commands.get());
-    }
-    OpenedInput opened = openInputSource(readInputSourceChoice(*m_store), inputAssign == 3 ? 2 : 1);
-    if (!opened.logMessage.empty()) {
-        logProblem(opened.logMessage);
-    }
-    m_input->Start(std::move(opened.source));
-    refreshInputLine();
-    if (!opened.userMessage.empty()) {
-        m_messages->ShowMyMessage(opened.userMessage, kTextAudioInputMenu, kTextUnderstood, 0, 0);
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -413,6 +399,9 @@ void TDZProMaster::handleCommand(int code, std::int64_t arg) {
             break;
         case kCommandInfoWindow:
             m_info->CloseInfoWindow();
+            if (arg == kInfoActionAudioConfig) {
+                openAudioDialog();
+            }
             break;
         case kCmdChangeLanguage:
             ChangeLanguage(static_cast<int>(arg), false);
@@ -428,6 +417,10 @@ void TDZProMaster::handleCommand(int code, std::int64_t arg) {
         case kCmdReadiness:
             m_run->HandleCommand(code, arg);
             refreshInputLine();
+            showDeviceNotices();
+            break;
+        case kCmdDeviceLost:
+            showDeviceEnd();
             break;
         default:
             m_run->HandleCommand(code, arg);

@@ -35,11 +35,11 @@ class QSessionManager;
 
 namespace dezimo {
 
+class AudioControl;
 class AudioFlags;
 class InfoWindowHost;
 class LayoutMenu;
 class StatusColumn;
-class LiveInput;
 class LogindSession;
 class MainValueFields;
 class MeterPort;
@@ -128,7 +128,15 @@ private:
     void storeWindowPlacement();
 
     void continueStartUp();
+    // The audio back-end (TDZProMasterAudio.cpp). StartAudio with one (1) or two microphones
+    // (3), its outcome shown and logged.
     void startAudioInput(int inputAssign);
+    // The input ended by itself (command 17 for a device, 15 for any input): its reason.
+    void showDeviceEnd();
+    void showDeviceNotices();
+    // The audio configuration dialog: the audio stops while it is open and starts again after it,
+    // confirmed or not.
+    void openAudioDialog();
     void handleCommand(int code, std::int64_t arg);
     void ChangeLanguage(int lang, bool force);
     bool CheckPowerSupply();
@@ -142,7 +150,7 @@ private:
     void OpenRestoreDialog(const std::filesystem::path& startDir);
     void loadPresetToLoad();
     void showCurrentSettings();
-    void showInputInfo();
+    void showInputInfo();  // the audio information window (TDZProMasterAudio.cpp)
     void showAbout();
     void refreshInputLine();
     void refreshStatusLine();
@@ -196,7 +204,7 @@ private:
     std::unique_ptr<ProgramRunSteps> m_steps;
     std::unique_ptr<RunController> m_run;
     std::unique_ptr<InfoWindowHost> m_info;
-    std::unique_ptr<LiveInput> m_input;  // stopped before the rest (see the destructor)
+    std::unique_ptr<AudioControl> m_audio;  // stopped before the rest (see the destructor)
 
     // Window parts (Qt children).
     StatusColumn* m_panel = nullptr;

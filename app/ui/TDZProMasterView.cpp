@@ -12,7 +12,7 @@
 #include "app/control/CommandCodes.h"
 #include "app/control/RunController.h"
 #include "app/control/RunTexts.h"
-#include "app/startup/LiveInput.h"
+#include "app/startup/AudioControl.h"
 #include "app/startup/PowerSupply.h"
 #include "app/ui/MainValueFields.h"
 #include "app/ui/ProgramMessages.h"
@@ -68,6 +68,9 @@ void TDZProMaster::buildMenus() {
 
     QMenu* program = addMenu("Datei1");
     connect(newAction(program, "Beenden1"), &QAction::triggered, this, &QWidget::close);
+
+    QMenu* settings = addMenu("Einstellung1");
+    connect(newAction(settings, "aSelectSC"), &QAction::triggered, this, &TDZProMaster::openAudioDialog);
 
     QMenu* measurement = addMenu("DIN1590551");
     m_startAction = newAction(measurement, "aMessungStarten");
@@ -146,15 +149,6 @@ void TDZProMaster::showCurrentSettings() {
     m_messages->ShowMyMessage(currentSettingsSummary(facts), kTextCurrentSettings, kTextUnderstood, 0, 0);
 }
 
-void TDZProMaster::showInputInfo() {
-    const std::string reason = m_input ? m_input->endReason() : std::string();
-    const std::string text =
-        GetText(kTextAudioInput) + (m_input ? m_input->Describe() : std::string("---")) +
-        (m_input && m_input->IsRunning() ? std::string() : "\r\n" + GetText(kTextAudioInputStopped)) +
-        (reason.empty() ? std::string() : " (" + reason + ")");
-    m_messages->ShowMyMessage(text, kTextAudioInputMenu, kTextUnderstood, 0, 0);
-}
-
 void TDZProMaster::showAbout() {
     m_messages->ShowMyMessage(std::string(kApplicationTitle) + "\r\n" + DEZIMO_VERSION + "\r\nDIN 15905-5",
                               kTextProductName, kTextOk, 0, 0);
@@ -229,11 +223,11 @@ void TDZProMaster::ReadinessChanged(const Readiness& readiness) {
 
 void TDZProMaster::refreshInputLine() {
     QString line = qtext(kTextAudioInput);
-    if (m_input && m_input->IsRunning()) {
+    if (m_audio && m_audio->input().IsRunning()) {
         double peak1 = 0.0, peak2 = 0.0, rms1 = 0.0, rms2 = 0.0;
         m_meter->getLevels(peak1, peak2, rms1, rms2);
         const std::optional<double> level = dbfs(rms1);
-        line += QString::fromStdString(m_input->Describe()) + QStringLiteral("  |  ") +
+        line += QString::fromStdString(m_audio->soundLabel()) + QStringLiteral("  |  ") +
                 (level ? QString::number(*level, 'f', 1) : QStringLiteral("---")) + QStringLiteral(" dBFS");
     } else {
         line += qtext(kTextAudioInputStopped);

@@ -41,8 +41,8 @@ int sourceChannels(const PulseConnection& connection, const char* source) {
 
 }  // namespace
 
-PulseInput::PulseInput(PulseSelection selection, int channels)
-    : m_selection(std::move(selection)), m_channels(channels) {}
+PulseInput::PulseInput(PulseSelection selection, int channels, std::function<void()> onVolumeChange)
+    : m_selection(std::move(selection)), m_channels(channels), m_volume(std::move(onVolumeChange)) {}
 
 std::string PulseInput::describe() const {
     const std::string& source = m_sourceName.empty() ? m_selection.source : m_sourceName;
@@ -72,7 +72,9 @@ void PulseInput::onRead(pa_stream* stream, std::size_t, void* self) noexcept {
         // A hole (no data) has nothing to store.
         if (data != nullptr && input.m_flags->test(InputRunning)) {
             const int frames = static_cast<int>(bytes / (sizeof(float) * kStreamChannels));
-            StoreFrames(*input.m_rings, interleavedLayout(data, TSampleFormat::sfFloat32, kStreamChannels, 0),
+            const int measuring = input.m_selection.measureFirst ? 0 : 1;
+            StoreFrames(*input.m_rings,
+                        interleavedLayout(data, TSampleFormat::sfFloat32, kStreamChannels, measuring),
                         TSampleFormat::sfFloat32, frames, false, input.m_flags->test(SecondInput));
         }
         pa_stream_drop(stream);
@@ -127,6 +129,7 @@ Status PulseInput::run(SampleRings& rings, AudioFlags& flags, Clock& clock, std:
         }
         const char* device = pa_stream_get_device_name(stream);
         m_sourceName = device != nullptr ? device : "";
+        m_volume.watch(connection.context(), pa_stream_get_device_index(stream));
         // Still under the lock: the first fragment cannot be read before this.
         flags.set(SecondInput, m_channels == 2);
         flags.set(InputRunning, true);
@@ -157,6 +160,7 @@ Status PulseInput::run(SampleRings& rings, AudioFlags& flags, Clock& clock, std:
     flags.clear();
     {
         PulseConnection::Lock lock(connection);
+        m_volume.stop(connection.context());
         pa_stream_set_read_callback(stream, nullptr, nullptr);
         pa_stream_set_overflow_callback(stream, nullptr, nullptr);
         pa_stream_set_state_callback(stream, nullptr, nullptr);

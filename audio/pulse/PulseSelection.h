@@ -1,6 +1,6 @@
 #pragma once
-// The PulseAudio back-end's selection: the source whose first channel is the measuring input
-// and whose second channel is the reference input.
+// The PulseAudio back-end's selection: the source, and which of its two channels is the measuring
+// input (the other one is the reference input). In the settings: `wasIn` and `WasKanal`.
 //
 // Text form (dezimo-cli --device): "pulse" (the server's default source) or "pulse:SOURCE"
 // (a source name as 'dezimo-cli devices' lists it, e.g. "test_sink.monitor").
@@ -17,7 +17,8 @@ namespace dezimo::audio {
 inline constexpr std::string_view kPulseDevicePrefix = "pulse";
 
 struct PulseSelection {
-    std::string source;  // empty = the server's default source
+    std::string source;        // empty = the server's default source
+    bool measureFirst = true;  // the measuring input on the first channel, else on the second
 };
 
 // Parses the text form above; the error says what is wrong.

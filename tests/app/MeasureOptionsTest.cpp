@@ -66,6 +66,18 @@ TEST(MeasureOptions, EachOptionReachesItsSetting) {
              EXPECT_EQ(std::get<audio::PulseSelection>(*m.device).source, "test_sink.monitor");
              EXPECT_TRUE(m.realtime);
          }},
+        // An ALSA PCM name keeps its own colons and commas.
+        {words({"--device", "alsa:plughw:CARD=USB,DEV=0"}),
+         [](auto& m) {
+             ASSERT_TRUE(m.device.has_value());
+             const auto& alsa = std::get<audio::AlsaSelection>(*m.device);
+             EXPECT_EQ(alsa.pcm, "plughw:CARD=USB,DEV=0");
+             EXPECT_TRUE(alsa.measureLeft);
+             EXPECT_TRUE(alsa.highRes);
+             EXPECT_TRUE(m.realtime);
+         }},
+        {words({"--device", "alsa"}),
+         [](auto& m) { EXPECT_EQ(std::get<audio::AlsaSelection>(*m.device).pcm, "default"); }},
         {words({"--offset", "40", "f.wav"}),
          [](auto& m) {
              EXPECT_EQ(m.engine.korr, (std::array<double, 3>{40.0, 40.0, 40.0}));
@@ -140,7 +152,8 @@ TEST(MeasureOptions, BadUsageNamesTheProblem) {
         {words({"--generate", "silence", "--device", "jack:system"}), "give no input file or --generate"},
         {words({"--device", "jack-system"}), "--device: 'jack-system' is not jack"},
         {words({"--device", "pulse:"}), "--device: 'pulse:' is not pulse or pulse:SOURCE"},
-        {words({"--device", "alsa:hw0"}), "--device: 'alsa:hw0' is not jack[:SOURCE[,REFERENCE]] or pulse"},
+        {words({"--device", "alsa:"}), "--device: 'alsa:' is not alsa or alsa:PCM"},
+        {words({"--device", "oss:dsp0"}), "--device: 'oss:dsp0' is not jack[:SOURCE[,REFERENCE]], pulse"},
         // A device is measured live, so it has no virtual start.
         {words({"--device", "jack", "--start", "2025-06-01 10:00"}), "virtual clock"},
     };

@@ -1,9 +1,12 @@
-// dezimo-cli with a JACK server and a PulseAudio daemon, run as a program: the device lists,
-// live measurements and recordings from the servers, and the same without a server.
+// dezimo-cli with a JACK server, a PulseAudio daemon and ALSA PCMs, run as a program: the device
+// lists, live measurements and recordings from the servers, and the same without a server.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -132,6 +135,53 @@ TEST(PulseCliTest, ListsAndMeasuresASourceOfARunningDaemonAndFailsWithoutOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
         const CliRun run = runCliCommand(dir, c.environment, c.args[0], {c.args.begin() + 1, c.args.end()});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        const std::string& text = c.exitCode == 0 ? run.out : run.err;
+        EXPECT_NE(text.find(c.inOutput), std::string::npos) << text;
+    }
+}
+
+TEST(AlsaCliTest, ListsAndMeasuresAPcmOfTheConfigurationAndRefusesOneThatIsNot) {
+    DEZIMO_REQUIRE_PULSEAUDIO();
+    PulseTestServer server;
+    ASSERT_TRUE(server.running());
+    ScratchDir dir;
+    // A PCM that records a sine of 0.1 (-20 dBFS) from a raw file, in time with ALSA's PulseAudio
+    // PCM of the daemon.
+    {
+        std::ofstream raw(dir.file("in.raw"), std::ios::binary);
+        for (int i = 0; i < 48000 * 5; ++i) {
+            const auto sample =
+                static_cast<std::int32_t>(0.1 * 2147483647.0 * std::sin(2.0 * M_PI * 1000.0 * i / 48000.0));
+            raw.write(reinterpret_cast<const char*>(&sample), sizeof sample);
+            raw.write(reinterpret_cast<const char*>(&sample), sizeof sample);
+        }
+    }
+    std::ofstream(dir.file("asound.conf"))
+        << "pcm.dezimo_file { type file slave.pcm { type pulse } file \"/dev/null\" infile \""
+        << dir.file("in.raw") << "\" format \"raw\" hint { show on description \"Dezimo test input\" } }\n";
+    std::ofstream(dir.file("client.conf")) << "enable-shm = no\n";
+    const std::string environment =
+        scratchHome(dir) + "LANG=C PULSE_SERVER=" + shellQuote(server.address()) +
+        " PULSE_CLIENTCONFIG=" + shellQuote(dir.file("client.conf")) +
+        " ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:" + shellQuote(dir.file("asound.conf")) + " ";
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string inOutput;  // standard output, or standard error for a failure
+    };
+    const std::vector<Case> cases = {
+        {{"devices", "alsa"}, 0, "    dezimo_file  (Dezimo test input)\n"},
+        // Z-weighted Leq over 1 s of the sine: its RMS, 0.1 / sqrt(2), is -23.0 dBFS.
+        {{"measure", "--device", "alsa:dezimo_file", "--seconds", "2.5", "--save-interval", "1",
+          "--leq-weighting", "Z", "--leq-time", "sliding:1"},
+         0,
+         ",-23.01,"},
+        {{"measure", "--device", "alsa:dezimo_no_such_pcm", "--seconds", "1"}, 1, "Open Wave In: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const CliRun run = runCliCommand(dir, environment, c.args[0], {c.args.begin() + 1, c.args.end()});
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         const std::string& text = c.exitCode == 0 ? run.out : run.err;
         EXPECT_NE(text.find(c.inOutput), std::string::npos) << text;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <pulse/simple.h>
+#include <sys/wait.h>
 
 #include <atomic>
 #include <chrono>
@@ -148,6 +149,51 @@ TEST_F(PulseInputTest, ADaemonThatGoesAwayEndsTheRunWithTheLostDeviceMessageKeep
     EXPECT_NE(run.status.error().find("test_sink.monitor"), std::string::npos) << run.status.error();
     EXPECT_NE(run.status.error().find("does not respond any more"), std::string::npos) << run.status.error();
     expectSineLevels(run.values);
+}
+
+// The volume of the recorded source, read at the start and followed: each change of the volume
+// or of the mute switch is counted and reported, a change back to the first value too.
+TEST_F(PulseInputTest, FollowsTheVolumeOfTheRecordedSource) {
+    DEZIMO_REQUIRE_PULSEAUDIO();
+    PulseTestServer server;
+    ASSERT_TRUE(server.running());
+    std::atomic<int> reported{0};
+    PulseInput input(PulseSelection{"test_sink.monitor"}, 1, [&] { ++reported; });
+    SampleRings rings;
+    AudioFlags flags;
+    SystemClock clock;
+    const auto pactl = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"pactl", "--server=" + server.address()});
+        const pid_t pid = testing::spawnQuietly("/usr/bin/pactl", args, {});
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    // 50 % is the factor 0.125 (PulseAudio's cubic scale): -18.06 dB.
+    const std::vector<std::vector<std::string>> steps = {{"set-source-volume", "test_sink.monitor", "50%"},
+                                                         {"set-source-mute", "test_sink.monitor", "1"},
+                                                         {"set-source-mute", "test_sink.monitor", "0"},
+                                                         {"set-source-volume", "test_sink.monitor", "100%"}};
+    std::vector<int> seen;
+    std::size_t step = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const Status status = input.run(rings, flags, clock, -1, [&] {
+        if (step == 0 && input.inputVolume() == 0) {
+            seen.push_back(0);
+            EXPECT_TRUE(pactl(steps[step++]));
+        } else if (step > 0 && step <= steps.size() && input.volumeChanges() == step) {
+            seen.push_back(input.inputVolume());
+            if (step < steps.size()) {
+                EXPECT_TRUE(pactl(steps[step]));
+            }
+            ++step;
+        }
+        return step <= steps.size() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10);
+    });
+    ASSERT_TRUE(status.ok()) << status.error();
+    EXPECT_EQ(seen, (std::vector<int>{0, -181, kSourceMuted, -181, 0}));
+    EXPECT_EQ(input.volumeChanges(), 4u);
+    EXPECT_EQ(reported.load(), 4);
 }
 
 TEST_F(PulseInputTest, RefusesAMissingDaemonOrSourceAndAMonoSourceForTwoInputs) {
