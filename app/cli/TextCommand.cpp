@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: dezimo-cli text ID [--lang de|en]\n"
-    "Prints text ID (0..1218) of the text table. Without --lang the language follows the\n"
+    "Prints text ID (0..1224) of the text table. Without --lang the language follows the\n"
     "locale (LC_ALL, LC_MESSAGES, LANG): German for de_DE, English otherwise.\n";
 
 int usageError(const std::string& message) {

@@ -138,6 +138,22 @@ TEST(CalcerTimeWeightingTest, DecayAfterASteadySignalStops) {
     }
 }
 
+// A long silence ends the weighted level in 0 (no value) instead of letting it fall for ever:
+// F falls below -300 dB relative to full scale within 12 s.
+TEST(CalcerTimeWeightingTest, ALongSilenceEndsTheLevel) {
+    WeightingRig rig(kPeakWeightingIecFast);
+    const auto silence = [](std::int64_t) { return 0.0; };
+    rig.run(passesFor(kSampleRate), tone);
+    rig.run(passesFor(12 * kSampleRate), silence);
+    double peak1 = 0.0;
+    double peak2 = 0.0;
+    rig.wert.GetPeak(peak1, peak2);  // the largest since the tone stopped
+    EXPECT_GT(peak1, 0.0);
+    rig.run(1, silence);
+    rig.wert.GetPeak(peak1, peak2);
+    EXPECT_EQ(peak1, 0.0);
+}
+
 // The limit and the maxima take the weighted level: a steady sine reads its mean-square level,
 // 20 lg(0.5 / sqrt 2) + 100 = 91.0 dB, in the held peak, the value record and the peak state.
 TEST(CalcerTimeWeightingTest, LimitAndValueRecordsTakeTheWeightedLevel) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "texts/TextTable.h"
 
 namespace dezimo {
@@ -86,9 +88,10 @@ TEST(TextTable, GermanTextsQuotedInOneLanguageOnly) {
 }
 
 TEST(TextTable, ErrorTextsForInvalidIdsAndLanguages) {
-    EXPECT_EQ(GetTextLang(1219, kLangEnglish), "Invalid String ID: 1219");
+    const int past = kMaxTextId + 1;
+    EXPECT_EQ(GetTextLang(past, kLangEnglish), "Invalid String ID: " + std::to_string(past));
     EXPECT_EQ(GetTextLang(-1, kLangGerman), "Ung\u00fcltiger Textindex -1");
-    EXPECT_EQ(GetTextLang(1219, kLangGerman), "Ung\u00fcltiger Textindex 1219");
+    EXPECT_EQ(GetTextLang(past, kLangGerman), "Ung\u00fcltiger Textindex " + std::to_string(past));
     EXPECT_EQ(GetTextLang(-2147483647 - 1, kLangEnglish), "Invalid String ID: -2147483648");
     EXPECT_EQ(GetTextLang(5, 3), "Invalid Language: 3");
     EXPECT_EQ(GetTextLang(5, 0), "Invalid Language: 0");
@@ -101,7 +104,7 @@ TEST(TextTable, CurrentLanguageSelectsTheColumn) {
     const int saved = CurrentLang();
     ASSERT_TRUE(SetCurrentLang(kLangGerman));
     EXPECT_EQ(GetText(62), "Messung wirklich beenden?");
-    EXPECT_EQ(GetText(1219), "Ung\u00fcltiger Textindex 1219");
+    EXPECT_EQ(GetText(kMaxTextId + 1), "Ung\u00fcltiger Textindex " + std::to_string(kMaxTextId + 1));
     ASSERT_TRUE(SetCurrentLang(kLangEnglish));
     EXPECT_EQ(GetText(62), "Sure to stop the Measurement?");
     // Values that name no language are refused and leave the language as it was.
