@@ -14,15 +14,12 @@ constexpr double kImpulseDecaySeconds = 1.5;
 // long silence neither leaves subnormal numbers in the loop nor a level that never ends.
 constexpr double kSilent = 1e-30;
 
-// The smoothing factor per sample for a time constant of `samples` samples.
-double riseOf(double samples) {
-    return -std::expm1(-1.0 / samples);
-}
-
 }  // namespace
 
 void ExponentialWeighting::reset(int code) {
-    m_rise = riseOf(-static_cast<double>(code));  // the code is the negative time constant
+    const double samples = -static_cast<double>(code);  // the code is the negative time constant
+    m_keep = std::exp(-1.0 / samples);
+    m_gain = -std::expm1(-1.0 / samples);
     m_decay = code == kPeakWeightingIecImpulse ? std::exp(-1.0 / (kImpulseDecaySeconds * kSampleRate)) : 0.0;
     m_mean = m_held = m_passMax = 0.0;
 }

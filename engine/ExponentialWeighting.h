@@ -7,8 +7,8 @@
 // follows the squares with 35 ms and holds the result in a peak detector that falls with 1.5 s
 // (2.9 dB/s) while the averaged square stays below the held value. Per sample, with T = 1/48 kHz:
 //
-//   mean += (1 - e^(-T/tau)) * (square - mean)
-//   held  = max(mean, held * e^(-T/1.5 s))      (I; F and S have no detector: held = mean)
+//   mean = e^(-T/tau) * mean + (1 - e^(-T/tau)) * square
+//   held = max(mean, held * e^(-T/1.5 s))      (I; F and S have no detector: held = mean)
 //
 // The values are mean squares relative to full scale: a value v reads 10*log10(v) plus the
 // slot's offset, like a moving window's sum divided by its length.
@@ -38,7 +38,8 @@ public:
     static std::int32_t runLimit() { return std::numeric_limits<std::int32_t>::max(); }
 
     struct Run {
-        double rise;   // 1 - e^(-T/tau)
+        double keep;   // e^(-T/tau)
+        double gain;   // 1 - e^(-T/tau)
         double decay;  // the held value's factor per sample; 0 without a detector
         double mean;   // the averaged square
         double held;   // the weighted value
@@ -46,16 +47,17 @@ public:
 
         // `j`, the sample's index within the run, is not needed here.
         void push(std::int32_t /*j*/, double square) {
-            mean += rise * (square - mean);
+            mean = keep * mean + gain * square;
             held = std::max(mean, held * decay);
             max = std::max(max, held);
         }
     };
-    Run beginRun() const { return {m_rise, m_decay, m_mean, m_held, m_passMax}; }
+    Run beginRun() const { return {m_keep, m_gain, m_decay, m_mean, m_held, m_passMax}; }
     void endRun(const Run& run, std::int32_t length);
 
 private:
-    double m_rise = 0.0;
+    double m_keep = 0.0;
+    double m_gain = 0.0;
     double m_decay = 0.0;
     double m_mean = 0.0;
     double m_held = 0.0;
