@@ -1,6 +1,7 @@
 // Offline measurement speed of the level calculator: one hour of 48 kHz mono through
 // StoreFrames and RunPass with the DIN 15905-5 slots (LAeq over fixed 1800 s blocks, LAeq over
-// 10 s as short Leq, LCpeak over 2 samples). Goal: under 0.9 s per hour of audio.
+// 10 s as short Leq, LCpeak over 2 samples). Goal: under 0.9 s per hour of audio, also with the
+// exponential F weighting in the peak slot (LCFmax) in place of the 2-sample window.
 // Also the per-sample energy in its fast form against the direct formula.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include "engine/SampleRings.h"
 #include "engine/WertCreate.h"
 #include "engine/WerteVars.h"
+#include "records/DzmRecords.h"
 
 namespace {
 
@@ -34,7 +36,8 @@ std::vector<float> testSignal() {
     return signal;
 }
 
-void BM_MeasureOneHourDin(benchmark::State& state) {
+// One hour with the peak slot's time weighting `peakCode`.
+void measureOneHour(benchmark::State& state, int peakCode) {
     const std::vector<float> signal = testSignal();
     constexpr std::int32_t kPass = 1200;  // 25 ms, as the live thread takes them
     constexpr std::int64_t kPasses = 3600LL * kSampleRate / kPass;
@@ -46,6 +49,7 @@ void BM_MeasureOneHourDin(benchmark::State& state) {
         TWertCreate wert(werte, clock);
         EngineSettingsValues settings;  // DIN 15905-5 slots
         settings.korr = {120.0, 120.0, 120.0};
+        settings.peakSamples = peakCode;
         CommandQueue queue;
         TCalcer calcer(clock, rings, werte, &wert, &settings, &queue);
         calcer.ResetCalculation(0);
@@ -69,7 +73,16 @@ void BM_MeasureOneHourDin(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kPasses * kPass);
 }
+
+void BM_MeasureOneHourDin(benchmark::State& state) {
+    measureOneHour(state, kPeakWeightingPeak);
+}
 BENCHMARK(BM_MeasureOneHourDin)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_MeasureOneHourIecFast(benchmark::State& state) {
+    measureOneHour(state, kPeakWeightingIecFast);
+}
+BENCHMARK(BM_MeasureOneHourIecFast)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // Live load: one 25 ms pass of two microphones (1200 samples each). The calculator thread runs
 // 40 such passes a second, so its share of one core is 40 times the time per pass.

@@ -233,7 +233,7 @@ void TDaten::CheckValues() {
         if (outside(d.GRANGE & 0xFF, 60, 100)) {
             d.GRANGE = (d.GRANGE & ~0xFF) | 100;
         }
-        if (outside(d.PEAKWERTE, 2, 48000)) {
+        if (outside(d.PEAKWERTE, 2, 48000) && !IsExponentialWeighting(d.PEAKWERTE)) {
             d.PEAKWERTE = kPeakWeightingImpulse;
         }
         if (std::llabs(static_cast<long long>(d.DAUERLEQ)) < 60 && d.DAUERLEQ != kLeqWholeMeasurement) {

@@ -7,6 +7,7 @@
 #include "common/DecimalSeparator.h"
 #include "engine/LevelEnergy.h"
 #include "engine/TimeGrid.h"
+#include "records/DzmRecords.h"
 
 namespace dezimo {
 
@@ -27,19 +28,24 @@ struct TCalcer::Setup {
 
     // Slot 0 is on: a window, fixed blocks or the whole measurement.
     bool calculating() const { return leqSamples != 0; }
-    // Slot 0 is on and every window fits its history.
+    // Slot 0 is on, slot 2 has a time weighting, and every window fits its history.
     bool valid() const {
         const std::int32_t longest = kLeqHistoryBlocks - 1;
-        return peakSamples > 0 && peakSamples <= kPeakHistory && calculating() && leqSamples >= -longest &&
-               leqKSamples > 0 && leqKSamples <= longest;
+        const bool peakUsable = exponentialPeak() || (peakSamples > 0 && peakSamples <= kPeakHistory);
+        return peakUsable && calculating() && leqSamples >= -longest && leqKSamples > 0 &&
+               leqKSamples <= longest;
     }
+    bool exponentialPeak() const { return IsExponentialWeighting(peakSamples); }
+    // The squared samples in one slot-2 value: the window length, or 1 for the mean square of an
+    // exponential time weighting.
+    std::int32_t peakSumLength() const { return exponentialPeak() ? 1 : peakSamples; }
 
     bool useSecond;
     bool doTwo;
     std::array<int, 3> filters;
     double offsetLeq;
     double offsetLeqK;
-    std::int32_t peakSamples;
+    std::int32_t peakSamples;  // the time weighting code: a window length, or kPeakWeightingIec...
     std::int32_t leqSamples;
     std::int32_t leqKSamples;
     int durationMin;
@@ -232,6 +238,7 @@ void TCalcer::DoReset(std::int64_t utcMs) {
     useSecond = setup.useSecond;
     doTwo = setup.doTwo;
     IsLeqFull = setup.leqSamples == kLeqWholeMeasurement;
+    m_exponentialPeak = setup.exponentialPeak();
     m_signals.configure(setup.filters, doTwo, levelEnergyScale(setup.offsetLeq) / kLeqBlockSamples,
                         levelEnergyScale(setup.offsetLeqK) / kLeqBlockSamples);
     if (validSetup) {
@@ -250,8 +257,13 @@ void TCalcer::DoReset(std::int64_t utcMs) {
 
 // The levels start from silence; samples stored before the reset are skipped.
 void TCalcer::startLevels(const Setup& setup) {
-    m_peak1.reset(setup.peakSamples);
-    m_peak2.reset(setup.peakSamples);
+    if (m_exponentialPeak) {
+        m_weighted1.reset(setup.peakSamples);
+        m_weighted2.reset(setup.peakSamples);
+    } else {
+        m_peak1.reset(setup.peakSamples);
+        m_peak2.reset(setup.peakSamples);
+    }
     m_peakHold.reset(setup.peakSamples);
     m_rmsMeasured.reset();
     m_rmsSecond.reset();
@@ -260,7 +272,7 @@ void TCalcer::startLevels(const Setup& setup) {
     m_leq.reset(setup.leqSamples);
     m_shortLeq.reset(setup.leqKSamples, doTwo);
     m_measurement.reset();
-    m_states.configure(*m_settings, setup.peakSamples);
+    m_states.configure(*m_settings, setup.peakSumLength());
     m_states.forget();
     m_reader.skipStored(m_rings);
 }
@@ -285,7 +297,7 @@ void TCalcer::publishReset(const Setup& setup, std::int64_t utcMs) {
     WerteVars& w = m_werte;
     w.OffsetLeq = setup.offsetLeq;
     w.OffsetLeqK = setup.offsetLeqK;
-    w.PeakSamples = setup.peakSamples;
+    w.PeakSamples = setup.peakSumLength();
     w.PeakHold1 = w.PeakHold2 = 0.0;
     w.BlockPeakTime = -1.0;
     w.RmsSlow1 = w.RmsFast1 = w.RmsSlow2 = 0.0;
@@ -302,7 +314,7 @@ void TCalcer::publishReset(const Setup& setup, std::int64_t utcMs) {
         w.LeqKMean = w.LeqK2Mean = 0.0;
         w.Leq120Mean = 0.0;
         w.LeqFullMean = 0.0;
-        if (setup.peakSamples >= 1) {
+        if (setup.peakSumLength() >= 1) {
             w.OffsetPeak = setup.offsetPeak;
         }
         w.SaveShared.clipCount = 0;
@@ -324,6 +336,8 @@ void TCalcer::DoPass(std::int64_t utcMs) {
     }
     m_peak1.startPass();
     m_peak2.startPass();
+    m_weighted1.startPass();
+    m_weighted2.startPass();
     m_blockCompletedInPass = false;
     if (n > 0) {
         copyToRawRing(m_reader.pos(), n);
@@ -374,24 +388,32 @@ void TCalcer::processChunk(std::int32_t readPos, std::int32_t count) {
     if (m_korr.collecting()) {
         m_korr.collect(chunk.channel1, chunk.channel2, count, doTwo);
     }
-    if (doTwo) {
-        processSamples<true>(chunk, count);
+    if (m_exponentialPeak) {
+        if (doTwo) {
+            processSamples<true>(chunk, count, m_weighted1, m_weighted2);
+        } else {
+            processSamples<false>(chunk, count, m_weighted1, m_weighted2);
+        }
+    } else if (doTwo) {
+        processSamples<true>(chunk, count, m_peak1, m_peak2);
     } else {
-        processSamples<false>(chunk, count);
+        processSamples<false>(chunk, count, m_peak1, m_peak2);
     }
 }
 
 // The per-sample step: every moving sum in one loop. The loop runs in stretches that end where a
 // history wraps or a 125 ms block completes, so the inner loop has no index checks; each sum
-// keeps its per-sample order of additions.
-template <bool kTwo>
-void TCalcer::processSamples(const SlotSignals::Chunk& chunk, std::int32_t count) {
+// keeps its per-sample order of additions. `Slot2` is the slot-2 component of both channels,
+// PeakWindow or ExponentialWeighting.
+template <bool kTwo, typename Slot2>
+void TCalcer::processSamples(const SlotSignals::Chunk& chunk, std::int32_t count, Slot2& slot2First,
+                             Slot2& slot2Second) {
     std::int32_t i = 0;
     while (i < count) {
-        std::int32_t len = std::min({count - i, m_blockSums.runLimit(), m_peak1.runLimit(),
+        std::int32_t len = std::min({count - i, m_blockSums.runLimit(), slot2First.runLimit(),
                                      m_rmsMeasured.runLimit(), m_rmsPeakSource.runLimit()});
         if constexpr (kTwo) {
-            len = std::min({len, m_peak2.runLimit(), m_rmsSecond.runLimit()});
+            len = std::min({len, slot2Second.runLimit(), m_rmsSecond.runLimit()});
         }
         const double* s0 = chunk.source0 + i;
         const double* s2 = chunk.source2 + i;
@@ -400,8 +422,8 @@ void TCalcer::processSamples(const SlotSignals::Chunk& chunk, std::int32_t count
         const double* e0 = chunk.energy0 + i;
         const double* eK = chunk.energyK + i;
         const double* e2 = chunk.energy2 + i;
-        PeakWindow::Run peak1 = m_peak1.beginRun();
-        PeakWindow::Run peak2 = m_peak2.beginRun();
+        typename Slot2::Run peak1 = slot2First.beginRun();
+        typename Slot2::Run peak2 = slot2Second.beginRun();
         MovingRms::Run rmsPeakSource = m_rmsPeakSource.beginRun();
         MovingRms::Run rmsMeasured = m_rmsMeasured.beginRun();
         MovingRms::Run rmsSecond = m_rmsSecond.beginRun();
@@ -419,11 +441,11 @@ void TCalcer::processSamples(const SlotSignals::Chunk& chunk, std::int32_t count
                 block.leq2 += e2[j];
             }
         }
-        m_peak1.endRun(peak1, len);
+        slot2First.endRun(peak1, len);
         m_rmsPeakSource.endRun(rmsPeakSource, len);
         m_rmsMeasured.endRun(rmsMeasured, len);
         if constexpr (kTwo) {
-            m_peak2.endRun(peak2, len);
+            slot2Second.endRun(peak2, len);
             m_rmsSecond.endRun(rmsSecond, len);
         }
         if (m_blockSums.endRun(block, len)) {
@@ -493,8 +515,8 @@ void TCalcer::publishLevels(WerteVars& w) {
     }
     w.MaxRmsSlowP = std::max(w.MaxRmsSlowP, w.RmsSlowP);
 
-    w.PeakHold1 = m_peakHold.update(w.PeakHold1, m_peak1.passMax());
-    w.PeakHold2 = std::max(w.PeakHold2, m_peak2.passMax());
+    w.PeakHold1 = m_peakHold.update(w.PeakHold1, passPeak1());
+    w.PeakHold2 = std::max(w.PeakHold2, passPeak2());
 
     w.LeqKMean = m_shortLeq.mean1();
     w.LeqK2Mean = m_shortLeq.mean2();
@@ -538,7 +560,7 @@ void TCalcer::trackBlock(WerteVars& w, TDateTime local, PendingPosts& posts) {
         posts.add(EngineNotification::LeqOverLimitInBlock, static_cast<int>(ThresholdState::OverLimit));
     }
     m_blockRecord.trackLeqK(w.LeqKMean, local);
-    const double peak = m_peak1.passMax();
+    const double peak = passPeak1();
     if (m_blockRecord.trackPeak(peak, local)) {
         w.BlockPeakSum = peak;
         w.BlockPeakTime = local;
@@ -567,7 +589,7 @@ bool TCalcer::closeFixedBlock(WerteVars& w, const PassTime& time, bool stopping)
 
 // Emits the value record when its interval has ended or the measurement stops; true when it did.
 bool TCalcer::emitValueRecord(WerteVars& w, std::int64_t correctedMs, bool stopping, PendingPosts& posts) {
-    m_values.track(w.LeqMean, w.LeqKMean, m_peak1.passMax());
+    m_values.track(w.LeqMean, w.LeqKMean, passPeak1());
     if (!(m_values.due(correctedMs) || stopping)) {
         return false;
     }

@@ -35,6 +35,10 @@
 // their length counted from the full hour; other fixed blocks (shorter than a minute, or not a
 // whole number of minutes) end on multiples of their length counted from the full minute.
 //
+// Slot 2 runs either on a moving window of squared samples (peak, impulse, fast, slow) or on an
+// exponential time weighting after IEC 61672-1 (F, S, I); the largest value within each pass
+// feeds the held peak, the maxima, the value records and the peak state either way.
+//
 // Structure: each quantity is a component of its own (peak window, moving RMS, 125 ms block
 // sums, the Leq windows, block clock and record, value records, correction sums, threshold
 // states); `TCalcer` feeds them the weighted samples of each pass and publishes their results.
@@ -55,6 +59,7 @@
 #include "engine/CorrectionSums.h"
 #include "engine/EngineNotifications.h"
 #include "engine/EngineSettings.h"
+#include "engine/ExponentialWeighting.h"
 #include "engine/LeqBlockSums.h"
 #include "engine/MeasurementLeq.h"
 #include "engine/MovingRms.h"
@@ -145,8 +150,12 @@ private:
     void DoPass(std::int64_t utcMs);
     void copyToRawRing(std::int32_t readPos, std::int32_t count);
     void processChunk(std::int32_t readPos, std::int32_t count);
-    template <bool kTwo>
-    void processSamples(const SlotSignals::Chunk& chunk, std::int32_t count);
+    template <bool kTwo, typename Slot2>
+    void processSamples(const SlotSignals::Chunk& chunk, std::int32_t count, Slot2& slot2First,
+                        Slot2& slot2Second);
+    // The largest slot-2 value of the pass on channel 1 and 2.
+    double passPeak1() const { return m_exponentialPeak ? m_weighted1.passMax() : m_peak1.passMax(); }
+    double passPeak2() const { return m_exponentialPeak ? m_weighted2.passMax() : m_peak2.passMax(); }
     void completeBlock();
     void endOfPass(std::int64_t utcMs);
     // The parts of endOfPass, under csWerte.
@@ -185,9 +194,13 @@ private:
     bool IsLeqFull = false;     // slot 0 is the whole measurement
     bool isLeqBlock = false;    // slot 0 runs in fixed clock-aligned blocks
     std::int64_t stopZeit = 0;  // end of a timed measurement, ms UTC plus network offset; 0 = none
+    // Slot 2 runs on an exponential time weighting (m_weighted1/2) instead of m_peak1/2.
+    bool m_exponentialPeak = false;
 
     // The components (calculator thread; those published under csWerte are changed under it).
     SlotSignals m_signals;
+    // The slot-2 source of channels 1 and 2 with an exponential time weighting.
+    ExponentialWeighting m_weighted1, m_weighted2;
     PeakWindow m_peak1, m_peak2;   // slot-2 source of channels 1 and 2
     PeakHold m_peakHold;           // channel 1's held peak
     MovingRms m_rmsMeasured;       // slot-0 source of channel 1

@@ -35,7 +35,9 @@ public:
     virtual int GetLeqSamples() const = 0;
     // Slot-1 (short Leq) sliding window in 125 ms blocks (seconds * 8).
     virtual int GetSamplesLeqKurz() const = 0;
-    // Slot-2 moving-window length in samples: 2 peak, 1680 impulse, 6000 fast, 48000 slow.
+    // Slot-2 time weighting code: a moving-window length in samples (2 peak, 1680 impulse, 6000
+    // fast, 48000 slow) or an exponential time weighting (kPeakWeightingIecImpulse, -Fast, -Slow:
+    // -1680, -6000, -48000).
     virtual int GetPeakSamples() const = 0;
     // Measure channel 2 as the only channel.
     virtual bool UseSecondIn() const = 0;

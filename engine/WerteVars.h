@@ -3,7 +3,8 @@
 // every reader obtains through `TWertCreate`. Levels stay in the energy or sum domain here:
 // equivalent levels as mean energies (level = ExchangeFactor * log10(mean energy) dB, the level
 // offset already included), peak-type levels as sums of squared full-scale-relative samples
-// over `PeakSamples` samples, RMS values linear relative to full scale.
+// over `PeakSamples` samples (mean squares, `PeakSamples` 1, for an exponential time weighting),
+// RMS values linear relative to full scale.
 //
 // Thread affinity: the calculator writes every field under `csWerte`; readers take `csWerte`
 // too. `csWerte` is never held while another engine lock is taken. `RawRing` has its own lock
@@ -60,7 +61,7 @@ struct WerteVars {
     std::int32_t LeqBlocksDone = 0;
     std::int32_t LeqBlocks = 0;  // abs(slot-0 time setting in blocks)
 
-    std::int32_t PeakSamples = 0;  // slot-2 window length in samples
+    std::int32_t PeakSamples = 0;  // squares in a slot-2 sum: window length, 1 when exponential
 
     // Level offsets in dB latched at the last calculation reset.
     double OffsetLeq = 0.0;

@@ -36,6 +36,17 @@ inline constexpr int kPeakWeightingPeak = 2;
 inline constexpr int kPeakWeightingImpulse = 1680;
 inline constexpr int kPeakWeightingFast = 6000;
 inline constexpr int kPeakWeightingSlow = 48000;
+// The exponential time weightings of IEC 61672-1: the negative of their time constants in
+// samples at 48 kHz, so that they stay apart from the moving windows above. I rises with 35 ms
+// and falls with 1.5 s.
+inline constexpr int kPeakWeightingIecImpulse = -1680;
+inline constexpr int kPeakWeightingIecFast = -6000;
+inline constexpr int kPeakWeightingIecSlow = -48000;
+
+// One of the three exponential time weightings.
+constexpr bool IsExponentialWeighting(int code) {
+    return code == kPeakWeightingIecImpulse || code == kPeakWeightingIecFast || code == kPeakWeightingIecSlow;
+}
 
 // `DAUERLEQ` of an Leq averaged over the whole measurement.
 inline constexpr int kLeqWholeMeasurement = -2;

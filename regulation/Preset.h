@@ -18,6 +18,7 @@ struct TPresetMessung {
     int Filter = 1;      // 1 A, 2 C, 4 Z; any other value is shown as unweighted
     int Dauer = 1800;    // LEQ: >0 fixed grid of n s, <=0 moving window of -n s, -2 whole measurement;
                          // LEQ_K: seconds (sign ignored); PEAK: time weighting code 2, 1680, 6000, 48000
+                         // (moving windows), -6000, -48000, -1680 (IEC 61672-1 F, S, I)
     double Gelb = 95.0;  // warning level, dB
     double Rot = 99.0;   // limit, dB
     int Status = 2;      // 0 off, 1 for information only, 2 limit monitored
@@ -41,6 +42,10 @@ inline constexpr int kTimeWeightingPeak = 2;
 inline constexpr int kTimeWeightingImpulse = 1680;
 inline constexpr int kTimeWeightingFast = 6000;
 inline constexpr int kTimeWeightingSlow = 48000;
+// The exponential time weightings of IEC 61672-1 (negative time constants in samples).
+inline constexpr int kTimeWeightingIecFast = kPeakWeightingIecFast;
+inline constexpr int kTimeWeightingIecSlow = kPeakWeightingIecSlow;
+inline constexpr int kTimeWeightingIecImpulse = kPeakWeightingIecImpulse;
 
 struct TDZPreset {
     std::array<TPresetMessung, 3> messungen{};  // LEQ, LEQ_K, PEAK

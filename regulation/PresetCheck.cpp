@@ -14,8 +14,9 @@ namespace {
 constexpr int kLeqDurations[] = {
     -7200, -3600, -1800, -900, -600, -300, -60, 60, 300, 600, 900, 1800, 3600, 7200, kDauerWholeMeasurement};
 constexpr int kLeqKDurations[] = {2, 5, 10, 20, 30, 60, 120, 300, 600, 900, 1200, 1800};
-constexpr int kTimeWeightings[] = {kTimeWeightingPeak, kTimeWeightingImpulse, kTimeWeightingFast,
-                                   kTimeWeightingSlow};
+constexpr int kTimeWeightings[] = {kTimeWeightingPeak,      kTimeWeightingImpulse, kTimeWeightingFast,
+                                   kTimeWeightingSlow,      kTimeWeightingIecFast, kTimeWeightingIecSlow,
+                                   kTimeWeightingIecImpulse};
 constexpr int kFilters[] = {kFilterA, kFilterC, kFilterZ};
 
 constexpr double kLowestLevelDb = 30.0;

@@ -7,7 +7,7 @@
 //   LEQ slot     Dauer -7200, -3600, -1800, -900, -600, -300, -60 (moving window), 60, 300, 600,
 //                900, 1800, 3600, 7200 (fixed grid) or -2 (the whole measurement)
 //   LEQ_K slot   Dauer 2, 5, 10, 20, 30, 60, 120, 300, 600, 900, 1200 or 1800 s
-//   PEAK slot    Dauer (time weighting code) 2, 1680, 6000 or 48000
+//   PEAK slot    Dauer (time weighting code) 2, 1680, 6000, 48000, -6000, -48000 or -1680
 //   every slot   Filter 1, 2 or 4; Gelb and Rot from 30 to 170 dB; Status 0, 1 or 2; ART 1 for
 //                the two equivalent levels and 2 for the PEAK slot
 //   the preset   naKoS 0, 1 or 2; leqColorMode 1, 2 or 3; lastModDate a number of days of

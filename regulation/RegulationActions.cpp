@@ -80,8 +80,9 @@ Result<EngineSlotSettings> engineSlotSettings(const TDZPreset& p) {
     s.leqKDauer = std::abs(leqKDauer);
     const int tw = s.peakTimeWeighting;
     if (tw != kTimeWeightingPeak && tw != kTimeWeightingImpulse && tw != kTimeWeightingFast &&
-        tw != kTimeWeightingSlow) {
-        return Error{"the time weighting code " + std::to_string(tw) + " is none of 2, 1680, 6000, 48000"};
+        tw != kTimeWeightingSlow && !IsExponentialWeighting(tw)) {
+        return Error{"the time weighting code " + std::to_string(tw) +
+                     " is none of 2, 1680, 6000, 48000, -6000, -48000, -1680"};
     }
     return s;
 }

@@ -29,7 +29,7 @@ struct EngineSlotSettings {
     std::array<int, 3> filters{};  // weighting per slot (1 A, 2 C, 4 Z)
     int leqDauer = 0;              // s: > 0 fixed grid, < 0 moving window of -n s, -2 whole measurement
     int leqKDauer = 0;             // s
-    int peakTimeWeighting = 0;     // 2 peak, 1680 impulse, 6000 fast, 48000 slow
+    int peakTimeWeighting = 0;     // 2 peak, 1680 impulse, 6000 fast, 48000 slow, -6000 F, -48000 S, -1680 I
     std::array<int, 3> status{};   // 0 off, 1 information, 2 monitored
 };
 Result<EngineSlotSettings> engineSlotSettings(const TDZPreset& preset);

@@ -17,6 +17,9 @@ constexpr int kWeightingPeak = 2;
 constexpr int kWeightingImpulse = 1680;
 constexpr int kWeightingFast = 6000;
 constexpr int kWeightingSlow = 48000;
+constexpr int kWeightingIecImpulse = -1680;
+constexpr int kWeightingIecFast = -6000;
+constexpr int kWeightingIecSlow = -48000;
 
 const char* levelPrefix(int filter) {
     switch (filter) {
@@ -68,6 +71,12 @@ std::string GetLevelName(int filter, int timeWeighting) {
             return name + "fast";
         case kWeightingSlow:
             return name + "slow";
+        case kWeightingIecFast:
+            return name + GetText(kTextLevelSuffixIecFast);
+        case kWeightingIecSlow:
+            return name + GetText(kTextLevelSuffixIecSlow);
+        case kWeightingIecImpulse:
+            return name + GetText(kTextLevelSuffixIecImpulse);
         default:
             return name;
     }

@@ -3,7 +3,8 @@
 //
 // Filter ids: 1 = A weighting, 2 = C weighting, any other value = no weighting (Z).
 // Time-weighting codes are the weighting time constants in samples at 48 kHz:
-// 2 = peak, 1680 = impulse (35 ms), 6000 = fast (125 ms), 48000 = slow (1 s).
+// 2 = peak, 1680 = impulse (35 ms), 6000 = fast (125 ms), 48000 = slow (1 s) are moving windows;
+// their negatives -1680, -6000, -48000 the exponential time weightings I, F and S of IEC 61672-1.
 // All functions may be called from any thread.
 
 #include <string>
@@ -31,7 +32,8 @@ std::string GetDbUnit(int filter);
 std::string GetFilterLetter(int filter);
 
 // "LA", "LC" or "L" followed by "peak", "impuls"/"impulse" (German/English by the current
-// language), "fast" or "slow"; any other time-weighting code gives the prefix alone.
+// language), "fast" or "slow", or for the exponential weightings "Fmax", "Smax", "Imax" (the
+// peak slot holds their maxima: "LAFmax"); any other time-weighting code gives the prefix alone.
 std::string GetLevelName(int filter, int timeWeighting);
 
 // Label of an equivalent level with its averaging duration in seconds: "LAeq30min", "LCeq15s";

@@ -9,6 +9,7 @@
 
 #include "common/DateTime.h"
 #include "engine/EngineSettings.h"
+#include "records/DzmRecords.h"
 
 namespace dezimo::measure {
 namespace {
@@ -66,20 +67,28 @@ Result<int> parseLeqTime(const std::string& text, const std::string& option) {
     return Error{option + ": '" + text + "' is not fixed:SECONDS, sliding:SECONDS or whole"};
 }
 
+// A time weighting of the peak slot by its name or its code.
 Result<int> parsePeakWindow(const std::string& text, const std::string& option) {
-    if (text == "peak" || text == "2") {
-        return 2;
+    struct Choice {
+        const char* name;
+        int code;
+    };
+    static constexpr Choice kChoices[] = {
+        {"peak", kPeakWeightingPeak},
+        {"impulse", kPeakWeightingImpulse},
+        {"fast", kPeakWeightingFast},
+        {"slow", kPeakWeightingSlow},
+        {"iec-fast", kPeakWeightingIecFast},
+        {"iec-slow", kPeakWeightingIecSlow},
+        {"iec-impulse", kPeakWeightingIecImpulse},
+    };
+    for (const Choice& c : kChoices) {
+        if (text == c.name || text == std::to_string(c.code)) {
+            return c.code;
+        }
     }
-    if (text == "impulse" || text == "1680") {
-        return 1680;
-    }
-    if (text == "fast" || text == "6000") {
-        return 6000;
-    }
-    if (text == "slow" || text == "48000") {
-        return 48000;
-    }
-    return Error{option + ": '" + text + "' is not peak, impulse, fast or slow"};
+    return Error{option + ": '" + text +
+                 "' is not peak, impulse, fast or slow, nor iec-fast, iec-slow or iec-impulse"};
 }
 
 // "jack...", "pulse..." or "alsa...", each parsed by its back-end.
@@ -379,7 +388,10 @@ Quantities (defaults: DIN 15905-5):
   --short-weighting A|C|Z    weighting of the short Leq (default A)
   --short-seconds N          window of the short Leq in seconds (default 10)
   --peak-weighting A|C|Z     weighting of the peak level (default C)
-  --peak-window W            peak | impulse | fast | slow (default peak)
+  --peak-window W            peak | impulse | fast | slow (moving windows of 42 us, 35 ms,
+                             125 ms, 1 s) or iec-fast | iec-slow | iec-impulse (the exponential
+                             time weightings F, S, I of IEC 61672-1, shown as their maxima
+                             LAFmax, LASmax, LAImax); default peak
   --offset DB                level offset: the calibration value in dB, 40 to 200 (without it
                              the levels are relative to full scale)
 

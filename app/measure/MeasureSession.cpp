@@ -18,6 +18,7 @@
 #include "engine/VuThread.h"
 #include "engine/WertCreate.h"
 #include "engine/WerteVars.h"
+#include "records/DzmRecords.h"
 
 namespace dezimo::measure {
 namespace {
@@ -29,6 +30,26 @@ constexpr int kStopWaitMs = 2500;
 
 std::string weightingPrefix(int filter) {
     return filter == 1 ? "LA" : filter == 2 ? "LC" : "L";
+}
+
+// The peak slot's quantity after its weighting prefix: "peak" for LCpeak, "Fmax" for LAFmax.
+std::string timeWeightingSuffix(int code) {
+    switch (code) {
+        case kPeakWeightingPeak:
+            return "peak";
+        case kPeakWeightingImpulse:
+            return "impulse";
+        case kPeakWeightingFast:
+            return "fast";
+        case kPeakWeightingIecFast:
+            return "Fmax";
+        case kPeakWeightingIecSlow:
+            return "Smax";
+        case kPeakWeightingIecImpulse:
+            return "Imax";
+        default:
+            return "slow";
+    }
 }
 
 std::string formatSeconds(int seconds) {
@@ -85,11 +106,7 @@ QuantityNames quantityNames(const EngineSettings& settings) {
     }
     names.shortLeq =
         weightingPrefix(settings.GetFilter(1)) + "eq," + formatSeconds(settings.GetSamplesLeqKurz() / 8);
-    const int window = settings.GetPeakSamples();
-    names.peak = weightingPrefix(settings.GetFilter(2)) + (window == 2      ? "peak"
-                                                           : window == 1680 ? "impulse"
-                                                           : window == 6000 ? "fast"
-                                                                            : "slow");
+    names.peak = weightingPrefix(settings.GetFilter(2)) + timeWeightingSuffix(settings.GetPeakSamples());
     return names;
 }
 

@@ -103,6 +103,34 @@ TEST(CliMeasure, FullScaleGeneratedSineReadsOffsetMinus3Point006AndPeakJustBelow
     EXPECT_NEAR(std::stod(rows[2][kPeak]), 99.972, 0.015);
 }
 
+// A 200 ms 4 kHz burst against the steady sine, in the peak column: the moving 125 ms window
+// reads it at the steady level, the exponential weightings of IEC 61672-1 at their reference
+// responses, 1.0 dB (F) and 7.4 dB (S) below it.
+TEST(CliMeasure, PeakWindowsReadA200MsToneBurstAfterTheirTimeWeighting) {
+    ScratchDir dir;
+    const auto secondRecordPeak = [&dir](const std::string& signal, const std::string& window) {
+        const CliRun run =
+            runCli(dir, {"--generate", signal, "--seconds", "20", "--offset", "100", "--peak-weighting", "Z",
+                         "--peak-window", window, "--start", "2025-06-01 12:00:00"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const auto rows = csvRows(run.out);
+        return rows.size() >= 3 ? std::stod(rows[2][kPeak]) : 0.0;
+    };
+    const struct {
+        const char* window;
+        double belowSteadyDb;
+    } cases[] = {{"fast", 0.0}, {"iec-fast", 1.0}, {"iec-slow", 7.4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        // -20 dBFS with offset 100: the steady sine reads 100 - 20 - 3.01 dB.
+        const double steady = secondRecordPeak("sine:4000:-20", c.window);
+        EXPECT_NEAR(steady, 76.99, 0.02);
+        // One burst every 10 s, at the start of the second record's interval.
+        const double burst = secondRecordPeak("burst:4000:-20:200:9800", c.window);
+        EXPECT_NEAR(steady - burst, c.belowSteadyDb, 0.1);
+    }
+}
+
 TEST(CliMeasure, ClockAlignedBlocksAreReproducibleAndGoToTheCsvFile) {
     ScratchDir dir;
     ASSERT_TRUE(

@@ -51,6 +51,12 @@ TEST(MeasureOptions, EachOptionReachesItsSetting) {
          [](auto& m) { EXPECT_EQ(m.engine.peakSamples, 1680); }},
         {words({"--peak-window", "fast", "f.wav"}), [](auto& m) { EXPECT_EQ(m.engine.peakSamples, 6000); }},
         {words({"--peak-window", "slow", "f.wav"}), [](auto& m) { EXPECT_EQ(m.engine.peakSamples, 48000); }},
+        {words({"--peak-window", "iec-fast", "f.wav"}),
+         [](auto& m) { EXPECT_EQ(m.engine.peakSamples, -6000); }},
+        {words({"--peak-window", "iec-slow", "f.wav"}),
+         [](auto& m) { EXPECT_EQ(m.engine.peakSamples, -48000); }},
+        {words({"--peak-window", "iec-impulse", "f.wav"}),
+         [](auto& m) { EXPECT_EQ(m.engine.peakSamples, -1680); }},
         {words({"--device", "jack:system:capture_1,system:capture_2", "--channels", "2"}),
          [](auto& m) {
              ASSERT_TRUE(m.device.has_value());

@@ -86,6 +86,18 @@ TEST_F(DzmFileTest, PlainRoundTripKeepsEverything) {
     EXPECT_TRUE(dialogs.passwordPrompts().empty());
 }
 
+// The codes of the exponential time weightings pass the checks of a load unchanged.
+TEST_F(DzmFileTest, ExponentialTimeWeightingsReadBack) {
+    fill(saved);
+    for (const int code : {kPeakWeightingIecFast, kPeakWeightingIecSlow, kPeakWeightingIecImpulse}) {
+        SCOPED_TRACE(code);
+        saved.SetPeakWerte(code);
+        ASSERT_TRUE(SaveToFile(saved, path("iec.dzm"), "").ok());
+        ASSERT_EQ(LoadFromFile(loaded, path("iec.dzm"), LoadMode::Full, dialogs), LoadResult::Succeeded);
+        EXPECT_EQ(loaded.GetPeakWerte(), code);
+    }
+}
+
 TEST_F(DzmFileTest, EncryptedRoundTrip) {
     fill(saved);
     ASSERT_TRUE(SaveToFile(saved, path("geheim.dzm"), "Pa\xC3\x9Fwort").ok());
@@ -281,7 +293,8 @@ TEST_F(DzmFileTest, FilesThatCannotBeMeasurementsAreRefusedBeforeTheyAreRead) {
 
         const std::uint64_t before = bytesReadByThisProcess();
         std::string why;
-        EXPECT_EQ(LoadFromFile(loaded, file.string(), LoadMode::Header, dialogs, &why), LoadResult::Failed) << c.name;
+        EXPECT_EQ(LoadFromFile(loaded, file.string(), LoadMode::Header, dialogs, &why), LoadResult::Failed)
+            << c.name;
         EXPECT_LT(bytesReadByThisProcess() - before, 64u * 1024u) << c.name;
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
     }

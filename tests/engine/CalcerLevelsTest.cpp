@@ -484,6 +484,7 @@ TEST(CalcerLevelsTest, UnusableSettingsSwitchTheCalculationOff) {
         {"Leq off", 0, 80, 2},
         {"no peak window", 14400, 80, 0},
         {"peak window beyond its history", 14400, 80, kPeakHistory + 1},
+        {"negative code of no exponential weighting", 14400, 80, -2},
         {"no short-Leq window", 14400, 0, 2},
         {"short Leq beyond the block history", 14400, kLeqHistoryBlocks, 2},
         {"sliding window beyond the block history", -kLeqHistoryBlocks, 80, 2},

@@ -120,6 +120,12 @@ TEST_F(HeaderTest, CheckValuesRepairsValuesOutsideTheirRanges) {
          [](const TSaveData13& d) { return d.PEAKWERTE == 1680; }},
         {"PEAKWERTE 2 kept", [](TSaveData13& d) { d.PEAKWERTE = 2; },
          [](const TSaveData13& d) { return d.PEAKWERTE == 2; }},
+        {"PEAKWERTE -6000 (IEC F) kept", [](TSaveData13& d) { d.PEAKWERTE = -6000; },
+         [](const TSaveData13& d) { return d.PEAKWERTE == -6000; }},
+        {"PEAKWERTE -1680 (IEC I) kept", [](TSaveData13& d) { d.PEAKWERTE = -1680; },
+         [](const TSaveData13& d) { return d.PEAKWERTE == -1680; }},
+        {"PEAKWERTE -2", [](TSaveData13& d) { d.PEAKWERTE = -2; },
+         [](const TSaveData13& d) { return d.PEAKWERTE == 1680; }},
         {"DAUERLEQ 30", [](TSaveData13& d) { d.DAUERLEQ = 30; },
          [](const TSaveData13& d) { return d.DAUERLEQ == 1800; }},
         {"DAUERLEQ -59", [](TSaveData13& d) { d.DAUERLEQ = -59; },
@@ -443,6 +449,7 @@ TEST_F(HeaderTest, LevelLabels) {
         {kFilterC, 2, kLangGerman, "LCpeak"},        {kFilterA, 1680, kLangGerman, "LAimpuls"},
         {kFilterA, 1680, kLangEnglish, "LAimpulse"}, {kFilterZ, 6000, kLangGerman, "Lfast"},
         {kFilterA, 48000, kLangGerman, "LAslow"},    {kFilterC, 100, kLangGerman, "LC"},
+        {kFilterA, -6000, kLangGerman, "LAFmax"},    {kFilterA, -48000, kLangEnglish, "LASmax"},
     };
     for (const Case& c : peakCases) {
         SetCurrentLang(c.lang);

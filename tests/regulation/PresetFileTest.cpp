@@ -4,8 +4,8 @@
 #include <time.h>
 
 #include <cstdlib>
-#include <optional>
 #include <limits>
+#include <optional>
 #include <random>
 
 #include "PresetPrinter.h"
@@ -165,6 +165,8 @@ TEST_F(PresetFileTest, ValuesOutsideTheEditorsRangesRefuseTheFile) {
         {"[Messung 2]\nDauer=1800\n", ""},
         {"[Messung 3]\nDauer=100\n", "PEAK slot: the time weighting code 100"},
         {"[Messung 3]\nDauer=48000\n", ""},
+        {"[Messung 3]\nDauer=-6000\n", ""},
+        {"[Messung 3]\nDauer=-2\n", "PEAK slot: the time weighting code -2"},
         {"[Messung 2]\nFilter=3\n", "LEQ_K slot: the weighting 3"},
         {"[Messung 1]\nRot=170\nGelb=30\n", ""},
         {"[Messung 1]\nRot=170.01\n", "LEQ slot: the limit 170.01 dB"},
@@ -239,6 +241,29 @@ TEST_F(PresetFileTest, ExtremeNumbersAreRefusedAndInRangeNumbersReadBackEqual) {
     ASSERT_TRUE(savePresetFile(file, p).ok());
     p.fn = file.string();
     EXPECT_EQ(load(file), p);
+}
+
+// The exponential time weightings of IEC 61672-1 read back from a user preset file, and the
+// shipped Swiss regulations measure LAFmax with F.
+TEST_F(PresetFileTest, ExponentialTimeWeightingsReadBack) {
+    const auto file = path("iec.dup");
+    for (const int code : {kTimeWeightingIecFast, kTimeWeightingIecSlow, kTimeWeightingIecImpulse}) {
+        SCOPED_TRACE(code);
+        TDZPreset p = dinPreset();
+        p.messungen[2] = {2, kFilterA, code, 120.0, 125.0, kStatusMonitored};
+        p.isUser = true;
+        ASSERT_TRUE(savePresetFile(file, p).ok());
+        p.fn = file.string();
+        EXPECT_EQ(load(file), p);
+    }
+    for (const char* name :
+         {"CH_V-NISSG_2019_093.dzl", "CH_V-NISSG_2019_096.dzl", "CH_V-NISSG_2019_100.dzl"}) {
+        SCOPED_TRACE(name);
+        const TPresetMessung peak = load(kPresetFolder / name).messungen[2];
+        EXPECT_EQ(peak.Dauer, kTimeWeightingIecFast);
+        EXPECT_EQ(peak.Filter, kFilterA);
+        EXPECT_EQ(peak.Rot, 125.0);
+    }
 }
 
 TEST_F(PresetFileTest, EightBitAndUtf16TextsAreRead) {

@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "PresetPrinter.h"
-#include "texts/TextTable.h"
 #include "regulation/PresetCipher.h"
 #include "regulation/PresetStorage.h"
 #include "regulation/TDZPresetHandler.h"
@@ -215,6 +214,7 @@ TEST_F(PresetHandlerTest, SlotLabelsFollowDurationAndWeighting) {
         {2, 2, 2, "LCpeak", "LCpeak"},
         {2, 1, 6000, "LAfast", "LAfast"},
         {2, 1, 1680, "LAimpuls", "LAimpulse"},
+        {2, 1, kTimeWeightingIecFast, "LAFmax", "LAFmax"},
     };
     for (const auto& c : cases) {
         TDZPreset p = dinPreset();
@@ -234,6 +234,7 @@ TEST_F(PresetHandlerTest, CurrentAndUserPresetSurviveTheSettingsStore) {
     current.InfoD = "Frankreich";
     current.InfoE = "France";
     current.vor = "Décret 2017-1244";
+    current.messungen[2] = {2, kFilterA, kTimeWeightingIecSlow, 120, 125, kStatusInformation};
     current.naKoS = 2;
     current.offCheck = false;
     current.endDirect = true;

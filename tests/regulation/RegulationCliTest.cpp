@@ -73,7 +73,7 @@ TEST_F(RegulationCliTest, PresetsListsTheBuiltInAndTheShippedRegulations) {
     for (const char* expected :
          {" -3  Germany (DIN15905-5)\n", "LAeq30min (Fixed)", "limit 99 dB(A), warning 95 dB(A), monitored",
           " -2  User preset: \n", "Switzerland V-NISSG 2019 (100 dB(A))  [CH_V-NISSG_2019_100.dzl]",
-          "LAeq60min (Moving)", "LAfast", "limit 125 dB(A)", "France decree 2017-1244", "LCeq900s",
+          "LAeq60min (Moving)", "LAFmax", "limit 125 dB(A)", "France decree 2017-1244", "LCeq900s",
           "limit 118 dB(C)", "Belgium Flanders VLAREM cat. 3 (100 dB(A))",
           "WHO 2022 recommendation (100 dB(A))"}) {
         EXPECT_NE(run.output.find(expected), std::string::npos) << expected;

@@ -51,9 +51,11 @@ TEST(LevelNames, LevelNameByTimeWeighting) {
         const char* english;
     };
     const Case cases[] = {
-        {2, 2, "LCpeak", "LCpeak"},    {1, 1680, "LAimpuls", "LAimpulse"},
-        {1, 6000, "LAfast", "LAfast"}, {4, 48000, "Lslow", "Lslow"},
-        {1, 100, "LA", "LA"},          {2, 0, "LC", "LC"},
+        {2, 2, "LCpeak", "LCpeak"},     {1, 1680, "LAimpuls", "LAimpulse"},
+        {1, 6000, "LAfast", "LAfast"},  {4, 48000, "Lslow", "Lslow"},
+        {1, 100, "LA", "LA"},           {2, 0, "LC", "LC"},
+        {1, -6000, "LAFmax", "LAFmax"}, {1, -48000, "LASmax", "LASmax"},
+        {2, -1680, "LCImax", "LCImax"}, {1, -2, "LA", "LA"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.filter << "/" << c.weighting);
