@@ -82,7 +82,8 @@ Result<int> parsePeakWindow(const std::string& text, const std::string& option) 
     return Error{option + ": '" + text + "' is not peak, impulse, fast or slow"};
 }
 
-// "jack..." or "pulse...", each parsed by its back-end.
+}  // namespace
+
 Result<DeviceChoice> parseDevice(const std::string& text) {
     if (text.rfind(audio::kJackDevicePrefix, 0) == 0) {
         const Result<audio::JackSelection> jack = audio::parseJackDevice(text);
@@ -94,6 +95,8 @@ Result<DeviceChoice> parseDevice(const std::string& text) {
     }
     return Error{"'" + text + "' is not jack[:SOURCE[,REFERENCE]] or pulse[:SOURCE]"};
 }
+
+namespace {
 
 struct OptionRow {
     const char* name;
