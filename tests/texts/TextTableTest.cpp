@@ -86,9 +86,10 @@ TEST(TextTable, GermanTextsQuotedInOneLanguageOnly) {
 }
 
 TEST(TextTable, ErrorTextsForInvalidIdsAndLanguages) {
-    EXPECT_EQ(GetTextLang(1219, kLangEnglish), "Invalid String ID: 1219");
+    const int beyond = kMaxTextId + 1;
+    EXPECT_EQ(GetTextLang(beyond, kLangEnglish), "Invalid String ID: " + std::to_string(beyond));
     EXPECT_EQ(GetTextLang(-1, kLangGerman), "Ung\u00fcltiger Textindex -1");
-    EXPECT_EQ(GetTextLang(1219, kLangGerman), "Ung\u00fcltiger Textindex 1219");
+    EXPECT_EQ(GetTextLang(beyond, kLangGerman), "Ung\u00fcltiger Textindex " + std::to_string(beyond));
     EXPECT_EQ(GetTextLang(-2147483647 - 1, kLangEnglish), "Invalid String ID: -2147483648");
     EXPECT_EQ(GetTextLang(5, 3), "Invalid Language: 3");
     EXPECT_EQ(GetTextLang(5, 0), "Invalid Language: 0");

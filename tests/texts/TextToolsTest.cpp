@@ -137,7 +137,7 @@ TEST(TextCommand, PrintsOneEntryOrRefusesBadUsage) {
         {"text", 2, ""},
         {"text abc", 2, ""},
         {"text 62x", 2, ""},
-        {"text 1219 --lang en", 2, ""},
+        {"text " + std::to_string(dezimo::kMaxTextId + 1) + " --lang en", 2, ""},
         {"text -1 --lang de", 2, ""},
         {"text 62 --lang fr", 2, ""},
         {"text 62 --lang", 2, ""},
