@@ -341,7 +341,8 @@ int runCalibrate(const std::vector<std::string>& args) {
         }
         return !StopRequested();
     };
-    const EngineSettingsValues program;  // LAeq, LAeq,10s, LCpeak: the weightings of DIN 15905-5
+    EngineSettingsValues program;  // LAeq, LAeq,10s, LCpeak: the weightings of DIN 15905-5
+    program.inputAssign = o.setup.microphone == Microphone::Reference ? 3 : 1;  // R on channel 2
     CalibrationFeed driver(run, program, feed);
     Result<FeedEnd> end = FeedEnd::InputEnded;
     std::string device;

@@ -111,7 +111,6 @@ public:
     bool runCalibration(CalibrationPurpose purpose);
     // The table of the calibration log (one at a time, not modal).
     void showCalibrationTable();
-    TCalLog& calibrationLog() { return m_calLog; }
 
     // RunDisplay
     void EventAdded(const std::string& line) override;

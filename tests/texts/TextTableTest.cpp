@@ -102,7 +102,7 @@ TEST(TextTable, CurrentLanguageSelectsTheColumn) {
     const int saved = CurrentLang();
     ASSERT_TRUE(SetCurrentLang(kLangGerman));
     EXPECT_EQ(GetText(62), "Messung wirklich beenden?");
-    EXPECT_EQ(GetText(1219), "Ung\u00fcltiger Textindex 1219");
+    EXPECT_EQ(GetText(kMaxTextId + 1), "Ung\u00fcltiger Textindex " + std::to_string(kMaxTextId + 1));
     ASSERT_TRUE(SetCurrentLang(kLangEnglish));
     EXPECT_EQ(GetText(62), "Sure to stop the Measurement?");
     // Values that name no language are refused and leave the language as it was.
