@@ -21,8 +21,6 @@
 #include <optional>
 #include <string>
 
-#include "common/DateTime.h"
-
 namespace dezimo {
 
 // What the run is for. Values cross no boundary.
@@ -37,7 +35,7 @@ enum class Microphone { Measuring, Reference };
 struct CalibrationLevels {
     double peak = 0.0;            // largest C-weighted peak amplitude since the last read
     double rmsSlow = 0.0;         // slow (1 s) RMS
-    double shortLeqEnergy = 0.0;  // mean square over the short-Leq window (10 s)
+    double shortLeqEnergy = 0.0;  // mean energy over the short-Leq window (10 s), engine scale
 };
 
 struct CalibrationSetup {
@@ -47,10 +45,8 @@ struct CalibrationSetup {
     double refVal = 94.0;              // nominal level of the calibrator (or the meter's reading), dB
     double highestLimitDb = 0.0;       // highest limit of the active regulation (largest `Rot`)
     double storedCalibrationDb = 0.0;  // `Last_Result`: the calibration a function test checks
-    TDateTime storedCalibrationTime = 0.0;
     // The newest calibration of the calibration log, when there is one.
     std::optional<double> loggedCalibrationDb;
-    TDateTime loggedCalibrationTime = 0.0;
 };
 
 // The accepted range of a nominal level or meter reading, dB.

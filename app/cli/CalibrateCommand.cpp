@@ -318,7 +318,6 @@ int runCalibrate(const std::vector<std::string>& args) {
     }
     if (const int last = log.GetLastCalId(kCalLogFilterCalibrations); last >= 0) {
         o.setup.loggedCalibrationDb = log.GetEntryVal(last);
-        o.setup.loggedCalibrationTime = log.GetEntryDateTime(last);
     }
     if (o.setup.purpose != CalibrationPurpose::Calibration) {
         if (!o.calibration && !o.setup.loggedCalibrationDb) {

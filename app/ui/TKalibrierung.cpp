@@ -356,9 +356,7 @@ CalibrationSetup TKalibrierung::runSetup() const {
     s.refVal = m_refVal;
     s.highestLimitDb = m_setup.highestLimitDb;
     s.storedCalibrationDb = m_setup.storedCalibrationDb;
-    s.storedCalibrationTime = m_setup.storedCalibrationTime;
     s.loggedCalibrationDb = m_setup.loggedCalibrationDb;
-    s.loggedCalibrationTime = m_setup.loggedCalibrationTime;
     return s;
 }
 
