@@ -600,7 +600,8 @@ void TKalibrierung::showLive() {
     }
     const QString crest = live.crestDb > 99.0
                               ? QStringLiteral("---")
-                              : QString::fromStdString(FormatFixed(live.crestDb, 1).value_or("---"));
+                              : QString::fromStdString(FormatFixed(live.crestDb, 1).value_or("---"))
+                                    .replace(QLatin1Char('.'), QChar::fromLatin1(m_setup.decimalSeparator));
     m_crest->setText(crest + QStringLiteral(" ") + text(915));
     const bool good = live.crestDb >= kCrestGoodLow && live.crestDb <= kCrestGoodHigh;
     const bool fair = live.crestDb >= kCrestFairLow && live.crestDb <= kCrestFairHigh;
