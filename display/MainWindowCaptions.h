@@ -13,7 +13,7 @@ struct MenuCaption {
     int textId;
 };
 
-inline constexpr std::array<MenuCaption, 57> kMainWindowCaptions{{
+inline constexpr std::array<MenuCaption, 58> kMainWindowCaptions{{
     {"Datei1", 207},
     {"Beenden1", 208},
     {"Einstellung1", 209},
@@ -66,6 +66,7 @@ inline constexpr std::array<MenuCaption, 57> kMainWindowCaptions{{
     {"Deutsch1", 262},
     {"English1", 263},
     {"miShowCalList", 1009},
+    {"miVerifyAfter", 129},
     {"mmPPrintDirekt", 1214},
     {"pmGAutoScroll", 1055},
     {"pmGBlock", 1056},

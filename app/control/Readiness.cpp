@@ -45,6 +45,27 @@ InputIdentity ConfiguredInputIdentity(const AudioSettings& a) {
     }
 }
 
+void RememberCalibrationInput(CalibrationSettings& c, const AudioSettings& a) {
+    c.kalIoMode = a.ioMode;
+    switch (a.ioMode) {
+        case kIoModeAlsa:
+            c.kalIoId = a.waveId;
+            c.kalC1 = a.kanal;
+            break;
+        case kIoModeJack:
+            c.kalAsioGuid = a.asioGuid;
+            c.kalAsioIn = std::to_string(a.asioInputId);
+            break;
+        case kIoModePulse:
+            c.kalWasIn = a.wasIn;
+            c.kalC1 = a.wasKanal;
+            c.kalWasVol = a.korrWasVol;
+            break;
+        default:
+            break;
+    }
+}
+
 int CalibrationInputMismatch(const InputIdentity& calibration, const InputIdentity& current) {
     if (calibration.ioMode != current.ioMode) {
         return kNoCalOtherDeviceKind;

@@ -59,6 +59,10 @@ InputIdentity CalibrationInputIdentity(const CalibrationSettings& calibration);
 // running back-end; this gives the configured port number instead.
 InputIdentity ConfiguredInputIdentity(const AudioSettings& audio);
 
+// Stores the input in use as the input of the calibration just made (the inverse of
+// CalibrationInputIdentity): afterwards CalibrationInputIdentity gives ConfiguredInputIdentity.
+void RememberCalibrationInput(CalibrationSettings& calibration, const AudioSettings& audio);
+
 // noCalReason bits for a calibration made with `calibration` while `current` is in use.
 int CalibrationInputMismatch(const InputIdentity& calibration, const InputIdentity& current);
 
@@ -68,7 +72,7 @@ struct ReadinessInput {
     bool referenceInputProblem = false;  // two inputs on JACK with no or the same reference port
     InputIdentity calibrationInput;
     InputIdentity currentInput;
-    TDateTime now = 0.0;                 // corrected local time
+    TDateTime now = 0.0;                              // corrected local time
     std::array<TPresetMessung, 3> regulationSlots{};  // of the active regulation ("slots" is a Qt macro)
 };
 

@@ -1,9 +1,9 @@
 #include "app/control/RunSteps.h"
 
 #include <array>
-#include <cmath>
 #include <cstdio>
 
+#include "app/control/PreStartCheck.h"
 #include "app/control/RecordFileCheck.h"
 #include "app/control/RunTexts.h"
 #include "data/BackupFiles.h"
@@ -16,9 +16,6 @@ namespace dezimo {
 namespace {
 
 constexpr const char* kLineBreak = "\r\n";
-
-// Below this maximum level the Leq cannot be monitored either.
-constexpr double kLeqMonitorableDb = 110.0;
 
 std::string stamp(TDateTime now) {
     const DateTimeParts p = decodeDateTime(now);
@@ -84,38 +81,44 @@ bool RunSteps::RunFunctionCheckAfter(TDaten&) {
 }
 
 PreStartChoice RunSteps::PreStartCheck(const PreStartInfo& info) {
+    const CalibrationAge age = calibrationAge(info.calibrationTime, info.now, info.regulation);
+    // The calibration is offered wherever it would help; the start only where it may go on.
+    const int calibrate = age == CalibrationAge::Fresh ? 0 : kTextStartCalibration;
     if (info.fileCheck != FileCheck::Ok) {
-        const std::string text = info.fileCheck == FileCheck::LowSpace
-                                     ? GetText(kTextNotEnoughSpace)
-                                     : FillPlaceholder(GetText(kTextCannotWrite), info.fileName);
-        m_ui.ShowMyMessage(text, kTextCurrentSettings, kTextUnderstood, 0, 0);
-        return PreStartChoice::Cancel;
+        std::string text = info.fileCheck == FileCheck::LowSpace
+                               ? GetText(kTextNotEnoughSpace)
+                               : FillPlaceholder(GetText(kTextCannotWrite), info.fileName);
+        if (age != CalibrationAge::Fresh) {
+            text += std::string(kLineBreak) + kLineBreak + calibrationAgeText(age, info.calibrationTime);
+        }
+        return m_ui.ShowMyMessage(text, kTextCurrentSettings, kTextCancelMeasurement, 0, calibrate) ==
+                       MessageButton::Centre
+                   ? PreStartChoice::Calibrate
+                   : PreStartChoice::Cancel;
     }
-    if (info.calibrationTime <= 0.0) {
-        m_ui.ShowMyMessage(GetText(kTextNoValidCalibration) + kLineBreak + GetText(kTextPleaseCalibrate),
-                           kTextCurrentSettings, kTextUnderstood, 0, 0);
-        return PreStartChoice::Cancel;
-    }
-    if (info.regulation.kalAb && info.now - info.calibrationTime >= 1.0) {
-        const std::string when = FormatDateAndTime(info.calibrationTime);
-        const std::size_t blank = when.rfind(' ');
-        const std::string text = GetText(kTextLastCalibrationOn) + when.substr(0, blank) + GetText(kTextAt) +
-                                 when.substr(blank + 1) + kLineBreak + GetText(kTextCalibrateAgain);
-        if (m_ui.ShowMyMessage(text, kTextCurrentSettings, kTextCancelMeasurement, kTextMeasureAnyway, 0) !=
-            MessageButton::Right) {
+    if (age != CalibrationAge::Fresh) {
+        const int start = age == CalibrationAge::Expired ? kTextMeasureAnyway : 0;
+        const MessageButton answer =
+            m_ui.ShowMyMessage(calibrationAgeText(age, info.calibrationTime), kTextCurrentSettings,
+                               kTextCancelMeasurement, start, calibrate);
+        if (answer == MessageButton::Centre) {
+            return PreStartChoice::Calibrate;
+        }
+        if (answer != MessageButton::Right || start == 0) {
             return PreStartChoice::Cancel;
         }
     }
-    const TPresetMessung& peak = info.regulation.messungen[kSlotPeak];
-    if (info.regulation.checkH && peak.Status == kStatusMonitored && info.realPeakLimitDb > info.maxLevelDb) {
-        const std::string text = GetText(kTextMaxLevelIs) +
-                                 std::to_string(static_cast<long long>(std::lround(info.maxLevelDb))) +
-                                 "dB." + kLineBreak +
-                                 GetText(info.maxLevelDb < kLeqMonitorableDb ? kTextCannotMonitorLeqAndPeak
-                                                                             : kTextCannotMonitorPeak);
-        if (m_ui.ShowMyMessage(text, kTextHeadroomCaption, kTextCancelMeasurement, kTextMeasureAnyway, 0) !=
-            MessageButton::Right) {
-            return PreStartChoice::Cancel;
+    if (headroom(info.regulation, info.maxLevelDb, info.realPeakLimitDb) == Headroom::TooLittle) {
+        const std::string text =
+            headroomHeader(info.maxLevelDb) + kLineBreak + kLineBreak + headroomText(info.maxLevelDb);
+        switch (m_ui.ShowMyMessage(text, kTextHeadroomCaption, kTextCancelMeasurement, kTextMeasureAnyway,
+                                   kTextStartCalibration)) {
+            case MessageButton::Right:
+                break;
+            case MessageButton::Centre:
+                return PreStartChoice::Calibrate;
+            default:
+                return PreStartChoice::Cancel;
         }
     }
     return PreStartChoice::Go;

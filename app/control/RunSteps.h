@@ -97,10 +97,12 @@ public:
     virtual bool RunFunctionCheckAfter(TDaten& current);
 
     // --- Pre-start check ---
-    // Decides whether a (not automatic) start goes on. Default, without the check dialog: a file
-    // check other than Ok or a missing calibration abandons the start with a message; an expired
-    // calibration (regulation flag kalAb, a day or older) and a peak limit above the measurable
-    // maximum (regulation flag checkH, peak slot monitored) ask "Trotzdem messen".
+    // Decides whether a (not automatic) start goes on. Default, without the check dialog, asks
+    // only when something is wrong (PreStartCheck.h): a file check other than Ok and a missing
+    // calibration allow no start; an expired calibration (regulation flag kalAb, a day or older)
+    // and a peak limit above the measurable maximum (regulation flag checkH, peak slot monitored)
+    // ask "Trotzdem messen". Each question offers "Kalibrierung starten" (Calibrate) where the
+    // calibration is missing or expired, and the headroom question always.
     virtual PreStartChoice PreStartCheck(const PreStartInfo& info);
     // The actions the pre-start check may lead to instead of the start. Default: nothing.
     virtual void RunCalibration() {}

@@ -91,6 +91,8 @@ Result<int> parsePeakWindow(const std::string& text, const std::string& option) 
                  "' is not peak, impulse, fast or slow, nor iec-fast, iec-slow or iec-impulse"};
 }
 
+}  // namespace
+
 // "jack...", "pulse..." or "alsa...", each parsed by its back-end.
 Result<DeviceChoice> parseDevice(const std::string& text) {
     if (text.rfind(audio::kJackDevicePrefix, 0) == 0) {
@@ -107,6 +109,8 @@ Result<DeviceChoice> parseDevice(const std::string& text) {
     }
     return Error{"'" + text + "' is not jack[:SOURCE[,REFERENCE]], pulse[:SOURCE] or alsa[:PCM]"};
 }
+
+namespace {
 
 struct OptionRow {
     const char* name;

@@ -52,6 +52,10 @@ struct MeasureOptions {
 // the option and what it expects.
 Result<MeasureOptions> parseMeasureOptions(const std::vector<std::string>& args);
 
+// The value of --device: "jack[:SOURCE[,REFERENCE]]" or "pulse[:SOURCE]", each parsed by its
+// back-end. Also used by `dezimo-cli calibrate`.
+Result<DeviceChoice> parseDevice(const std::string& text);
+
 // The help text of the command.
 std::string measureUsage();
 

@@ -8,12 +8,14 @@
 #include "app/control/RunSteps.h"
 #include "app/ui/LogindSession.h"
 #include "app/ui/TDZProMaster.h"
+#include "calibration/CalibrationRun.h"
 
 namespace dezimo {
 
 // The steps of a run that the program itself provides: the power check before a start, keeping
 // the computer awake while it measures, the restart of the audio input in another channel mode,
-// and the window's dialogs (save dialog, notes editor, documentation, end of measurement).
+// and the window's dialogs (save dialog, notes editor, documentation, end of measurement,
+// calibration and the function test after a measurement).
 class ProgramRunSteps final : public RunSteps {
 public:
     ProgramRunSteps(const Clock& clock, UserInterfacePort& ui, const DezimoSettings& settings,
@@ -30,6 +32,10 @@ public:
     void RestartAudioInput(int inputAssign) override { m_restartInput(inputAssign); }
     std::optional<std::string> AskRecordFileName() override { return m_window.askRecordFileName(); }
     void EditEventData() override { m_window.EditEventData(); }
+    void RunCalibration() override { (void)m_window.runCalibration(CalibrationPurpose::Calibration); }
+    bool RunFunctionCheckAfter(TDaten& /*current: the window's event data record*/) override {
+        return m_window.runCalibration(CalibrationPurpose::CheckAfter);
+    }
     void CloseNotesEditor() override { m_window.closeNotesEditor(); }
     std::optional<std::string> ShowEndDialog(bool functionCheckRequired) override {
         m_window.showEndDialog(functionCheckRequired);

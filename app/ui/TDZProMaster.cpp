@@ -159,6 +159,7 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
                        *m_wertCreate, *m_calculatorPort, *m_meterPort, *m_audioFlags, *m_commands,
                        *m_messages, m_settings, *m_store, *m_steps, *this, runFolders});
     loadEventDataRecord();
+    initCalLog();
 
     // 22. The display layout and the window; 23. the options.
     SetDisplayColors(m_settings.display.displayLayout, true);

@@ -25,12 +25,14 @@
 #include "app/startup/AppFolders.h"
 #include "app/startup/RunningMark.h"
 #include "app/startup/StartupArguments.h"
+#include "calibration/CalLog.h"
 #include "common/Clock.h"
 #include "data/LocaleDateTimeFormatter.h"
 #include "settings/DezimoSettings.h"
 
 class QAction;
 class QLabel;
+class QMenu;
 class QSessionManager;
 
 namespace dezimo {
@@ -51,6 +53,7 @@ class RunEngineSettings;
 class SettingsStore;
 class TCalcer;
 class TDZPresetHandler;
+struct TDZPreset;
 class TDaten;
 class ThreadedCalculator;
 class TrayNotifier;
@@ -61,7 +64,10 @@ struct WerteVars;
 
 class TEndOfMeasurement;
 class THinweise;
+class TShowCalTable;
+enum class CalibrationPurpose;
 enum class StopMode;
+struct CalibrationDialogSetup;
 
 class TDZProMaster final : public QMainWindow, public RunDisplay {
     Q_OBJECT
@@ -99,6 +105,13 @@ public:
     void EditEventData();
     void ShowNotesEditor(int p);
 
+    // Calibration (TDZProMasterCalibration.cpp): the calibration dialog for `purpose` with the
+    // engine set up for it; what it accepted goes into the event data record, its default file
+    // and the calibration log. True when a value was accepted for the measuring microphone.
+    bool runCalibration(CalibrationPurpose purpose);
+    // The table of the calibration log (one at a time, not modal).
+    void showCalibrationTable();
+
     // RunDisplay
     void EventAdded(const std::string& line) override;
     void MemoLine(const std::string& line) override;
@@ -121,6 +134,12 @@ private:
     void loadEventDataRecord();
     void markNeverCalibrated();
     void buildMenus();
+    // The calibration items of the settings and measurement menus (TDZProMasterCalibration.cpp).
+    void buildCalibrationMenus(QMenu* settings, QMenu* measurement);
+    void initCalLog();
+    void saveCalLog();
+    CalibrationDialogSetup calibrationDialogSetup(CalibrationPurpose purpose, const TDZPreset& regulation);
+    void restartCalculation();
     void applyWindowPlacement();
     // Once shown, when the window's frame (title bar, borders) is known: the whole frame is
     // brought onto the monitor, not only the client area the placement describes.
@@ -236,6 +255,8 @@ private:
     QString m_nextBlockText;
     QPointer<THinweise> m_notesEditor;        // the notes editor, or none
     QPointer<TEndOfMeasurement> m_endDialog;  // hEOM: the open end-of-measurement dialog, or none
+    QPointer<TShowCalTable> m_calTable;       // hCalTable: the open table of the calibration log
+    TCalLog m_calLog;                         // the calibration log (basisPfad/CalLog.DZL)
     int m_lastPindex = 0;                     // tab of the documentation dialog last used
 };
 

@@ -80,6 +80,7 @@ void TDZProMaster::buildMenus() {
     connect(m_startAction, &QAction::triggered, this, [this] { (void)m_run->aMessungStarten(); });
     connect(m_freeStartAction, &QAction::triggered, this, [this] { (void)m_run->aFreeStart(); });
     connect(m_stopAction, &QAction::triggered, this, [this] { m_run->aStopMessung(); });
+    buildCalibrationMenus(settings, measurement);
 
     QMenu* report = addMenu("Protokoll1");
     connect(newAction(report, "AbgebrocheneMessungwiederherstellen1"), &QAction::triggered, this,

@@ -174,5 +174,24 @@ TEST(CalibrationInputIdentity, FollowsTheStoredFieldsOfEachDeviceKind) {
     EXPECT_EQ(CalibrationInputIdentity(c), (InputIdentity{kIoModePulse, "alsa_input.usb", "1", 42}));
 }
 
+TEST(CalibrationInputIdentity, RememberedInputMatchesTheInputInUseOfEachDeviceKind) {
+    AudioSettings a;
+    a.waveId = 3;
+    a.kanal = true;
+    a.asioGuid = "jackd";
+    a.asioInputId = 2;
+    a.wasIn = "alsa_input.usb";
+    a.wasKanal = true;
+    a.korrWasVol = 17;
+    for (const int mode : {kIoModeAlsa, kIoModeJack, kIoModePulse}) {
+        a.ioMode = mode;
+        CalibrationSettings c;
+        RememberCalibrationInput(c, a);
+        EXPECT_EQ(CalibrationInputIdentity(c), ConfiguredInputIdentity(a)) << mode;
+        EXPECT_EQ(CalibrationInputMismatch(CalibrationInputIdentity(c), ConfiguredInputIdentity(a)), 0)
+            << mode;
+    }
+}
+
 }  // namespace
 }  // namespace dezimo

@@ -205,7 +205,47 @@ INSTANTIATE_TEST_SUITE_P(
                      {MessageButton::Right},
                      PreStartChoice::Go,
                      {317}},
-        PreStartCase{"headroom_closed", FileCheck::Ok, 0.1, true, 133.4, {}, PreStartChoice::Cancel, {317}}),
+        PreStartCase{"headroom_closed", FileCheck::Ok, 0.1, true, 133.4, {}, PreStartChoice::Cancel, {317}},
+        PreStartCase{"headroom_calibrate",
+                     FileCheck::Ok,
+                     0.1,
+                     true,
+                     133.4,
+                     {MessageButton::Centre},
+                     PreStartChoice::Calibrate,
+                     {317}},
+        PreStartCase{"never_calibrated_calibrate",
+                     FileCheck::Ok,
+                     -1.0,
+                     true,
+                     140.0,
+                     {MessageButton::Centre},
+                     PreStartChoice::Calibrate,
+                     {234}},
+        PreStartCase{"never_calibrated_no_start_button",
+                     FileCheck::Ok,
+                     -1.0,
+                     true,
+                     140.0,
+                     {MessageButton::Right},
+                     PreStartChoice::Cancel,
+                     {234}},
+        PreStartCase{"calibration_25_hours_calibrate",
+                     FileCheck::Ok,
+                     25.0 / 24,
+                     true,
+                     140.0,
+                     {MessageButton::Centre},
+                     PreStartChoice::Calibrate,
+                     {234}},
+        PreStartCase{"low_space_and_never_calibrated",
+                     FileCheck::LowSpace,
+                     -1.0,
+                     true,
+                     140.0,
+                     {MessageButton::Centre},
+                     PreStartChoice::Calibrate,
+                     {234}}),
     [](const ::testing::TestParamInfo<PreStartCase>& info) { return std::string(info.param.name); });
 
 TEST(PreStartCheck, HeadroomMessageNamesTheMaximumAndWhatCannotBeMonitored) {
@@ -220,8 +260,10 @@ TEST(PreStartCheck, HeadroomMessageNamesTheMaximumAndWhatCannotBeMonitored) {
     info.maxLevelDb = 105.0;
     rig.steps.PreStartCheck(info);
     ASSERT_EQ(rig.ui.asked().size(), 2u);
-    EXPECT_EQ(rig.ui.asked()[0].text, GetText(176) + "133dB.\r\n" + GetText(178));
-    EXPECT_EQ(rig.ui.asked()[1].text, GetText(176) + "105dB.\r\n" + GetText(177));
+    const std::string rest = "\r\n" + GetText(179) + "\r\n" + GetText(180) + "\r\n\r\n" + GetText(181);
+    EXPECT_EQ(rig.ui.asked()[0].text, GetText(176) + "133dB.\r\n\r\n" + GetText(178) + rest);
+    EXPECT_EQ(rig.ui.asked()[1].text, GetText(176) + "105dB.\r\n\r\n" + GetText(177) + rest);
+    EXPECT_EQ(rig.ui.asked()[0].centreId, 269);  // "Kalibrierung starten"
 }
 
 TEST(EmergencyCopy, TakesTheFirstFreeNumberInTheDataFolder) {

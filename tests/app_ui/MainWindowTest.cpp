@@ -27,6 +27,7 @@
 #include "app/ui/TDZProMaster.h"
 #include "app/ui/TEndOfMeasurement.h"
 #include "app/ui/THinweise.h"
+#include "app/ui/TKalibrierung.h"
 #include "app/ui/TMessProtokollEingabe.h"
 #include "app/ui/TRestoreBackup.h"
 #include "data/DzmFile.h"
@@ -524,9 +525,22 @@ TEST_F(MainWindowTest, TheEndDialogFinishesTheRunWithTheForcedPassword) {
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(window->runController().Phase(), RunPhase::Stopped);
 
-    // The function check is not available yet: the button says so.
+    // The function check opens the calibration dialog for the check after the measurement;
+    // cancelled, it leaves no check.
+    QString checkTitle;
+    answers.answerWith([&checkTitle](QDialog* dialog) {
+        if (qobject_cast<TKalibrierung*>(dialog) == nullptr) {
+            return false;
+        }
+        checkTitle = dialog->windowTitle();
+        dialog->reject();
+        return true;
+    });
     end->findChild<QPushButton*>(QStringLiteral("pbKal"))->click();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return asked(GetText(kTextFunctionCheckUnavailable)); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&checkTitle] { return !checkTitle.isEmpty(); }, 2000));
+    EXPECT_EQ(checkTitle.toStdString(), GetText(kTextCalibrationCheckCaption));
+    EXPECT_EQ(window->runningRecord().GetOffTimeNach(), 0.0);
+    answers.answerWith({});
 
     auto* done = end->findChild<QPushButton*>(QStringLiteral("pbDone"));
     end->findChild<QLineEdit*>(QStringLiteral("edPW"))->setText(QStringLiteral("Abcd"));
