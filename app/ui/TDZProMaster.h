@@ -150,7 +150,8 @@ private:
     // The audio back-end (TDZProMasterAudio.cpp). StartAudio with one (1) or two microphones
     // (3), its outcome shown and logged.
     void startAudioInput(int inputAssign);
-    // The input ended by itself (command 17 for a device, 15 for any input): its reason.
+    // The device ended by itself (command 17): a running measurement is stopped without asking,
+    // the reason shown with the choice of the audio configuration or the end of the program.
     void showDeviceEnd();
     void showDeviceNotices();
     // The audio configuration dialog: the audio stops while it is open and starts again after it,

@@ -56,9 +56,26 @@ void TDZProMaster::startAudioInput(int inputAssign) {
 void TDZProMaster::showDeviceEnd() {
     const std::string reason = m_audio ? m_audio->input().endReason() : std::string();
     refreshInputLine();
-    if (!reason.empty()) {
-        logProblem(reason);
-        m_messages->ShowMyMessage(reason, kTextAudioInputMenu, kTextUnderstood, 0, 0);
+    if (reason.empty()) {
+        return;
+    }
+    logProblem(reason);
+    // A measurement cannot go on without its input: it is stopped and saved without asking (with
+    // an emergency copy), then the user chooses between the audio configuration and the end.
+    if (m_run->GetMessungLaeuft()) {
+        m_run->StopMessung(StopMode::NoAsk);
+    }
+    m_audio->StopAudio();
+    const std::string text = reason + "\r\n\r\n" + GetText(kTextChangeAudioOrExit);
+    switch (m_messages->ShowMyMessage(text, kTextAudioInputStopped, kTextExit, kTextAudioSettingsButton, 0)) {
+        case MessageButton::Left:
+            close();
+            break;
+        case MessageButton::Right:
+            openAudioDialog();
+            break;
+        default:
+            break;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "app/ui/TKalibrierung.h"
 #include "app/ui/TMessProtokollEingabe.h"
 #include "app/ui/TRestoreBackup.h"
+#include "audio/JackTestServer.h"
 #include "data/DzmFile.h"
 #include "data/DzmImage.h"
 #include "display/MainWindowCaptions.h"
@@ -48,6 +50,7 @@ namespace {
 using test::readFile;
 using test::TemporaryHome;
 using test::writeFile;
+using testing::JackTestServer;
 
 constexpr const char* kNoReminders = "kalErinnern=false\noffErinnern=false\n";
 
@@ -270,6 +273,37 @@ TEST_F(MainWindowTest, SessionEndStopsARunningMeasurementWithAnEmergencyCopy) {
     EXPECT_GT(record.GetNumBlocks(), 0);  // the partial block closed by the stop
     EXPECT_GT(record.GetStopTime(), record.GetStartTime());
     EXPECT_NE(readFile(settingsFile()).find("Messung=0"), std::string::npos);  // finished
+}
+
+// The sound device goes away in the middle of a measurement (its JACK server is killed): the
+// measurement is stopped and saved without asking, and the user is told and offered the audio
+// configuration or the end of the program.
+TEST_F(MainWindowTest, ALostDeviceStopsTheMeasurementAndSavesIt) {
+    DEZIMO_REQUIRE_JACKD();
+    JackTestServer server;
+    ASSERT_TRUE(server.running());
+    writeFile(settingsFile(), std::string(kNoReminders) + "IOMode=1\nASIODeviceName=" + server.name() + "\n");
+    writeReadyEventData();
+    open();
+    const Status started = window->runController().aFreeStart();
+    ASSERT_TRUE(started.ok()) << started.error() << " | " << questions.join("|").toStdString();
+    QTest::qWait(1500);
+
+    server.stop(SIGKILL);
+    const auto lost = [this] {
+        return std::any_of(questions.begin(), questions.end(), [](const QString& q) {
+            return q.contains(QString::fromStdString(GetText(kTextChangeAudioOrExit)));
+        });
+    };
+    ASSERT_TRUE(QTest::qWaitFor(lost, 10000)) << questions.join("|").toStdString();
+    EXPECT_FALSE(window->runController().GetMessungLaeuft());
+    EXPECT_TRUE(std::filesystem::exists(basisPfad() / "Notstop0.dzm"));
+    int records = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(userPfad())) {
+        records += entry.path().extension() == ".dzm" ? 1 : 0;
+    }
+    EXPECT_EQ(records, 1);
+    endSession();
 }
 
 // Backup files of a measurement that did not finish are moved into a dated folder of the user
