@@ -231,10 +231,13 @@ bool TLeqGrafik::DrawDirect(QPaintDevice& target, const TDaten& DataL, const Gra
                                        DataL.GetIsInterval() ? DataL.GetLEQDauer() : 0});
     painter.save();
     painter.setClipRect(plot);
+    // Merged columns make dense zigzags, where smoothing the edges shows nothing and costs more
+    // than half of the drawing.
+    painter.setRenderHint(QPainter::Antialiasing, section.pixelsPerRecord >= 1.0);
     const double penWidth = std::max(1.0, std::round(masterTraceWidth));
     const auto stroke = [&](bool shown, const QPolygonF& line, const QColor& colour) {
         if (shown && !line.isEmpty()) {
-            painter.setPen(QPen(colour, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setPen(QPen(colour, penWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
             painter.drawPolyline(line);
         }
     };
