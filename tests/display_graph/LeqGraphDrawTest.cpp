@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <cmath>
 #include <functional>
 
 #include "common/Clock.h"
@@ -257,6 +258,59 @@ TEST_F(LeqGraphDraw, TheBlockViewSpreadsTheCurrentIntervalOverTheWidth) {
     // Going to the end leaves the block view.
     graph.AntEnd();
     EXPECT_FALSE(graph.GetBlock());
+}
+
+TEST_F(LeqGraphDraw, ThePercentCurvePutsItsHundredOnTheLimitLine) {
+    // The Leq at the limit (99.5 dB), then 3.01 dB under it: 100 %, then 50 % (half-way between
+    // the limit line and the bottom edge).
+    addRecords(400, [](int i) { return i < 200 ? 99.5 : 99.5 - 10.0 * std::log10(2.0); });
+    GraphDrawRequest request{.showLeq = false, .showLeqP = true, .showLeqK = false, .showPeak = false};
+    const QImage image = draw(request);
+    findPlot(image);
+    const int left = graph.GetTraceLeftStart();
+    const int limitRow = rowAt((140.0 - 99.5) / 80.0);
+    EXPECT_TRUE(colourNear(image, left + 100, limitRow, kLeqPercent));
+    EXPECT_TRUE(colourNear(image, left + 300, (limitRow + m_plotTop + m_plotRows) / 2, kLeqPercent));
+    EXPECT_FALSE(colourNear(image, left + 300, limitRow, kLeqPercent, 10));
+}
+
+TEST_F(LeqGraphDraw, AFixedGridLeqDropsToTheFloorWhereItStartsAnew) {
+    // 1-minute grid: the Leq climbs within each minute and starts low in the next one.
+    data.SetLEQDauer(60);
+    addRecords(180, [](int i) { return 100.0 + (i % 60) * 0.25; });
+    const QImage image = draw({.showLeqK = false, .showPeak = false});
+    findPlot(image);
+    const int left = graph.GetTraceLeftStart();
+    const int floorRow = kHeight - 2;
+    // Record 58 is the last of the first minute (stamped 22:00:59, the boundary at 22:01:00
+    // belongs to it).
+    int dropColumn = -1;
+    for (int x = left + 50; x < left + 70 && dropColumn < 0; ++x) {
+        dropColumn = colourNear(image, x, floorRow, kLeq, 1) ? x : -1;
+    }
+    EXPECT_NEAR(dropColumn, left + 59, 1);
+    EXPECT_FALSE(colourNear(image, left + 30, floorRow, kLeq, 3));
+
+    // A moving Leq falling at the same place only falls.
+    data.SetLEQDauer(-60);
+    const QImage moving = draw({.showLeqK = false, .showPeak = false});
+    for (int x = left + 50; x < left + 70; ++x) {
+        EXPECT_FALSE(colourNear(moving, x, floorRow, kLeq, 1)) << x;
+    }
+}
+
+TEST_F(LeqGraphDraw, ColoursById) {
+    graph.SetColorById(0, QColor(1, 2, 3));
+    graph.SetColorById(5, QColor(4, 5, 6));  // ignored
+    EXPECT_EQ(graph.GetColorById(0), QColor(1, 2, 3));
+    EXPECT_EQ(graph.GetColorById(1), kLeqShort);
+    EXPECT_EQ(graph.GetColorById(2), kLeq);
+    EXPECT_EQ(graph.GetColorById(3), kLeqPercent);
+    EXPECT_EQ(graph.GetColorById(7), testColours().label);
+    graph.SetColorById(4, QColor(7, 8, 9));
+    EXPECT_EQ(graph.GetColorById(9), QColor(7, 8, 9));
+    addRecords(100, [](int) { return 90.0; });
+    EXPECT_GT(countColour(draw(), QColor(1, 2, 3)), 100);  // the peak curve
 }
 
 TEST_F(LeqGraphDraw, ThePrintVariantDrawsTheWholeMeasurementOnWhite) {
