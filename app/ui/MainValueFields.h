@@ -1,9 +1,9 @@
 #pragma once
 // The main window's central area: the four value fields in the left part (the upper paint area
 // `pbTop` over the lower one `pbMitte`, the level graph with its slider bar below them) and the
-// right column beside them, a quarter of the window
-// but at least 320 scaled pixels wide. It feeds the fields from the run control at every level
-// update and answers the commands of their explanation window and display selection.
+// right column beside them, a quarter of the window but at least 320 scaled pixels wide. It feeds
+// the fields from the run control at every level update and answers the commands of their
+// explanation window and display selection.
 // User-interface thread.
 
 #include <QWidget>

@@ -121,12 +121,13 @@ TLeqGrafik::TLeqGrafik(double dpiSf) {
 }
 
 void TLeqGrafik::InitFontSettings(double dpiSf) {
-    m_dpiSf = dpiSf > 0.0 ? dpiSf : 1.0;
-    foHi = std::max(6, static_cast<int>(std::lround(m_dpiSf * 7.0 * 1.375)));
+    const double sf = dpiSf > 0.0 ? dpiSf : 1.0;
+    foHi = std::max(6, static_cast<int>(std::lround(sf * 7.0 * 1.375)));
     QFont font;
     font.setPixelSize(foHi);
     const QFontMetrics metrics(font);
-    const int unit = std::max(1, static_cast<int>(std::lround(4.0 * m_dpiSf)));
+    // The margins: "140 dB" in the label font and a gap of 4 scaled pixels.
+    const int unit = std::max(1, static_cast<int>(std::lround(4.0 * sf)));
     deltaL = metrics.horizontalAdvance(QStringLiteral("140 dB")) + unit;
     deltaT = metrics.height() + unit;
 }

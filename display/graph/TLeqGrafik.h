@@ -63,7 +63,6 @@ public:
     void InitFontSettings(double dpiSf);
 
     // --- View ---
-    GraphAnchor& anchor() { return m_anchor; }
     void AntStart() { m_anchor.AntStart(); }
     void AntEnd() { m_anchor.AntEnd(); }
     bool SetAntPos(int newPos) { return m_anchor.SetAntPos(newPos); }
@@ -96,7 +95,6 @@ private:
     GraphAnchor m_anchor;
     GraphColours m_colours;
     double masterTraceWidth = 2.0;
-    double m_dpiSf = 1.0;
     int foHi = 10;    // label font height in pixels
     int deltaL = 40;  // left margin for the dB labels
     int deltaT = 14;  // top margin for the time labels

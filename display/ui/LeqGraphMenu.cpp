@@ -19,7 +19,7 @@ namespace {
 // The Leq-percent curve's fixed caption (no entry of the text table).
 const QString kLeqPercentCaption = QStringLiteral("Leq Prozent");
 
-// Colour ids of TLeqGrafik::SetColorById and where the settings keep each colour.
+// Colour ids as TLeqGrafik numbers them, and where the settings keep each colour.
 struct ColourItem {
     int id;
     int GraphSettings::*stored;

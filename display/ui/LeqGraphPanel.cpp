@@ -1,9 +1,7 @@
 #include "display/ui/LeqGraphPanel.h"
 
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QWheelEvent>
 #include <algorithm>
 
