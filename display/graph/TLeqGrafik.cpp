@@ -101,9 +101,13 @@ Curves buildCurves(const CurveInput& in) {
             flush();
             column = Column{index};
         }
-        column.leq = std::max(column.leq, record.leq);
-        column.leqShort = std::max(column.leqShort, record.LeqK);
-        column.peak = std::max(column.peak, record.Peak);
+        // The record is packed: its levels are read by value, never bound to references.
+        const double leq = record.leq;
+        const double leqShort = record.LeqK;
+        const double peak = record.Peak;
+        column.leq = std::max(column.leq, leq);
+        column.leqShort = std::max(column.leqShort, leqShort);
+        column.peak = std::max(column.peak, peak);
         if (in.blockSeconds > 0) {
             const std::int64_t block = blockOf(record.TimeStamp);
             column.newBlock = column.newBlock || (i > in.section.first && block != previousBlock);
