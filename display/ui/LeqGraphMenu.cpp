@@ -119,7 +119,7 @@ void LeqGraphPanel::fillGraphMenu(QMenu& menu) {
     const std::pair<int, int> widthItems[] = {{kTextLineThin, 1}, {kTextLineNormal, 2}, {kTextLineThick, 4}};
     for (const auto& [text, width] : widthItems) {
         connect(addChoice(*widths, UiText(text), m_settings.lineWidth == width, true), &QAction::triggered,
-                this, [this, width] { chooseLineWidth(width); });
+                this, [this, w = width] { chooseLineWidth(w); });
     }
 
     // Curves.
