@@ -3,13 +3,16 @@
 #include "display/DisplayScale.h"
 #include "display/ui/DisplayLayout.h"
 #include "display/ui/InfoWindowHost.h"
+#include "display/ui/LeqGraphPanel.h"
 #include "display/ui/TSelectDisplay.h"
 #include "display/ui/UiScale.h"
 
 namespace dezimo {
 namespace {
 
-// Share of the left part's height that the upper paint area (fields 1 and 2) takes.
+// Shares of the left part's height: the value fields above the graph, and of theirs the upper
+// paint area (fields 1 and 2).
+constexpr double kFieldsShare = 0.6;
 constexpr double kUpperAreaShare = 0.62;
 
 }  // namespace
@@ -28,6 +31,7 @@ MainValueFields::MainValueFields(const FieldSources& sources, TWertCreate& level
     // The column's width follows the window (resizeEvent), not the column's own wishes.
     m_right->setMinimumSize(0, 0);
     m_fields = new ValueFields(settings.display, m_left);
+    m_graph = new LeqGraphPanel(settings.graph, m_left);
     m_fields->SetInfoWindowHost(&m_info);
     m_fields->SetCommandSink(&sink);
     m_fields->onResetRmsMaxima = [this](bool leqWeighting, bool peakWeighting) {
@@ -66,9 +70,11 @@ void MainValueFields::resizeEvent(QResizeEvent*) {
     const int leftWidth = ValueAreaWidth(width(), ScreenScale(this));
     m_left->setGeometry(0, 0, leftWidth, height());
     m_right->setGeometry(leftWidth, 0, width() - leftWidth, height());
-    const int upper = static_cast<int>(height() * kUpperAreaShare);
+    const int fields = static_cast<int>(height() * kFieldsShare);
+    const int upper = static_cast<int>(fields * kUpperAreaShare);
     m_fields->pbTop()->setGeometry(0, 0, leftWidth, upper);
-    m_fields->pbMitte()->setGeometry(0, upper, leftWidth, height() - upper);
+    m_fields->pbMitte()->setGeometry(0, upper, leftWidth, fields - upper);
+    m_graph->setGeometry(0, fields, leftWidth, height() - fields);
 }
 
 }  // namespace dezimo

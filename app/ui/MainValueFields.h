@@ -1,8 +1,9 @@
 #pragma once
 // The main window's central area: the four value fields in the left part (the upper paint area
-// `pbTop` over the lower one `pbMitte`) and the right column beside them, a quarter of the window
-// but at least 320 scaled pixels wide. It feeds the fields from the run control at every level
-// update and answers the commands of their explanation window and display selection.
+// `pbTop` over the lower one `pbMitte`, the level graph with its slider bar below them) and the
+// right column beside them, a quarter of the window but at least 320 scaled pixels wide. It feeds
+// the fields from the run control at every level update and answers the commands of their
+// explanation window and display selection.
 // User-interface thread.
 
 #include <QWidget>
@@ -14,6 +15,7 @@
 namespace dezimo {
 
 class InfoWindowHost;
+class LeqGraphPanel;
 
 class MainValueFields final : public QWidget {
     Q_OBJECT
@@ -24,6 +26,7 @@ public:
                     InfoWindowHost& info, CommandSink& sink, QWidget* rightColumn, QWidget* parent = nullptr);
 
     ValueFields& fields() { return *m_fields; }
+    LeqGraphPanel& graph() { return *m_graph; }
 
     // Command 45: the run control has read new values; the fields show them.
     void LevelsChanged();
@@ -44,6 +47,7 @@ private:
     QWidget* m_left;
     QWidget* m_right;
     ValueFields* m_fields;
+    LeqGraphPanel* m_graph;
 };
 
 }  // namespace dezimo

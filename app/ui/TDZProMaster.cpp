@@ -39,6 +39,7 @@
 #include "display/ui/DisplayLayout.h"
 #include "display/ui/InfoWindowHost.h"
 #include "display/ui/LayoutMenu.h"
+#include "display/ui/LeqGraphPanel.h"
 #include "display/ui/ScreenPlacement.h"
 #include "display/ui/TrayNotifier.h"
 #include "display/ui/UiScale.h"
@@ -168,6 +169,7 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
         FieldSources{*m_run, *m_wertCreate, *m_engineSettings, *m_currentDaten, m_clock, m_settings.display},
         *m_wertCreate, m_settings, *m_info, *m_commands, m_panel, this);
     setCentralWidget(m_mainArea);
+    m_mainArea->graph().SetRecords(m_runningDaten.get(), m_currentDaten.get());
     connect(m_layoutMenu, &LayoutMenu::boldValuesChanged, &m_mainArea->fields(), &ValueFields::SetBoldValues);
     if (const Status applied = m_run->ApplySettings(m_presets->GetPreset(kPresetCurrent)); !applied) {
         logProblem(applied.error());

@@ -120,6 +120,7 @@ public:
     void StatusText(int textId) override;
     void NextBlockEnd(TDateTime local) override;
     void LevelsChanged() override;
+    void RedrawGraph() override;
     void ApproachAlarm(int aeMode) override;
     void AssignDisplayFields() override;
     void RunStateChanged(int statusMessung, bool measuring) override;

@@ -25,6 +25,7 @@
 #include "display/ui/BringToFront.h"
 #include "display/ui/DisplayLayout.h"
 #include "display/ui/LayoutMenu.h"
+#include "display/ui/LeqGraphPanel.h"
 #include "display/ui/MainWindowLabels.h"
 #include "display/ui/TrayNotifier.h"
 #include "engine/VuThread.h"
@@ -165,6 +166,12 @@ void TDZProMaster::LevelsChanged() {
     m_mainArea->LevelsChanged();
 }
 
+void TDZProMaster::RedrawGraph() {
+    if (m_mainArea != nullptr) {
+        m_mainArea->graph().Redraw();
+    }
+}
+
 void TDZProMaster::AssignDisplayFields() {
     m_mainArea->AssignDisplayFields(m_run->ActiveRegulation());
 }
@@ -207,6 +214,9 @@ void TDZProMaster::RunStateChanged(int, bool measuring) {
     m_startAction->setVisible(!measuring);
     m_freeStartAction->setVisible(!measuring);
     m_stopAction->setVisible(measuring);
+    if (m_mainArea != nullptr) {
+        m_mainArea->graph().SetMeasuring(measuring);
+    }
     if (measuring) {
         m_tray->hide();
     }

@@ -1,7 +1,7 @@
 // The main window's value-field area on a run controller with its level values published as the
 // calculator would: the fields show the controller's values at each update, the right column
 // takes a quarter of the width but at least 320 pixels, and the commands of the explanation
-// window and the display selection reach the fields.
+// window and the display selection reach the fields; the level graph fills the height below them.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "app/control/CommandCodes.h"
 #include "app/ui/MainValueFields.h"
 #include "display/ui/InfoWindowHost.h"
+#include "display/ui/LeqGraphPanel.h"
 #include "display/ui/TSelectDisplay.h"
 #include "display/ui/TinfoWindow.h"
 #include "tests/app/RunControllerRig.h"
@@ -71,7 +72,11 @@ TEST_F(MainValueFieldsTest, FieldsShowTheRunControlsValuesAndSplitTheWindow) {
     QCoreApplication::processEvents();
     EXPECT_EQ(fields.pbMitte()->width(), 680);
     EXPECT_EQ(rightColumn->x(), 680);
-    EXPECT_EQ(fields.pbTop()->height() + fields.pbMitte()->height(), 700);
+    // The level graph fills the height below the fields, as wide as they are.
+    const QWidget& graph = area.graph();
+    EXPECT_EQ(graph.y(), fields.pbMitte()->y() + fields.pbMitte()->height());
+    EXPECT_EQ(fields.pbTop()->height() + fields.pbMitte()->height() + graph.height(), 700);
+    EXPECT_EQ(graph.width(), 680);
 }
 
 TEST_F(MainValueFieldsTest, ExplanationAndSelectionCommandsReachTheFields) {

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -35,7 +36,10 @@
 #include "data/DzmFile.h"
 #include "data/DzmImage.h"
 #include "display/MainWindowCaptions.h"
+#include "display/graph/GraphColourSets.h"
+#include "display/ui/DisplayLayout.h"
 #include "display/ui/DrawnButton.h"
+#include "display/ui/LeqGraphPanel.h"
 #include "display/ui/SelBoxPanel.h"
 #include "display/ui/TTMessage.h"
 #include "display/ui/TinfoWindow.h"
@@ -123,10 +127,12 @@ protected:
     }
 
     // A record that lets a measurement start: calibrated an hour ago at 140 dB, correction
-    // factors 0 dB determined with the correction type "none" (`korrArt`).
-    void writeReadyEventData(int korrArt = 2) {
+    // factors 0 dB determined with the correction type "none" (`korrArt`), one value record every
+    // `valueSeconds`.
+    void writeReadyEventData(int korrArt = 2, int valueSeconds = 60) {
         SystemClock clock;
         TDaten record(clock);
+        record.SetDrawInterval(valueSeconds);
         const TDateTime anHourAgo = clock.NowCorrected() - 1.0 / 24.0;
         record.SetCalVal(140.0);
         record.SetCalTime(anHourAgo);
@@ -606,6 +612,53 @@ TEST_F(MainWindowTest, TheEndDialogFinishesTheRunWithTheForcedPassword) {
     ScriptedFileDialogs withPassword;
     withPassword.addPassword(std::string("Abcde"));
     EXPECT_EQ(LoadFromFile(record, records[0].string(), LoadMode::Full, withPassword), LoadResult::Succeeded);
+    endSession();
+}
+
+// A generator measurement of tone bursts (4 s on, 4 s off) at one value record a second: the
+// graph below the value fields follows the running record. With $DEZIMO_SHOT_DIR set it measures
+// longer and saves the window at 1920x1080 and 1280x720 in both layouts.
+TEST_F(MainWindowTest, TheGraphFollowsTheRunningMeasurement) {
+    writeFile(settingsFile(), std::string(kNoReminders) + "InputSignal=burst:1000:-10:4000:4000\n");
+    writeReadyEventData(2, 1);
+    open();
+    window->resize(1920, 1080);
+    const Status started = window->runController().aFreeStart();
+    ASSERT_TRUE(started.ok()) << started.error() << " | " << questions.join("|").toStdString();
+    const QString shots = qEnvironmentVariable("DEZIMO_SHOT_DIR");
+    const int records = shots.isEmpty() ? 4 : 45;
+    LeqGraphPanel& graph = window->valueFields().graph();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return graph.hDraw().GetGraphStatus().total >= records; },
+                                (records + 10) * 1000));
+    const GraphStatus status = graph.hDraw().GetGraphStatus();
+    EXPECT_EQ(status.status, GraphMode::Follow);
+    EXPECT_EQ(status.showStart, 0);
+    EXPECT_EQ(status.showEnd, status.total);
+    EXPECT_EQ(status.bmSize, graph.bitmap().width());
+    int leqPixels = 0;
+    const QRgb leq = ColorFromBgr(GraphSettings{}.colourLeq).rgb();
+    for (int y = 0; y < graph.bitmap().height(); ++y) {
+        for (int x = 0; x < graph.bitmap().width(); ++x) {
+            leqPixels += graph.bitmap().pixel(x, y) == leq ? 1 : 0;
+        }
+    }
+    EXPECT_GT(leqPixels, 0);
+
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        for (const int layout : {kLayoutSunny, kLayoutDark}) {
+            SetDisplayColors(layout, true);
+            for (const QSize size : {QSize(1920, 1080), QSize(1280, 720)}) {
+                window->resize(size);
+                QApplication::processEvents();
+                const QString name = QStringLiteral("main-%1x%2-%3.png")
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(layout == kLayoutSunny ? "sunny" : "dark");
+                EXPECT_TRUE(window->grab().save(QDir(shots).filePath(name)));
+            }
+        }
+    }
     endSession();
 }
 
