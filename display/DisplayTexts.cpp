@@ -8,6 +8,7 @@
 #include "display/FieldTimes.h"
 #include "display/LevelFormat.h"
 #include "display/MainInfo.h"
+#include "records/DzmRecords.h"
 #include "texts/LevelNames.h"
 #include "texts/TextFill.h"
 #include "texts/TextIds.h"
@@ -36,6 +37,12 @@ int shortSeconds(const FieldInputs& in) {
 std::string peakName(const FieldInputs& in) {
     const FieldSlot& slot = in.regulation[kFieldSlotPeak];
     return GetLevelName(slot.filter, slot.dauer);
+}
+
+// The name of the peak slot's maxima: "Max LCpeak", but "LAFmax" for an exponential time
+// weighting, whose name says "max" already.
+std::string maxPeakName(const FieldInputs& in) {
+    return IsExponentialWeighting(in.regulation[kFieldSlotPeak].dauer) ? peakName(in) : "Max " + peakName(in);
 }
 
 std::string letterOf(int kind, const FieldInputs& in) {
@@ -133,10 +140,10 @@ std::string GetDisplayLabel(int kind, const FieldInputs& in) {
         case kKindPeak:
             return peakName(in) + (in.calibrated ? " (" + GetText(kTextCurrent) + ")" : std::string());
         case kKindMaxPeakInterval:
-            return "Max " + peakName(in) + " (" + GetText(kTextInterval) + ")" +
+            return maxPeakName(in) + " (" + GetText(kTextInterval) + ")" +
                    (l.intervalPeak > 0.0 ? timeSuffix(l.intervalPeakTime) : std::string());
         case kKindMaxPeakMeasurement:
-            return "Max " + peakName(in) + " (" + GetText(kTextMeasurement) + ")" +
+            return maxPeakName(in) + " (" + GetText(kTextMeasurement) + ")" +
                    (l.maxPeak > 0.0 ? timeSuffix(l.maxPeakTime) : std::string());
         case kKindRmsDelta:
         case kKindRmsDeltaPeakSlot:

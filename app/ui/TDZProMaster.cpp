@@ -425,6 +425,11 @@ void TDZProMaster::handleCommand(int code, std::int64_t arg) {
         case kCmdDeviceLost:
             showDeviceEnd();
             break;
+        case kCmdInputVolume:
+            if (arg == 1 || arg == 2) {
+                InputVolumeChanged();
+            }
+            break;
         default:
             m_run->HandleCommand(code, arg);
             break;

@@ -155,6 +155,10 @@ private:
     // the reason shown with the choice of the audio configuration or the end of the program.
     void showDeviceEnd();
     void showDeviceNotices();
+    // The recording volume of the input changed (command 259): a calibration made with the old
+    // volume no longer holds. While measuring that is recorded as a special event; otherwise the
+    // calibration is cleared and the user asked to calibrate again.
+    void InputVolumeChanged();
     // The audio configuration dialog: the audio stops while it is open and starts again after it,
     // confirmed or not.
     void openAudioDialog();

@@ -79,6 +79,25 @@ void TDZProMaster::showDeviceEnd() {
     }
 }
 
+void TDZProMaster::InputVolumeChanged() {
+    TDaten& current = *m_currentDaten;
+    if (current.GetCalTime() <= 0.0 && current.GetVMicCalDate() <= 0.0) {
+        return;  // nothing measured with the old volume
+    }
+    const std::string changed = GetText(kTextVolumeChangedSinceCalibration);
+    if (m_run->GetMessungLaeuft()) {
+        // The running measurement keeps its calibration; the change is on record.
+        m_run->SpecialEvent(changed, true, false);
+        return;
+    }
+    m_run->SpecialEvent(changed, false, false);
+    current.SetCalTime(0.0);
+    current.SetVMicCalTime(0.0);
+    m_run->UpdateReadiness();
+    m_messages->ShowMyMessage(changed + "\r\n\r\n" + GetText(kTextRepeatCalibrationThenCorrection),
+                              kTextVolumeChangedCaption, kTextUnderstood, 0, 0);
+}
+
 void TDZProMaster::showDeviceNotices() {
     if (!m_audio) {
         return;

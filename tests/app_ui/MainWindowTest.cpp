@@ -22,6 +22,7 @@
 
 #include "app/control/CommandCodes.h"
 #include "app/control/RunController.h"
+#include "app/startup/AudioControl.h"
 #include "app/ui/MainValueFields.h"
 #include "app/ui/ProgramMessages.h"
 #include "app/ui/QtCommandSink.h"
@@ -309,6 +310,39 @@ TEST_F(MainWindowTest, ALostDeviceStopsTheMeasurementAndSavesIt) {
         records += entry.path().extension() == ".dzm" ? 1 : 0;
     }
     EXPECT_EQ(records, 1);
+    endSession();
+}
+
+// The input's recording volume changes (command 259): while measuring the change becomes a
+// special event of the measurement and the calibration stays; otherwise the calibration is
+// cleared and the user is told to calibrate again.
+TEST_F(MainWindowTest, AVolumeChangeClearsTheCalibrationOnlyOutsideAMeasurement) {
+    writeFile(settingsFile(), kNoReminders);
+    writeReadyEventData();
+    open();
+    const auto volumeChanged = [this] {
+        CommandEvent notification(kCmdInputVolume, 1);
+        QCoreApplication::sendEvent(window.get(), &notification);
+    };
+    const std::string changed = GetText(kTextVolumeChangedSinceCalibration);
+
+    ASSERT_TRUE(window->runController().aFreeStart().ok()) << questions.join("|").toStdString();
+    volumeChanged();
+    EXPECT_GT(window->eventData().GetCalTime(), 0.0);
+    bool recorded = false;
+    for (int i = 0; i < window->runningRecord().GetSmsCount(); ++i) {
+        recorded = recorded || window->runningRecord().GetSms(i).meldung == changed;
+    }
+    EXPECT_TRUE(recorded);
+    EXPECT_FALSE(asked(changed + "\r\n\r\n" + GetText(kTextRepeatCalibrationThenCorrection)));
+
+    endSession();
+    open();
+    ASSERT_GT(window->eventData().GetCalTime(), 0.0);
+    volumeChanged();
+    EXPECT_EQ(window->eventData().GetCalTime(), 0.0);
+    EXPECT_TRUE(asked(changed + "\r\n\r\n" + GetText(kTextRepeatCalibrationThenCorrection)));
+    EXPECT_EQ(window->runController().StatusID(), ReadinessStatus::CalibrationMissing);
     endSession();
 }
 

@@ -10,6 +10,7 @@
 #include "FieldFixture.h"
 #include "display/DisplayKinds.h"
 #include "display/MainInfo.h"
+#include "records/DzmRecords.h"
 
 namespace dezimo {
 namespace {
@@ -154,6 +155,9 @@ TEST(DisplayCatalogue, CaptionsFollowTheFillingWindowsAndTheCalibration) {
     LanguageGuard english(kLangEnglish);
     in.regulation[kFieldSlotPeak].dauer = 1680;
     EXPECT_EQ(GetDisplayLabel(18, in), "Max LCimpulse (Measurement)");
+    in.regulation[kFieldSlotPeak].dauer = kPeakWeightingIecFast;  // its name says "max" already
+    EXPECT_EQ(GetDisplayLabel(18, in), "LCFmax (Measurement)");
+    in.regulation[kFieldSlotPeak].dauer = 1680;
     in.levels.leqShortBlocks = 8;
     EXPECT_EQ(GetDisplayLabel(1, in), "LAeq10s (1 Second)");
     in.levels.leqShortBlocks = 16;
