@@ -5,7 +5,7 @@
 //
 // Input: UTF-8, LF line endings. Lines starting with '#' and blank lines are comments. Every other
 // line is "id<TAB>name<TAB>German<TAB>English", optionally followed by "<TAB>note" (a remark for
-// maintainers, not compiled in); the ids 0..1218 appear exactly once each, in ascending order. The
+// maintainers, not compiled in); the ids 0..1258 appear exactly once each, in ascending order. The
 // name is empty or a CamelCase identifier, unique in the table: the ids header declares
 // `kText<name>` for it, so code says `GetText(kTextCancel)` instead of repeating the number. Inside a cell:
 // \r = CR, \n = LF, \t = TAB, \\ = backslash, \s = blank (used for blanks at either end of a cell so that no

@@ -119,6 +119,11 @@ Status RunController::FinishMeasurement(StopMode mode, const std::string& passwo
     if (!m_lastSave) {
         m_env.ui.ShowMyMessage(FillPlaceholder(GetText(kTextCannotWrite), running.GetSaveName()),
                                kTextSaveProblem, kTextUnderstood, 0, 0);
+    } else {
+        // Where the file went: in the event list and the memo (the status bar shows its newest line).
+        const std::string saved = FillPlaceholder(GetText(kTextMeasurementSavedTo), running.GetSaveName());
+        SpecialEvent(saved, false, false);
+        addMemoLine(saved);
     }
     return m_lastSave;
 }

@@ -1,5 +1,6 @@
 #include "app/ui/MainValueFields.h"
 
+#include "app/ui/RightColumn.h"
 #include "display/DisplayScale.h"
 #include "display/ui/DisplayLayout.h"
 #include "display/ui/InfoWindowHost.h"
@@ -15,7 +16,7 @@ constexpr double kUpperAreaShare = 0.62;
 }  // namespace
 
 MainValueFields::MainValueFields(const FieldSources& sources, TWertCreate& levels, DezimoSettings& settings,
-                                 InfoWindowHost& info, CommandSink& sink, QWidget* rightColumn,
+                                 InfoWindowHost& info, CommandSink& sink, RightColumn* rightColumn,
                                  QWidget* parent)
     : QWidget(parent),
       m_sources(sources),
@@ -69,6 +70,7 @@ void MainValueFields::resizeEvent(QResizeEvent*) {
     const int upper = static_cast<int>(height() * kUpperAreaShare);
     m_fields->pbTop()->setGeometry(0, 0, leftWidth, upper);
     m_fields->pbMitte()->setGeometry(0, upper, leftWidth, height() - upper);
+    m_right->SetLowerAreaTop(upper);
 }
 
 }  // namespace dezimo

@@ -14,6 +14,7 @@
 namespace dezimo {
 
 class InfoWindowHost;
+class RightColumn;
 
 class MainValueFields final : public QWidget {
     Q_OBJECT
@@ -21,7 +22,8 @@ public:
     // `sources`, `levels` (whose highest RMS values the loudest-location search resets) and
     // `settings` must outlive this widget; `rightColumn` becomes its child.
     MainValueFields(const FieldSources& sources, TWertCreate& levels, DezimoSettings& settings,
-                    InfoWindowHost& info, CommandSink& sink, QWidget* rightColumn, QWidget* parent = nullptr);
+                    InfoWindowHost& info, CommandSink& sink, RightColumn* rightColumn,
+                    QWidget* parent = nullptr);
 
     ValueFields& fields() { return *m_fields; }
 
@@ -42,7 +44,7 @@ private:
     TWertCreate& m_levels;
     InfoWindowHost& m_info;
     QWidget* m_left;
-    QWidget* m_right;
+    RightColumn* m_right;
     ValueFields* m_fields;
 };
 

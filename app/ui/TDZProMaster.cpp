@@ -3,12 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSessionManager>
 #include <QShortcut>
-#include <QStatusBar>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -32,8 +30,8 @@
 #include "app/ui/ProgramMessages.h"
 #include "app/ui/ProgramRunSteps.h"
 #include "app/ui/QtCommandSink.h"
+#include "app/ui/RightColumn.h"
 #include "app/ui/SplashWindow.h"
-#include "app/ui/StatusColumn.h"
 #include "app/ui/TEndOfMeasurement.h"
 #include "data/DzmFile.h"
 #include "data/DzmImage.h"
@@ -60,7 +58,8 @@ namespace dezimo {
 namespace {
 
 // Command codes handled by the window itself (the run control handles the others): besides
-// the meter's repaint (16), the information window's buttons (21) and the language (71).
+// the clip of the input (5), the meter's repaint (16), the information window's buttons (21)
+// and the language (71).
 constexpr int kCmdOpenFileToOpen = 20;
 
 constexpr int kWelcomeWidth = 420;
@@ -97,8 +96,6 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
     m_commands->setEnabled(true);
     m_messages = std::make_unique<ProgramMessages>(this);
     m_info = std::make_unique<InfoWindowHost>(this, m_commands.get());
-    m_statusLabel = new QLabel(QStringLiteral("---"), this);
-    statusBar()->addPermanentWidget(m_statusLabel);
     m_tray = new TrayNotifier(this, this);
     buildMenus();
 
@@ -163,11 +160,7 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
 
     // 22. The display layout and the window; 23. the options.
     SetDisplayColors(m_settings.display.displayLayout, true);
-    m_panel = new StatusColumn;
-    m_mainArea = new MainValueFields(
-        FieldSources{*m_run, *m_wertCreate, *m_engineSettings, *m_currentDaten, m_clock, m_settings.display},
-        *m_wertCreate, m_settings, *m_info, *m_commands, m_panel, this);
-    setCentralWidget(m_mainArea);
+    buildPanels();
     connect(m_layoutMenu, &LayoutMenu::boldValuesChanged, &m_mainArea->fields(), &ValueFields::SetBoldValues);
     if (const Status applied = m_run->ApplySettings(m_presets->GetPreset(kPresetCurrent)); !applied) {
         logProblem(applied.error());
@@ -175,7 +168,6 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
     ChangeLanguage(CurrentLang(), true);
     applyWindowPlacement();
 
-    connect(&DisplayLayout::instance(), &DisplayLayout::changed, this, [this] { m_panel->update(); });
     connect(&m_graphTimer, &QTimer::timeout, this, [this] {
         if (++m_graphTicks % kGraphRedrawTicks == 0 && !m_run->GetMessungLaeuft()) {
             m_commands->PostCommand(kCmdRedrawGraph, 0);
@@ -385,7 +377,17 @@ void TDZProMaster::handleCommand(int code, std::int64_t arg) {
     }
     switch (code) {
         case kCmdMeterRepaint:
-            refreshInputLine();
+            refreshMeter();
+            break;
+        case kCmdClipForward:
+            // Not in the middle of a question the user is answering.
+            if (!m_messages->isAsking()) {
+                if (isMinimized()) {
+                    showNormal();
+                }
+                raise();
+                activateWindow();
+            }
             break;
         case kCmdOpenFileToOpen:
             openFileToOpen();

@@ -27,10 +27,11 @@
 #include "app/startup/StartupArguments.h"
 #include "common/Clock.h"
 #include "data/LocaleDateTimeFormatter.h"
+#include "display/PeakDisplayRows.h"
 #include "settings/DezimoSettings.h"
 
 class QAction;
-class QLabel;
+class QPoint;
 class QSessionManager;
 
 namespace dezimo {
@@ -38,7 +39,9 @@ namespace dezimo {
 class AudioFlags;
 class InfoWindowHost;
 class LayoutMenu;
-class StatusColumn;
+class RightColumn;
+class StatusBarPanel;
+class TopBar;
 class LiveInput;
 class LogindSession;
 class MainValueFields;
@@ -85,7 +88,9 @@ public:
     // For tests and the test options.
     bool startUpDone() const { return m_startUpDone; }
     RunController& runController() { return *m_run; }
-    StatusColumn& statusColumn() { return *m_panel; }
+    RightColumn& rightColumn() { return *m_column; }
+    StatusBarPanel& statusBarPanel() { return *m_statusBar; }
+    TopBar& topBar() { return *m_topBar; }
     MainValueFields& valueFields() { return *m_mainArea; }
     ProgramMessages& messages() { return *m_messages; }
     TDaten& eventData() { return *m_currentDaten; }
@@ -107,6 +112,7 @@ public:
     void StatusText(int textId) override;
     void NextBlockEnd(TDateTime local) override;
     void LevelsChanged() override;
+    void RefreshMaxima() override;
     void ApproachAlarm(int aeMode) override;
     void AssignDisplayFields() override;
     void RunStateChanged(int statusMessung, bool measuring) override;
@@ -117,6 +123,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The input clipped: the window comes forward (posted by the meter display).
+    static constexpr int kCmdClipForward = 5;
+
     void askSettingsMigration();
     void loadEventDataRecord();
     void markNeverCalibrated();
@@ -143,6 +152,17 @@ private:
     void showAbout();
     void refreshInputLine();
     void refreshStatusLine();
+
+    // The right column, the top bar and the status bar (TDZProMasterPanels.cpp).
+    void buildPanels();
+    void refreshPanels();
+    void refreshMeter();
+    void refreshIntervalList(const FieldInputs& in);
+    void relabelPanels();
+    void showPeakExplanation(int row, const QPoint& at);
+    void showAllEvents();
+    void showMeasurementNotes();
+    void startStopFromTopBar();
     void runSessionEnd();
     void logProblem(const std::string& text);
 
@@ -196,11 +216,12 @@ private:
     std::unique_ptr<LiveInput> m_input;  // stopped before the rest (see the destructor)
 
     // Window parts (Qt children).
-    StatusColumn* m_panel = nullptr;
-    MainValueFields* m_mainArea = nullptr;  // the value fields, with m_panel as their right column
+    RightColumn* m_column = nullptr;
+    MainValueFields* m_mainArea = nullptr;  // the value fields, with m_column as their right column
+    TopBar* m_topBar = nullptr;
+    StatusBarPanel* m_statusBar = nullptr;
     LayoutMenu* m_layoutMenu = nullptr;
     TrayNotifier* m_tray = nullptr;
-    QLabel* m_statusLabel = nullptr;
     QAction* m_startAction = nullptr;
     QAction* m_freeStartAction = nullptr;
     QAction* m_stopAction = nullptr;
@@ -221,8 +242,10 @@ private:
     bool m_startUpDone = false;
     bool m_isAkku = false;
     std::optional<bool> m_lastOnMains;
-    std::filesystem::path m_restorePfad;  // the folder the restore dialog opens on
-    QString m_nextBlockText;
+    std::filesystem::path m_restorePfad;      // the folder the restore dialog opens on
+    int m_statusTextId = 0;                   // the run's status text (StatusText), 0 before the first
+    PeakDisplayModel m_peakRows;              // the peak display's rows and `oldPeak`
+    int m_shownBlocks = -1;                   // blocks in the interval list
     QPointer<THinweise> m_notesEditor;        // the notes editor, or none
     QPointer<TEndOfMeasurement> m_endDialog;  // hEOM: the open end-of-measurement dialog, or none
     int m_lastPindex = 0;                     // tab of the documentation dialog last used

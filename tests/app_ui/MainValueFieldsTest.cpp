@@ -6,11 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLabel>
 
 #include "app/control/CommandCodes.h"
 #include "app/ui/MainValueFields.h"
+#include "app/ui/RightColumn.h"
 #include "display/ui/InfoWindowHost.h"
+#include "display/ui/LogoPanel.h"
 #include "display/ui/TSelectDisplay.h"
 #include "display/ui/TinfoWindow.h"
 #include "tests/app/RunControllerRig.h"
@@ -42,7 +43,7 @@ protected:
 
     RunControllerRig rig;
     InfoWindowHost info{nullptr, &rig.commands};
-    QLabel* rightColumn = new QLabel(QStringLiteral("right column"));
+    RightColumn* rightColumn = new RightColumn;
     MainValueFields area{
         FieldSources{rig.controller, rig.levels, rig.engine, rig.current, rig.clock, rig.settings.display},
         rig.levels,
@@ -72,6 +73,8 @@ TEST_F(MainValueFieldsTest, FieldsShowTheRunControlsValuesAndSplitTheWindow) {
     EXPECT_EQ(fields.pbMitte()->width(), 680);
     EXPECT_EQ(rightColumn->x(), 680);
     EXPECT_EQ(fields.pbTop()->height() + fields.pbMitte()->height(), 700);
+    // The logo of the column sits directly above the lower value area.
+    EXPECT_EQ(rightColumn->logo().geometry().bottom() + 1, fields.pbMitte()->y());
 }
 
 TEST_F(MainValueFieldsTest, ExplanationAndSelectionCommandsReachTheFields) {

@@ -22,7 +22,7 @@
 #include "app/ui/MainValueFields.h"
 #include "app/ui/ProgramMessages.h"
 #include "app/ui/QtCommandSink.h"
-#include "app/ui/StatusColumn.h"
+#include "app/ui/RightColumn.h"
 #include "app/ui/TDZProMaster.h"
 #include "app/ui/TEndOfMeasurement.h"
 #include "app/ui/THinweise.h"
@@ -33,6 +33,7 @@
 #include "display/MainWindowCaptions.h"
 #include "display/ui/DrawnButton.h"
 #include "display/ui/SelBoxPanel.h"
+#include "display/ui/StatusBarPanel.h"
 #include "display/ui/TTMessage.h"
 #include "display/ui/TinfoWindow.h"
 #include "engine/VuThread.h"
@@ -161,7 +162,7 @@ TEST_F(MainWindowTest, StartsWithLiveLevelsFromTheGeneratorAndShutsDownInOrder) 
     // first 125 ms block is complete.
     const auto shown = [&](int field) { return fields.fieldView(field).mainText; };
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(2) != "---" && !shown(2).empty(); }, 5000)) << shown(2);
-    EXPECT_FALSE(window->statusColumn().inputLine().isEmpty());
+    EXPECT_FALSE(window->statusBarPanel().StatusText(2).isEmpty());
     EXPECT_FALSE(window->runController().GetMessungLaeuft());
     // The input runs; never calibrated.
     EXPECT_TRUE(QTest::qWaitFor(

@@ -86,9 +86,9 @@ TEST(TextTable, GermanTextsQuotedInOneLanguageOnly) {
 }
 
 TEST(TextTable, ErrorTextsForInvalidIdsAndLanguages) {
-    EXPECT_EQ(GetTextLang(1219, kLangEnglish), "Invalid String ID: 1219");
+    EXPECT_EQ(GetTextLang(1259, kLangEnglish), "Invalid String ID: 1259");
     EXPECT_EQ(GetTextLang(-1, kLangGerman), "Ung\u00fcltiger Textindex -1");
-    EXPECT_EQ(GetTextLang(1219, kLangGerman), "Ung\u00fcltiger Textindex 1219");
+    EXPECT_EQ(GetTextLang(1259, kLangGerman), "Ung\u00fcltiger Textindex 1259");
     EXPECT_EQ(GetTextLang(-2147483647 - 1, kLangEnglish), "Invalid String ID: -2147483648");
     EXPECT_EQ(GetTextLang(5, 3), "Invalid Language: 3");
     EXPECT_EQ(GetTextLang(5, 0), "Invalid Language: 0");
@@ -101,7 +101,7 @@ TEST(TextTable, CurrentLanguageSelectsTheColumn) {
     const int saved = CurrentLang();
     ASSERT_TRUE(SetCurrentLang(kLangGerman));
     EXPECT_EQ(GetText(62), "Messung wirklich beenden?");
-    EXPECT_EQ(GetText(1219), "Ung\u00fcltiger Textindex 1219");
+    EXPECT_EQ(GetText(1259), "Ung\u00fcltiger Textindex 1259");
     ASSERT_TRUE(SetCurrentLang(kLangEnglish));
     EXPECT_EQ(GetText(62), "Sure to stop the Measurement?");
     // Values that name no language are refused and leave the language as it was.
