@@ -120,10 +120,9 @@ Status RunController::FinishMeasurement(StopMode mode, const std::string& passwo
         m_env.ui.ShowMyMessage(FillPlaceholder(GetText(kTextCannotWrite), running.GetSaveName()),
                                kTextSaveProblem, kTextUnderstood, 0, 0);
     } else {
-        // Where the file went: in the event list and the memo (the status bar shows its newest line).
-        const std::string saved = FillPlaceholder(GetText(kTextMeasurementSavedTo), running.GetSaveName());
-        SpecialEvent(saved, false, false);
-        addMemoLine(saved);
+        // Where the file went: in the event list and on the displays.
+        SpecialEvent(FillPlaceholder(GetText(kTextMeasurementSavedTo), running.GetSaveName()), false, false);
+        m_env.display.MeasurementSaved(running.GetSaveName());
     }
     return m_lastSave;
 }

@@ -116,11 +116,13 @@ public:
     void ApproachAlarm(int aeMode) override;
     void AssignDisplayFields() override;
     void RunStateChanged(int statusMessung, bool measuring) override;
+    void MeasurementSaved(const std::string& file) override;
     void ReadinessChanged(const Readiness& readiness) override;
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The input clipped: the window comes forward (posted by the meter display).
@@ -152,6 +154,7 @@ private:
     void showAbout();
     void refreshInputLine();
     void refreshStatusLine();
+    void refreshStatusCentre();
 
     // The right column, the top bar and the status bar (TDZProMasterPanels.cpp).
     void buildPanels();
@@ -242,10 +245,12 @@ private:
     bool m_startUpDone = false;
     bool m_isAkku = false;
     std::optional<bool> m_lastOnMains;
-    std::filesystem::path m_restorePfad;      // the folder the restore dialog opens on
-    int m_statusTextId = 0;                   // the run's status text (StatusText), 0 before the first
-    PeakDisplayModel m_peakRows;              // the peak display's rows and `oldPeak`
-    int m_shownBlocks = -1;                   // blocks in the interval list
+    std::filesystem::path m_restorePfad;  // the folder the restore dialog opens on
+    int m_statusTextId = 0;               // the run's status text (StatusText), 0 before the first
+    std::string m_memoLine;       // the newest memo line (the status bar's centre until the next language)
+    std::string m_savedFile;      // the file of the measurement that ended last, named in the centre
+    PeakDisplayModel m_peakRows;  // the peak display's rows and `oldPeak`
+    int m_shownBlocks = -1;       // blocks in the interval list
     QPointer<THinweise> m_notesEditor;        // the notes editor, or none
     QPointer<TEndOfMeasurement> m_endDialog;  // hEOM: the open end-of-measurement dialog, or none
     int m_lastPindex = 0;                     // tab of the documentation dialog last used

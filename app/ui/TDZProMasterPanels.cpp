@@ -14,11 +14,13 @@
 #include "app/ui/TDZProMaster.h"
 #include "data/TDaten.h"
 #include "display/DisplayKinds.h"
+#include "display/DisplayScale.h"
 #include "display/FieldTimes.h"
 #include "display/InputMeter.h"
 #include "display/LevelFormat.h"
 #include "display/LimitsPanelLines.h"
 #include "display/MainInfo.h"
+#include "display/RightColumnLayout.h"
 #include "display/ui/EventListPanel.h"
 #include "display/ui/InfoWindowHost.h"
 #include "display/ui/IntervalListPanel.h"
@@ -114,6 +116,14 @@ void TDZProMaster::buildPanels() {
     addAction(showMenu);
 }
 
+// The status bar's text grows with the window like the right column's (from the window's size,
+// so that the bar's own height never feeds back into it).
+void TDZProMaster::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    const double sf = ScreenScale(this);
+    m_statusBar->SetTextPx(PanelFontPx(width() - ValueAreaWidth(width(), sf), height(), sf));
+}
+
 // At every level update (command 45) and maxima refresh (command 11): the peak display, the
 // limits panel and the interval list from the values the value fields were given.
 void TDZProMaster::refreshPanels() {
@@ -177,6 +187,8 @@ void TDZProMaster::refreshMeter() {
 void TDZProMaster::relabelPanels() {
     m_topBar->Relabel();
     m_info->Relabel();
+    m_memoLine.clear();
+    refreshStatusCentre();
     m_shownBlocks = -1;
     refreshPanels();
     refreshInputLine();

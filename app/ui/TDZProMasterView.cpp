@@ -183,13 +183,30 @@ void TDZProMaster::EventAdded(const std::string&) {
 }
 
 void TDZProMaster::MemoLine(const std::string& line) {
-    m_statusBar->SetStatusText(QString::fromStdString(FlattenLines(line)), 1);
+    m_memoLine = FlattenLines(line);
+    m_savedFile.clear();
+    refreshStatusCentre();
 }
 
 void TDZProMaster::LogsCleared() {
     m_column->events().SetEvents({});
-    m_statusBar->SetStatusText(QString(), 1);
+    m_memoLine.clear();
+    m_savedFile.clear();
+    refreshStatusCentre();
     m_shownBlocks = -1;
+}
+
+void TDZProMaster::MeasurementSaved(const std::string& file) {
+    m_savedFile = file;
+    refreshStatusCentre();
+}
+
+// The status bar's centre: where the last measurement was saved, else the newest memo line. A
+// memo line is written once in the language of its time; after a language switch it goes.
+void TDZProMaster::refreshStatusCentre() {
+    const std::string text =
+        m_savedFile.empty() ? m_memoLine : FillPlaceholder(GetText(kTextMeasurementSavedTo), m_savedFile);
+    m_statusBar->SetStatusText(QString::fromStdString(text), 1);
 }
 
 void TDZProMaster::Balloon(const std::string& text, TDateTime time) {

@@ -1,15 +1,21 @@
 #include "display/ui/IntervalListPanel.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "display/DisplayScale.h"
+#include "display/FieldGeometry.h"
 #include "display/ui/DisplayLayout.h"
+#include "display/ui/UiScale.h"
 
 namespace dezimo {
 namespace {
 
 constexpr int kHoverAlpha = 40;
+// The header's labels ("LAeq30min") are longer than the values below them: their font shrinks
+// to fit the columns, down to this share of the list's text.
+constexpr double kMinHeaderShare = 0.7;
 
 }  // namespace
 
@@ -58,6 +64,21 @@ std::pair<int, int> IntervalListPanel::columnSpan(int slot, int listWidth) const
     return {(slot + 1) * quarter, std::min(end, 4) * quarter - (slot + 1) * quarter};
 }
 
+int IntervalListPanel::headerPx(int listWidth) const {
+    const int minPx = std::max(1, static_cast<int>(kMinHeaderShare * TextPx()));
+    int px = TextPx();
+    for (int slot = 0; slot < 3; ++slot) {
+        const IntervalColumn& column = m_columns[static_cast<std::size_t>(slot)];
+        if (column.active) {
+            const int room = columnSpan(slot, listWidth).second - 2;
+            px = FitPxToWidth(px, minPx, room, [&column](int size) {
+                return QFontMetricsF(ProgramFont(size, true)).horizontalAdvance(column.label);
+            });
+        }
+    }
+    return px;
+}
+
 void IntervalListPanel::paintEvent(QPaintEvent*) {
     const LayoutPalette& c = CurrentPalette();
     QPainter painter(this);
@@ -71,20 +92,22 @@ void IntervalListPanel::paintEvent(QPaintEvent*) {
     const QRect list = listRect();
     const int lineHeight = LineHeight();
     const int width = list.width() - m_arrows.Width();
-    const auto cell = [&](int left, int cellWidth, int row, const QString& text, bool bold,
+    const QFont headerFont = ProgramFont(headerPx(width), true);
+    const auto cell = [&](int left, int cellWidth, int row, const QString& text, const QFont& font,
                           const QColor& colour) {
-        painter.setFont(PanelFont(bold));
+        painter.setFont(font);
         painter.setPen(colour);
         const QRect box(list.left() + left, list.top() + row * lineHeight, cellWidth - 2, lineHeight);
         painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(PanelFont(bold)).elidedText(text, Qt::ElideRight, box.width()));
+                         QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width()));
     };
     const QColor text = ToColor(c.text);
     for (int slot = 0; slot < 3; ++slot) {
         const IntervalColumn& column = m_columns[static_cast<std::size_t>(slot)];
         if (column.active) {
             const auto [left, cellWidth] = columnSpan(slot, width);
-            cell(left, cellWidth, 0, column.label, column.monitored, text);
+            cell(left, cellWidth, 0, column.label,
+                 column.monitored ? headerFont : ProgramFont(headerFont.pixelSize()), text);
         }
     }
     for (int shown = 0; shown < m_scroll.VisibleRows(); ++shown) {
@@ -93,7 +116,7 @@ void IntervalListPanel::paintEvent(QPaintEvent*) {
             break;
         }
         const IntervalRow& row = m_rows[index];
-        cell(0, width / 4, shown + 1, row.endTime, false, text);
+        cell(0, width / 4, shown + 1, row.endTime, PanelFont(), text);
         for (int slot = 0; slot < 3; ++slot) {
             const IntervalColumn& column = m_columns[static_cast<std::size_t>(slot)];
             if (!column.active) {
@@ -101,8 +124,8 @@ void IntervalListPanel::paintEvent(QPaintEvent*) {
             }
             const auto [left, cellWidth] = columnSpan(slot, width);
             const bool over = column.monitored && row.overLimit[static_cast<std::size_t>(slot)];
-            cell(left, cellWidth, shown + 1, row.values[static_cast<std::size_t>(slot)], column.monitored,
-                 over ? ToColor(c.stateLimit) : text);
+            cell(left, cellWidth, shown + 1, row.values[static_cast<std::size_t>(slot)],
+                 PanelFont(column.monitored), over ? ToColor(c.stateLimit) : text);
         }
     }
     m_arrows.Paint(painter, m_scroll, m_hovered);

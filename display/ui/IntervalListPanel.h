@@ -54,6 +54,8 @@ private:
     QRect listRect() const;
     // Left edge and width of the value column of slot 0..2 (the time column is at 0).
     std::pair<int, int> columnSpan(int slot, int listWidth) const;
+    // The header's font size: the column's text, smaller where a label would not fit its column.
+    int headerPx(int listWidth) const;
     void setHover(ArrowPart part, bool overList);
 
     std::array<IntervalColumn, 3> m_columns{};

@@ -71,7 +71,11 @@ void MeterPanel::mouseDoubleClickEvent(QMouseEvent* event) {
 void MeterPanel::Relayout() {
     m_barsWidth = static_cast<int>(std::lround(width() * kBarsShare));
     m_captionHeight = LineHeight();
-    m_step = MeterStep(std::max(0, height() - m_captionHeight));
+    // The top label ("CLIP") is centred on the top segment and at most two steps high: one step
+    // of room above the segments keeps it whole.
+    const int usable = std::max(0, height() - m_captionHeight);
+    m_step = MeterStep(usable * kMeterSegments / (kMeterSegments + 1));
+    m_top = m_step;
     m_labelsLayout = -1;
 }
 
@@ -103,7 +107,7 @@ void MeterPanel::buildLabels() {
         if (!shown[static_cast<std::size_t>(i)]) {
             continue;
         }
-        const double centre = i * m_step + SegmentHeight(m_step) / 2.0;
+        const double centre = m_top + i * m_step + SegmentHeight(m_step) / 2.0;
         const QRectF box(2.0, centre - metrics.height() / 2.0, room, metrics.height());
         p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
                    QString::fromUtf8(
@@ -120,40 +124,42 @@ void MeterPanel::paintEvent(QPaintEvent*) {
         buildLabels();
     }
     painter.drawPixmap(m_barsWidth, 0, m_labels);
-    const auto spans = MeterColumnSpans(m_barsWidth, m_two);
+    // The measurement column on the left when the reference is on the right.
+    const int measurementColumn = m_two && !m_referenceRight ? 1 : 0;
+    paintColumn(painter, measurementColumn, m_levels.peakMeasurement, m_levels.rmsMeasurement);
     if (m_two) {
-        // The measurement column on the left when the reference is on the right.
-        const bool measurementLeft = m_referenceRight;
-        const auto& left = spans[0];
-        const auto& right = spans[1];
-        const auto& measurementSpan = measurementLeft ? left : right;
-        const auto& referenceSpan = measurementLeft ? right : left;
-        paintColumn(painter, measurementSpan.first, measurementSpan.second, m_levels.peakMeasurement,
-                    m_levels.rmsMeasurement);
-        paintColumn(painter, referenceSpan.first, referenceSpan.second, m_levels.peakReference,
-                    m_levels.rmsReference);
-    } else {
-        paintColumn(painter, spans[0].first, spans[0].second, m_levels.peakMeasurement,
-                    m_levels.rmsMeasurement);
+        paintColumn(painter, 1 - measurementColumn, m_levels.peakReference, m_levels.rmsReference);
     }
     paintCaption(painter);
 }
 
-void MeterPanel::paintColumn(QPainter& painter, int left, int right, double peak, double rms) const {
+QRect MeterPanel::SegmentRect(int column, int segment) const {
+    const auto spans = MeterColumnSpans(m_barsWidth, m_two);
+    const auto& [left, right] =
+        spans[static_cast<std::size_t>(std::clamp(column, 0, static_cast<int>(spans.size()) - 1))];
+    return {left, m_top + segment * m_step, std::max(1, right - left), SegmentHeight(m_step) + 1};
+}
+
+void MeterPanel::paintColumn(QPainter& painter, int column, double peak, double rms) const {
     const LayoutPalette& c = CurrentPalette();
     const auto lights = LightColumn(peak, rms);
     const auto tooLow = m_correctionMinimum ? TooLowForCorrection(lights, *m_correctionMinimum)
                                             : std::array<bool, kMeterSegments>{};
-    const int segmentHeight = SegmentHeight(m_step);
-    painter.setPen(ToColor(c.frame));
     for (int i = 0; i < kMeterSegments; ++i) {
-        const QRect segment(left, i * m_step, std::max(1, right - left - 1), segmentHeight);
-        painter.fillRect(segment, ToColor(c.background));
-        painter.fillRect(segment, lightColour(lights[static_cast<std::size_t>(i)], c));
+        // The segment with its frame: a thin segment would show little but frame, so a lit one
+        // is filled whole in its colour and only the others show the frame colour around them.
+        const QRect segment = SegmentRect(column, i);
+        const SegmentLight light = lights[static_cast<std::size_t>(i)];
+        const bool lit = light != SegmentLight::Off && light != SegmentLight::FaintGreen;
+        painter.fillRect(segment, lit ? lightColour(light, c) : ToColor(c.frame));
+        if (!lit) {
+            const QRect inside = segment.adjusted(1, 1, -1, -1);
+            painter.fillRect(inside, ToColor(c.background));
+            painter.fillRect(inside, lightColour(light, c));
+        }
         if (tooLow[static_cast<std::size_t>(i)]) {
             painter.fillRect(segment, ToColor(c.text, kOverlayAlpha));
         }
-        painter.drawRect(segment);
     }
 }
 

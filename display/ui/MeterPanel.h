@@ -35,6 +35,8 @@ public:
     void SetCorrectionMinimum(std::optional<double> linear);
 
     bool Clipped() const { return m_clip.Clipped(); }
+    // Where segment 0..26 of column 0 (left) or 1 (right) is drawn.
+    QRect SegmentRect(int column, int segment) const;
     const MeterLevels& Levels() const { return m_levels; }
 
     std::function<void()> onClip;           // `vuClip` became set (command 5: bring forward)
@@ -46,7 +48,7 @@ protected:
     void Relayout() override;
 
 private:
-    void paintColumn(QPainter& painter, int left, int right, double peak, double rms) const;
+    void paintColumn(QPainter& painter, int column, double peak, double rms) const;
     void paintCaption(QPainter& painter) const;
     void buildLabels();
 
@@ -59,6 +61,7 @@ private:
     int m_barsWidth = 0;
     int m_captionHeight = 0;
     int m_step = 0;
+    int m_top = 0;  // room above the top segment for its label
     QPixmap m_labels;
     int m_labelsLayout = -1;  // the colour layout the labels were drawn in
 };

@@ -22,6 +22,7 @@ PanelWidget::PanelWidget(const char* name, QWidget* parent) : QWidget(parent) {
 void PanelWidget::SetTextPx(int px) {
     if (px != m_textPx && px > 0) {
         m_textPx = px;
+        updateGeometry();
         Relayout();
         update();
     }
