@@ -168,6 +168,8 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
     ChangeLanguage(CurrentLang(), true);
     applyWindowPlacement();
 
+    // The input's state in the status bar: the meter stops its repaints when the input stops.
+    connect(&m_graphTimer, &QTimer::timeout, this, &TDZProMaster::refreshInputLine);
     connect(&m_graphTimer, &QTimer::timeout, this, [this] {
         if (++m_graphTicks % kGraphRedrawTicks == 0 && !m_run->GetMessungLaeuft()) {
             m_commands->PostCommand(kCmdRedrawGraph, 0);

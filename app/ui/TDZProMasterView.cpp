@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QMenuBar>
-#include <cmath>
 
 #include "app/control/CommandCodes.h"
 #include "app/control/RunController.h"
