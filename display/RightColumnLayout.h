@@ -20,8 +20,8 @@ struct RightColumnRects {
 };
 
 // Text height of the column's panels: 12 px × sf at least; beyond that a twentieth of the
-// column's width or a 45th of its height, whichever is smaller (16 px in a 1280 × 720 window,
-// 24 px at 1920 × 1080), so the text grows with the window as the values do.
+// column's width or a 45th of its height, whichever is smaller (14 px in a 1280 × 720 window,
+// 22 px at 1920 × 1080), so the text grows with the window as the values do.
 int PanelFontPx(int columnWidth, int columnHeight, double sf);
 
 // Lines the limits panel needs: event name, location and two per slot block.

@@ -7,6 +7,7 @@
 #include "display/LimitsPanelLines.h"
 #include "display/ListScroll.h"
 #include "display/PeakDisplayRows.h"
+#include "display/RightColumnLayout.h"
 #include "display/StatusBarTexts.h"
 #include "texts/TextTable.h"
 
@@ -205,6 +206,45 @@ TEST(StatusBar, TextsAreCentredRightAlignedOrCut) {
         EXPECT_DOUBLE_EQ(p.rightX, c.expected.rightX) << c.what;
         EXPECT_DOUBLE_EQ(p.rightWidth, c.expected.rightWidth) << c.what;
     }
+}
+
+TEST(RightColumn, TextGrowsWithTheWindow) {
+    // Column sizes of windows without their menu and status bars (about 60 px).
+    EXPECT_EQ(PanelFontPx(320, 660, 1.0), 14);   // 1280 × 720: the height decides
+    EXPECT_EQ(PanelFontPx(342, 708, 1.0), 15);   // 1366 × 768
+    EXPECT_EQ(PanelFontPx(480, 1020, 1.0), 22);  // 1920 × 1080
+    EXPECT_EQ(PanelFontPx(320, 300, 1.0), 12);   // never below 12 px × sf
+    EXPECT_EQ(PanelFontPx(320, 300, 1.5), 18);
+}
+
+TEST(RightColumn, PanelsFitWithoutOverlapAtTheSmallestWindow) {
+    struct Case {
+        int width, height, lowerAreaTop, lineHeight;
+    };
+    // lowerAreaTop: 62 % of the height, as the value area splits; lines of the font above + leading.
+    const Case cases[] = {
+        {320, 660, 409, 20}, {342, 708, 439, 21}, {480, 1020, 632, 31}, {320, 500, 310, 20}};
+    for (const Case& c : cases) {
+        const RightColumnRects r = LayOutRightColumn(c.width, c.height, c.lowerAreaTop, c.lineHeight, 1.0);
+        const FieldRect inOrder[] = {r.meter, r.events, r.logo, r.limits, r.intervals};
+        double bottom = 0.0;
+        for (const FieldRect& rect : inOrder) {
+            EXPECT_GE(rect.y, bottom - 1e-9) << c.height;  // top to bottom, no overlap
+            EXPECT_LE(rect.right(), c.width) << c.height;
+            bottom = rect.bottom();
+        }
+        EXPECT_LE(r.intervals.bottom(), c.height);
+        EXPECT_EQ(r.peak.y, r.meter.y);
+        EXPECT_GE(r.peak.x, r.meter.right());
+        EXPECT_LE(r.peak.right(), c.width);
+        EXPECT_GE(r.events.height, 3 * c.lineHeight) << c.height;
+        EXPECT_GE(r.limits.height, kLimitsPanelLines * c.lineHeight) << c.height;
+        EXPECT_GE(r.intervals.height, 3 * c.lineHeight) << c.height;  // header and two blocks
+        EXPECT_NEAR(r.logo.height, c.width * 85.34 / 466.34, 1.0);
+    }
+    // Where there is room, the logo sits directly on the lower value area.
+    const RightColumnRects r = LayOutRightColumn(320, 660, 409, 20, 1.0);
+    EXPECT_EQ(r.logo.bottom(), 409.0);
 }
 
 }  // namespace
