@@ -17,7 +17,8 @@ namespace dezimo {
 namespace {
 
 constexpr double kCornerRadius = 6.0;  // scale units, as the value fields
-// The widest value fills this share of a row's width; captions are this share of its height.
+// The widest value fills this share of a row's width; captions are this share of the value's
+// size.
 constexpr double kValueWidthShare = 0.45;
 constexpr double kCaptionShare = 0.30;
 constexpr int kMinPx = 5;
