@@ -147,9 +147,11 @@ void TDZProMaster::showInputInfo() {
     m_messages->ShowMyMessage(text, kTextAudioInputMenu, kTextUnderstood, 0, 0);
 }
 
+// The about window (Info menu, a click on the logo): product, version and the Art-Net notice.
 void TDZProMaster::showAbout() {
-    m_messages->ShowMyMessage(std::string(kApplicationTitle) + "\r\n" + DEZIMO_VERSION + "\r\nDIN 15905-5",
-                              kTextProductName, kTextOk, 0, 0);
+    m_messages->ShowMyMessage(
+        std::string(kApplicationTitle) + "\r\n" + DEZIMO_VERSION + "\r\nDIN 15905-5\r\n\r\n" + ArtNetCredit,
+        kTextProductName, kTextOk, 0, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -34,6 +34,7 @@
 #include "display/MainWindowCaptions.h"
 #include "display/ui/DrawnButton.h"
 #include "display/ui/EventListPanel.h"
+#include "display/ui/LogoPanel.h"
 #include "display/ui/SelBoxPanel.h"
 #include "display/ui/StatusBarPanel.h"
 #include "display/ui/TTMessage.h"
@@ -42,6 +43,7 @@
 #include "display/ui/TopBar.h"
 #include "engine/VuThread.h"
 #include "settings/TemporaryHome.h"
+#include "texts/LevelNames.h"
 #include "texts/TextTable.h"
 
 namespace dezimo {
@@ -421,6 +423,16 @@ TEST_F(MainWindowTest, AHiddenMenuComesBackByKeyAndByTheTopBar) {
     EXPECT_TRUE(window->menuBar()->isHidden());
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(window->menuBar()->isHidden());
+    endSession();
+}
+
+TEST_F(MainWindowTest, TheLogoOpensTheAboutWindow) {
+    writeFile(settingsFile(), kNoReminders);
+    open();
+    LogoPanel& logo = window->rightColumn().logo();
+    QTest::mouseClick(&logo, Qt::LeftButton, {}, logo.rect().center());
+    EXPECT_TRUE(questions.join("|").contains(QString::fromUtf8(ArtNetCredit)))
+        << questions.join("|").toStdString();
     endSession();
 }
 
