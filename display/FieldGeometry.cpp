@@ -80,6 +80,18 @@ int DigitFontPx(double sampleWidthAtReference, double sampleHeightAtReference, d
     return std::max(kMinDigitPx, floorPx(kDigitReferencePx * scale));
 }
 
+std::array<int, 4> RankDigitSizes(const std::array<int, 4>& px, const std::array<double, 4>& areas) {
+    std::array<int, 4> ranked = px;
+    for (std::size_t i = 0; i < px.size(); ++i) {
+        for (std::size_t j = 0; j < px.size(); ++j) {
+            if (areas[j] > areas[i]) {
+                ranked[i] = std::min(ranked[i], px[j]);
+            }
+        }
+    }
+    return ranked;
+}
+
 int CaptionFontPx(double widthAtReference, int referencePx, int areaWidth, int areaHeight, double heightShare,
                   double widthShare) {
     double px = heightShare * areaHeight;

@@ -53,6 +53,12 @@ inline constexpr double kUnitShareOfDigits = 0.3;
 int DigitFontPx(double sampleWidthAtReference, double sampleHeightAtReference, double fieldWidth,
                 double fieldHeight);
 
+// Digit sizes of fields 1..4 as the layout ranks them: a field never shows larger digits than a
+// field of larger area (the top field of a wide window may fit larger digits by width but gets
+// less height than the lower fields: then neither outgrows the other's rank). `px` are the sizes
+// each field would fit alone, `areas` the fields' areas.
+std::array<int, 4> RankDigitSizes(const std::array<int, 4>& px, const std::array<double, 4>& areas);
+
 // Pixel size of a caption font: heightShare of the area height, reduced so that the caption
 // (measured as widthAtReference in a font of referencePx) stays within widthShare of the area
 // width; never below 3 px. Upper area: 7 % of the height, 99 % of the width (the longer of the

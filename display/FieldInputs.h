@@ -39,6 +39,7 @@ struct FieldLevels {
     double maxLeq = 0.0;
     TDateTime maxLeqTime = 0.0;  // local time of the maximum, 0 = none
     double maxLeqShort = 0.0;
+    TDateTime maxLeqShortTime = 0.0;    // local time of the maximum, 0 = none
     double peak = 0.0;                  // current peak level (peak slot), dB
     double intervalPeak = 0.0;          // highest peak of the current fixed block
     TDateTime intervalPeakTime = -1.0;  // -1 = none yet

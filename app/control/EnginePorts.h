@@ -75,6 +75,13 @@ class MeterPort final : public InputMeter {
 public:
     explicit MeterPort(TVuThread& meter) : m_meter(meter) {}
     double MeasuringRms() override;
+    // The meter's published levels (linear, full scale 1.0; the reference channel 0 with one
+    // input), for the meter display; any thread.
+    void GetLevels(double& peak1, double& peak2, double& rms1, double& rms2) {
+        m_meter.getLevels(peak1, peak2, rms1, rms2);
+    }
+    // Clears the meter's peak hold (the meter display's double click).
+    void ResetPeakHold() { m_meter.resetPeakLatch(); }
     std::int32_t ClipCounter() const override { return m_meter.InputClipCounter.load(); }
     void ResetClipCounter() override { m_meter.InputClipCounter.store(0); }
 

@@ -119,6 +119,10 @@ Status RunController::FinishMeasurement(StopMode mode, const std::string& passwo
     if (!m_lastSave) {
         m_env.ui.ShowMyMessage(FillPlaceholder(GetText(kTextCannotWrite), running.GetSaveName()),
                                kTextSaveProblem, kTextUnderstood, 0, 0);
+    } else {
+        // Where the file went: in the event list and on the displays.
+        SpecialEvent(FillPlaceholder(GetText(kTextMeasurementSavedTo), running.GetSaveName()), false, false);
+        m_env.display.MeasurementSaved(running.GetSaveName());
     }
     return m_lastSave;
 }

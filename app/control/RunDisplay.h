@@ -44,6 +44,8 @@ public:
     // the value fields and level labels to the regulation.
     virtual void ResetInfoPanel() {}
     virtual void AssignDisplayFields() {}
+    // The measurement file was written (its path) at the end of a measurement.
+    virtual void MeasurementSaved(const std::string& /*file*/) {}
     // The readiness was evaluated again.
     virtual void ReadinessChanged(const Readiness& /*readiness*/) {}
 };

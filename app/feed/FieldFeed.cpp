@@ -60,6 +60,7 @@ FieldInputs ReadFieldInputs(const FieldSources& s) {
     l.maxLeq = v.GetMaxLeq();
     l.maxLeqTime = v.GetMaxLeqTime();
     l.maxLeqShort = v.GetMaxLeqK();
+    l.maxLeqShortTime = v.GetMaxLeqKTime();
     l.maxPeak = v.GetMaxPeak();
     l.maxPeakTime = v.GetMaxPeakTime();
     l.intervalPeak = v.GetCurrentBlockPeak();

@@ -1,5 +1,6 @@
 #include "app/ui/MainValueFields.h"
 
+#include "app/ui/RightColumn.h"
 #include "display/DisplayScale.h"
 #include "display/ui/DisplayLayout.h"
 #include "display/ui/InfoWindowHost.h"
@@ -18,7 +19,7 @@ constexpr double kUpperAreaShare = 0.62;
 }  // namespace
 
 MainValueFields::MainValueFields(const FieldSources& sources, TWertCreate& levels, DezimoSettings& settings,
-                                 InfoWindowHost& info, CommandSink& sink, QWidget* rightColumn,
+                                 InfoWindowHost& info, CommandSink& sink, RightColumn* rightColumn,
                                  QWidget* parent)
     : QWidget(parent),
       m_sources(sources),
@@ -75,6 +76,7 @@ void MainValueFields::resizeEvent(QResizeEvent*) {
     m_fields->pbTop()->setGeometry(0, 0, leftWidth, upper);
     m_fields->pbMitte()->setGeometry(0, upper, leftWidth, fields - upper);
     m_graph->setGeometry(0, fields, leftWidth, height() - fields);
+    m_right->SetLowerAreaTop(upper);
 }
 
 }  // namespace dezimo

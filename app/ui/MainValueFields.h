@@ -16,6 +16,7 @@ namespace dezimo {
 
 class InfoWindowHost;
 class LeqGraphPanel;
+class RightColumn;
 
 class MainValueFields final : public QWidget {
     Q_OBJECT
@@ -23,7 +24,8 @@ public:
     // `sources`, `levels` (whose highest RMS values the loudest-location search resets) and
     // `settings` must outlive this widget; `rightColumn` becomes its child.
     MainValueFields(const FieldSources& sources, TWertCreate& levels, DezimoSettings& settings,
-                    InfoWindowHost& info, CommandSink& sink, QWidget* rightColumn, QWidget* parent = nullptr);
+                    InfoWindowHost& info, CommandSink& sink, RightColumn* rightColumn,
+                    QWidget* parent = nullptr);
 
     ValueFields& fields() { return *m_fields; }
     LeqGraphPanel& graph() { return *m_graph; }
@@ -45,7 +47,7 @@ private:
     TWertCreate& m_levels;
     InfoWindowHost& m_info;
     QWidget* m_left;
-    QWidget* m_right;
+    RightColumn* m_right;
     ValueFields* m_fields;
     LeqGraphPanel* m_graph;
 };

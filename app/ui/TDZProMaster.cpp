@@ -3,11 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMenuBar>
 #include <QSessionManager>
 #include <QShortcut>
-#include <QStatusBar>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -30,8 +28,8 @@
 #include "app/ui/ProgramMessages.h"
 #include "app/ui/ProgramRunSteps.h"
 #include "app/ui/QtCommandSink.h"
+#include "app/ui/RightColumn.h"
 #include "app/ui/SplashWindow.h"
-#include "app/ui/StatusColumn.h"
 #include "app/ui/TEndOfMeasurement.h"
 #include "data/DzmFile.h"
 #include "data/DzmImage.h"
@@ -60,7 +58,8 @@ namespace dezimo {
 namespace {
 
 // Command codes handled by the window itself (the run control handles the others): besides
-// the meter's repaint (16), the information window's buttons (21) and the language (71).
+// the clip of the input (5), the meter's repaint (16), the information window's buttons (21)
+// and the language (71).
 constexpr int kCmdOpenFileToOpen = 20;
 
 constexpr int kWelcomeWidth = 420;
@@ -97,8 +96,6 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
     m_commands->setEnabled(true);
     m_messages = std::make_unique<ProgramMessages>(this);
     m_info = std::make_unique<InfoWindowHost>(this, m_commands.get());
-    m_statusLabel = new QLabel(QStringLiteral("---"), this);
-    statusBar()->addPermanentWidget(m_statusLabel);
     m_tray = new TrayNotifier(this, this);
     buildMenus();
 
@@ -164,12 +161,7 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
 
     // 22. The display layout and the window; 23. the options.
     SetDisplayColors(m_settings.display.displayLayout, true);
-    m_panel = new StatusColumn;
-    m_mainArea = new MainValueFields(
-        FieldSources{*m_run, *m_wertCreate, *m_engineSettings, *m_currentDaten, m_clock, m_settings.display},
-        *m_wertCreate, m_settings, *m_info, *m_commands, m_panel, this);
-    setCentralWidget(m_mainArea);
-    m_mainArea->graph().SetRecords(m_runningDaten.get(), m_currentDaten.get());
+    buildPanels();
     connect(m_layoutMenu, &LayoutMenu::boldValuesChanged, &m_mainArea->fields(), &ValueFields::SetBoldValues);
     if (const Status applied = m_run->ApplySettings(m_presets->GetPreset(kPresetCurrent)); !applied) {
         logProblem(applied.error());
@@ -177,7 +169,8 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
     ChangeLanguage(CurrentLang(), true);
     applyWindowPlacement();
 
-    connect(&DisplayLayout::instance(), &DisplayLayout::changed, this, [this] { m_panel->update(); });
+    // The input's state in the status bar: the meter stops its repaints when the input stops.
+    connect(&m_graphTimer, &QTimer::timeout, this, &TDZProMaster::refreshInputLine);
     connect(&m_graphTimer, &QTimer::timeout, this, [this] {
         if (++m_graphTicks % kGraphRedrawTicks == 0 && !m_run->GetMessungLaeuft()) {
             m_commands->PostCommand(kCmdRedrawGraph, 0);
@@ -395,7 +388,17 @@ void TDZProMaster::handleCommand(int code, std::int64_t arg) {
     }
     switch (code) {
         case kCmdMeterRepaint:
-            refreshInputLine();
+            refreshMeter();
+            break;
+        case kCmdClipForward:
+            // Not in the middle of a question the user is answering.
+            if (!m_messages->isAsking()) {
+                if (isMinimized()) {
+                    showNormal();
+                }
+                raise();
+                activateWindow();
+            }
             break;
         case kCmdOpenFileToOpen:
             openFileToOpen();

@@ -28,11 +28,12 @@
 #include "calibration/CalLog.h"
 #include "common/Clock.h"
 #include "data/LocaleDateTimeFormatter.h"
+#include "display/PeakDisplayRows.h"
 #include "settings/DezimoSettings.h"
 
 class QAction;
-class QLabel;
 class QMenu;
+class QPoint;
 class QSessionManager;
 
 namespace dezimo {
@@ -41,7 +42,9 @@ class AudioControl;
 class AudioFlags;
 class InfoWindowHost;
 class LayoutMenu;
-class StatusColumn;
+class RightColumn;
+class StatusBarPanel;
+class TopBar;
 class LogindSession;
 class MainValueFields;
 class MeterPort;
@@ -91,7 +94,9 @@ public:
     // For tests and the test options.
     bool startUpDone() const { return m_startUpDone; }
     RunController& runController() { return *m_run; }
-    StatusColumn& statusColumn() { return *m_panel; }
+    RightColumn& rightColumn() { return *m_column; }
+    StatusBarPanel& statusBarPanel() { return *m_statusBar; }
+    TopBar& topBar() { return *m_topBar; }
     MainValueFields& valueFields() { return *m_mainArea; }
     ProgramMessages& messages() { return *m_messages; }
     TDaten& eventData() { return *m_currentDaten; }
@@ -121,16 +126,22 @@ public:
     void NextBlockEnd(TDateTime local) override;
     void LevelsChanged() override;
     void RedrawGraph() override;
+    void RefreshMaxima() override;
     void ApproachAlarm(int aeMode) override;
     void AssignDisplayFields() override;
     void RunStateChanged(int statusMessung, bool measuring) override;
+    void MeasurementSaved(const std::string& file) override;
     void ReadinessChanged(const Readiness& readiness) override;
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The input clipped: the window comes forward (posted by the meter display).
+    static constexpr int kCmdClipForward = 5;
+
     void askSettingsMigration();
     void loadEventDataRecord();
     void markNeverCalibrated();
@@ -179,6 +190,18 @@ private:
     void showAbout();
     void refreshInputLine();
     void refreshStatusLine();
+    void refreshStatusCentre();
+
+    // The right column, the top bar and the status bar (TDZProMasterPanels.cpp).
+    void buildPanels();
+    void refreshPanels();
+    void refreshMeter();
+    void refreshIntervalList(const FieldInputs& in);
+    void relabelPanels();
+    void showPeakExplanation(int row, const QPoint& at);
+    void showAllEvents();
+    void showMeasurementNotes();
+    void startStopFromTopBar();
     void runSessionEnd();
     void logProblem(const std::string& text);
 
@@ -232,11 +255,12 @@ private:
     std::unique_ptr<AudioControl> m_audio;  // stopped before the rest (see the destructor)
 
     // Window parts (Qt children).
-    StatusColumn* m_panel = nullptr;
-    MainValueFields* m_mainArea = nullptr;  // the value fields, with m_panel as their right column
+    RightColumn* m_column = nullptr;
+    MainValueFields* m_mainArea = nullptr;  // the value fields, with m_column as their right column
+    TopBar* m_topBar = nullptr;
+    StatusBarPanel* m_statusBar = nullptr;
     LayoutMenu* m_layoutMenu = nullptr;
     TrayNotifier* m_tray = nullptr;
-    QLabel* m_statusLabel = nullptr;
     QAction* m_startAction = nullptr;
     QAction* m_freeStartAction = nullptr;
     QAction* m_stopAction = nullptr;
@@ -258,7 +282,11 @@ private:
     bool m_isAkku = false;
     std::optional<bool> m_lastOnMains;
     std::filesystem::path m_restorePfad;  // the folder the restore dialog opens on
-    QString m_nextBlockText;
+    int m_statusTextId = 0;               // the run's status text (StatusText), 0 before the first
+    std::string m_memoLine;       // the newest memo line (the status bar's centre until the next language)
+    std::string m_savedFile;      // the file of the measurement that ended last, named in the centre
+    PeakDisplayModel m_peakRows;  // the peak display's rows and `oldPeak`
+    int m_shownBlocks = -1;       // blocks in the interval list
     QPointer<THinweise> m_notesEditor;        // the notes editor, or none
     QPointer<TEndOfMeasurement> m_endDialog;  // hEOM: the open end-of-measurement dialog, or none
     QPointer<TShowCalTable> m_calTable;       // hCalTable: the open table of the calibration log

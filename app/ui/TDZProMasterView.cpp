@@ -1,35 +1,36 @@
 // The visible side of the main window: its menus and their captions from the text table, the
 // language switch, the Info menu, and what the run control reports (RunDisplay) shown in the
-// value fields, the status column beside them, the status bar and the tray.
+// value fields, the right column beside them, the status bar and the tray.
 
 #include <QAction>
-#include <QLabel>
 #include <QMenuBar>
-#include <QStatusBar>
-#include <cmath>
-#include <optional>
 
 #include "app/control/CommandCodes.h"
 #include "app/control/RunController.h"
+#include "app/control/RunEngineSettings.h"
 #include "app/control/RunTexts.h"
 #include "app/startup/AudioControl.h"
 #include "app/startup/PowerSupply.h"
 #include "app/ui/MainValueFields.h"
 #include "app/ui/ProgramMessages.h"
 #include "app/ui/QtCommandSink.h"
+#include "app/ui/RightColumn.h"
 #include "app/ui/SplashWindow.h"
-#include "app/ui/StatusColumn.h"
 #include "app/ui/TDZProMaster.h"
 #include "data/TDaten.h"
 #include "display/MainWindowCaptions.h"
 #include "display/ui/BringToFront.h"
 #include "display/ui/DisplayLayout.h"
+#include "display/ui/EventListPanel.h"
 #include "display/ui/LayoutMenu.h"
 #include "display/ui/LeqGraphPanel.h"
 #include "display/ui/MainWindowLabels.h"
+#include "display/ui/StatusBarPanel.h"
+#include "display/ui/TopBar.h"
 #include "display/ui/TrayNotifier.h"
-#include "engine/VuThread.h"
+#include "engine/WertCreate.h"
 #include "regulation/PresetDescriptions.h"
+#include "texts/LevelNames.h"
 #include "texts/TextIds.h"
 #include "texts/TextTable.h"
 
@@ -38,14 +39,6 @@ namespace {
 
 QString qtext(int id) {
     return QString::fromStdString(GetText(id));
-}
-
-// Level in dBFS of a linear full-scale-relative amplitude; none for silence.
-std::optional<double> dbfs(double linear) {
-    if (!(linear > 0.0) || !std::isfinite(linear)) {
-        return std::nullopt;
-    }
-    return 20.0 * std::log10(linear);
 }
 
 }  // namespace
@@ -124,8 +117,7 @@ void TDZProMaster::buildMenus() {
 void TDZProMaster::ChangeLanguage(int lang, bool force) {
     dezimo::SetGuiLabels(this, lang, force);
     LevelsChanged();
-    refreshStatusLine();
-    refreshInputLine();
+    relabelPanels();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -151,9 +143,11 @@ void TDZProMaster::showCurrentSettings() {
     m_messages->ShowMyMessage(currentSettingsSummary(facts), kTextCurrentSettings, kTextUnderstood, 0, 0);
 }
 
+// The about window (Info menu, a click on the logo): product, version and the Art-Net notice.
 void TDZProMaster::showAbout() {
-    m_messages->ShowMyMessage(std::string(kApplicationTitle) + "\r\n" + DEZIMO_VERSION + "\r\nDIN 15905-5",
-                              kTextProductName, kTextOk, 0, 0);
+    m_messages->ShowMyMessage(
+        std::string(kApplicationTitle) + "\r\n" + DEZIMO_VERSION + "\r\nDIN 15905-5\r\n\r\n" + ArtNetCredit,
+        kTextProductName, kTextOk, 0, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -164,6 +158,13 @@ void TDZProMaster::LevelsChanged() {
         return;
     }
     m_mainArea->LevelsChanged();
+    refreshPanels();
+}
+
+void TDZProMaster::RefreshMaxima() {
+    if (m_run && m_mainArea) {
+        refreshPanels();
+    }
 }
 
 void TDZProMaster::RedrawGraph() {
@@ -181,16 +182,34 @@ void TDZProMaster::EventAdded(const std::string&) {
     for (const std::string& line : m_run->EventList()) {
         lines << QString::fromStdString(line);
     }
-    m_panel->setEvents(lines);
+    m_column->events().SetEvents(lines);
 }
 
 void TDZProMaster::MemoLine(const std::string& line) {
-    statusBar()->showMessage(QString::fromStdString(line));
+    m_memoLine = FlattenLines(line);
+    m_savedFile.clear();
+    refreshStatusCentre();
 }
 
 void TDZProMaster::LogsCleared() {
-    m_panel->setEvents({});
-    statusBar()->clearMessage();
+    m_column->events().SetEvents({});
+    m_memoLine.clear();
+    m_savedFile.clear();
+    refreshStatusCentre();
+    m_shownBlocks = -1;
+}
+
+void TDZProMaster::MeasurementSaved(const std::string& file) {
+    m_savedFile = file;
+    refreshStatusCentre();
+}
+
+// The status bar's centre: where the last measurement was saved, else the newest memo line. A
+// memo line is written once in the language of its time; after a language switch it goes.
+void TDZProMaster::refreshStatusCentre() {
+    const std::string text =
+        m_savedFile.empty() ? m_memoLine : FillPlaceholder(GetText(kTextMeasurementSavedTo), m_savedFile);
+    m_statusBar->SetStatusText(QString::fromStdString(text), 1);
 }
 
 void TDZProMaster::Balloon(const std::string& text, TDateTime time) {
@@ -198,11 +217,12 @@ void TDZProMaster::Balloon(const std::string& text, TDateTime time) {
 }
 
 void TDZProMaster::StatusText(int textId) {
-    m_statusLabel->setText(qtext(textId));
+    m_statusTextId = textId;
+    refreshStatusLine();
 }
 
-void TDZProMaster::NextBlockEnd(TDateTime local) {
-    m_nextBlockText = qtext(kTextNextInterval) + QString::fromStdString(FormatDateAndTime(local));
+// The status line reads the block clock itself (refreshStatusLine), at every level update.
+void TDZProMaster::NextBlockEnd(TDateTime) {
     refreshStatusLine();
 }
 
@@ -220,6 +240,7 @@ void TDZProMaster::RunStateChanged(int, bool measuring) {
     if (measuring) {
         m_tray->hide();
     }
+    m_topBar->SetRunState(measuring, m_startAction->isEnabled());
     refreshStatusLine();
 }
 
@@ -229,40 +250,41 @@ void TDZProMaster::ReadinessChanged(const Readiness& readiness) {
     const QString hint = QString::fromStdString(readiness.StatusHint);
     m_startAction->setToolTip(hint);
     m_freeStartAction->setToolTip(hint);
+    m_topBar->SetRunState(m_run->GetMessungLaeuft(), readiness.startEnabled);
     refreshStatusLine();
 }
 
+// The audio input in the status bar's right part (its level is the meter's).
 void TDZProMaster::refreshInputLine() {
     QString line = qtext(kTextAudioInput);
     if (m_audio && m_audio->input().IsRunning()) {
-        double peak1 = 0.0, peak2 = 0.0, rms1 = 0.0, rms2 = 0.0;
-        m_meter->getLevels(peak1, peak2, rms1, rms2);
-        const std::optional<double> level = dbfs(rms1);
-        line += QString::fromStdString(m_audio->soundLabel()) + QStringLiteral("  |  ") +
-                (level ? QString::number(*level, 'f', 1) : QStringLiteral("---")) + QStringLiteral(" dBFS");
+        line += QString::fromStdString(m_audio->soundLabel());
     } else {
         line += qtext(kTextAudioInputStopped);
     }
-    m_panel->setInputLine(line);
+    m_statusBar->SetStatusText(line, 2);
 }
 
+// The status bar's left part: the run's status text, then the readiness while idle, or while
+// measuring the end of the current interval as the block clock has it now (the start time
+// without intervals).
 void TDZProMaster::refreshStatusLine() {
     if (!m_run) {
         return;
     }
-    QString line;
+    std::string line;
     if (m_run->GetMessungLaeuft()) {
-        line = m_nextBlockText.isEmpty()
-                   ? qtext(kTextRunningSince) +
-                         QString::fromStdString(FormatDateAndTime(m_runningDaten->GetStartTime()))
-                   : m_nextBlockText;
+        const TDateTime nextBlockEnd =
+            m_engineSettings->GetLeqSamples() > 0 ? m_wertCreate->GetNextBlockTimeLocal() : 0.0;
+        line = nextBlockEnd > 0.0
+                   ? GetText(kTextNextInterval) + FormatDateAndTime(nextBlockEnd)
+                   : GetText(kTextRunningSince) + FormatDateAndTime(m_runningDaten->GetStartTime());
     } else {
-        line = QString::fromStdString(m_run->StatusHint());
+        line = m_run->StatusHint();
     }
-    if (m_isAkku) {
-        line += QStringLiteral("  |  ") + qtext(kTextPowerCaption);
-    }
-    m_panel->setStatusLine(line);
+    const std::string status = m_statusTextId > 0 ? GetText(m_statusTextId) : std::string();
+    m_statusBar->SetStatusText(QString::fromStdString(JoinBullet(status, FlattenLines(line))), 0);
+    m_statusBar->SetOnBattery(m_isAkku);
 }
 
 }  // namespace dezimo

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "display/ui/ScreenPlacement.h"
 #include "display/ui/TinfoWindow.h"
@@ -13,6 +14,14 @@
 namespace dezimo {
 
 class CommandSink;
+
+// The texts of an information window.
+struct InfoTexts {
+    QString header;
+    QString info;
+    QString leftText;   // empty: no left button
+    QString rightText;  // empty: no right button
+};
 
 class InfoWindowHost final : public QObject {
     Q_OBJECT
@@ -28,6 +37,13 @@ public:
     TinfoWindow* ShowInfoWindow(int x, int y, const QString& info, InfoAnchor anchor, int maxWidth,
                                 const QString& rightText, int rightCode, const QString& leftText,
                                 int leftCode, int timeoutMs, const QString& header);
+    // The same with texts made by `texts`, which Relabel calls again after a language switch, so
+    // an open window follows the switch.
+    TinfoWindow* ShowInfoWindow(int x, int y, std::function<InfoTexts()> texts, InfoAnchor anchor,
+                                int maxWidth, int rightCode, int leftCode, int timeoutMs);
+    // The open window's texts in the current language (a window shown with fixed texts keeps
+    // them), laid out again where it is.
+    void Relabel();
     // Hides and frees the open window, if any.
     void CloseInfoWindow();
 
@@ -37,6 +53,8 @@ private:
     QWidget* m_owner;
     CommandSink* m_sink;
     QPointer<TinfoWindow> m_window;
+    std::function<InfoTexts()> m_texts;  // of the open window; empty for fixed texts
+    int m_maxWidth = 0;
 };
 
 }  // namespace dezimo

@@ -190,7 +190,8 @@ void ValueFields::setStyle(int field, const FieldStyle& style) {
     }
 }
 
-// Digit and preview fonts follow the field sizes, the decimals, the bold option and the layout.
+// Digit and preview fonts follow the field sizes (ranked: the largest field shows the largest
+// digits), the decimals, the bold option and the layout.
 void ValueFields::fitDigitFonts() {
     const double sf = ScreenScale(m_top);
     const QString sample =
@@ -198,14 +199,22 @@ void ValueFields::fitDigitFonts() {
     const QFont reference = ProgramFont(kDigitReferencePx, m_bold);
     const qreal sampleWidth = ValueTextWidth(sample, QStringLiteral("dB"), reference);
     const qreal sampleHeight = QFontMetricsF(reference).height();
+    std::array<int, kFieldCount> digitPx{};
+    std::array<double, kFieldCount> areas{};
+    for (int field = 1; field <= kFieldCount; ++field) {
+        const QRect rect = fieldRect(field);
+        const auto index = static_cast<std::size_t>(field - 1);
+        digitPx[index] = DigitFontPx(sampleWidth, sampleHeight, rect.width(), rect.height());
+        areas[index] = static_cast<double>(rect.width()) * rect.height();
+    }
+    digitPx = RankDigitSizes(digitPx, areas);
     for (int field = 1; field <= kFieldCount; ++field) {
         const QRect rect = fieldRect(field);
         FieldStyle style = m_styles[static_cast<std::size_t>(field - 1)];
         style.colours = CurrentPalette();
         style.layoutId = DisplayLayout::instance().current() == kLayoutSunny ? kLayoutSunny : kLayoutDark;
         style.sf = sf;
-        style.digitFont =
-            ProgramFont(DigitFontPx(sampleWidth, sampleHeight, rect.width(), rect.height()), m_bold);
+        style.digitFont = ProgramFont(digitPx[static_cast<std::size_t>(field - 1)], m_bold);
         style.previewFont = ProgramFont(
             PreviewFontPx(
                 FieldRect{0, 0, static_cast<double>(rect.width()), static_cast<double>(rect.height())}, sf),
@@ -348,11 +357,15 @@ void ValueFields::FieldClick(int field, const QPoint& screenPoint) {
         return;
     }
     const int kind = m_model.KindOf(field);
-    const QString change = m_model.FindPeak() ? QString() : UiText(kTextChangeDisplay);
-    m_infoHost->ShowInfoWindow(screenPoint.x(), screenPoint.y(),
-                               QString::fromStdString(GetDisplayInfo(kind, m_inputs)), InfoAnchor::TopLeft, 0,
-                               change, kInfoActionSelectDisplay, UiText(kTextClose), kInfoActionClose,
-                               kExplanationTimeoutMs, UiText(kFieldTitles[field - 1]));
+    const bool findPeak = m_model.FindPeak();
+    // Made again after a language switch while the window is open.
+    const auto texts = [inputs = m_inputs, kind, findPeak, field] {
+        return InfoTexts{UiText(kFieldTitles[field - 1]),
+                         QString::fromStdString(GetDisplayInfo(kind, inputs)), UiText(kTextClose),
+                         findPeak ? QString() : UiText(kTextChangeDisplay)};
+    };
+    m_infoHost->ShowInfoWindow(screenPoint.x(), screenPoint.y(), texts, InfoAnchor::TopLeft, 0,
+                               kInfoActionSelectDisplay, kInfoActionClose, kExplanationTimeoutMs);
 }
 
 void ValueFields::OpenDisplaySelection() {

@@ -20,6 +20,18 @@ QString resourcePath(VectorIcon icon) {
             return QStringLiteral(":/dezimo/icons/close.svg");
         case VectorIcon::Eye:
             return QStringLiteral(":/dezimo/icons/eye.svg");
+        case VectorIcon::Up:
+            return QStringLiteral(":/dezimo/icons/up.svg");
+        case VectorIcon::Down:
+            return QStringLiteral(":/dezimo/icons/down.svg");
+        case VectorIcon::Menu:
+            return QStringLiteral(":/dezimo/icons/menu.svg");
+        case VectorIcon::Stop:
+            return QStringLiteral(":/dezimo/icons/stop.svg");
+        case VectorIcon::Start:
+            return QStringLiteral(":/dezimo/icons/start.svg");
+        case VectorIcon::Battery:
+            return QStringLiteral(":/dezimo/icons/battery.svg");
     }
     return {};
 }

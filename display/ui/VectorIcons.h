@@ -11,6 +11,12 @@ namespace dezimo {
 enum class VectorIcon {
     Close,  // the close cross of the title strips
     Eye,    // the preview indicator of the value fields
+    Up,     // scroll arrows of the short lists
+    Down,
+    Menu,     // the top bar: show the menu bar
+    Stop,     // the top bar: end the measurement
+    Start,    // the top bar: start a measurement ("Pfeil_Rechts")
+    Battery,  // the status bar while the computer runs on battery
 };
 
 // The icon as a square pixmap of sizePx logical pixels (sizePx × dpr device pixels), every

@@ -6,12 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLabel>
 
 #include "app/control/CommandCodes.h"
 #include "app/ui/MainValueFields.h"
+#include "app/ui/RightColumn.h"
 #include "display/ui/InfoWindowHost.h"
 #include "display/ui/LeqGraphPanel.h"
+#include "display/ui/LogoPanel.h"
 #include "display/ui/TSelectDisplay.h"
 #include "display/ui/TinfoWindow.h"
 #include "tests/app/RunControllerRig.h"
@@ -43,7 +44,7 @@ protected:
 
     RunControllerRig rig;
     InfoWindowHost info{nullptr, &rig.commands};
-    QLabel* rightColumn = new QLabel(QStringLiteral("right column"));
+    RightColumn* rightColumn = new RightColumn;
     MainValueFields area{
         FieldSources{rig.controller, rig.levels, rig.engine, rig.current, rig.clock, rig.settings.display},
         rig.levels,
@@ -77,6 +78,8 @@ TEST_F(MainValueFieldsTest, FieldsShowTheRunControlsValuesAndSplitTheWindow) {
     EXPECT_EQ(graph.y(), fields.pbMitte()->y() + fields.pbMitte()->height());
     EXPECT_EQ(fields.pbTop()->height() + fields.pbMitte()->height() + graph.height(), 700);
     EXPECT_EQ(graph.width(), 680);
+    // The logo of the column sits directly above the lower value area.
+    EXPECT_EQ(rightColumn->logo().geometry().bottom() + 1, fields.pbMitte()->y());
 }
 
 TEST_F(MainValueFieldsTest, ExplanationAndSelectionCommandsReachTheFields) {

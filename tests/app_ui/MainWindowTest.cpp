@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -26,7 +27,7 @@
 #include "app/ui/MainValueFields.h"
 #include "app/ui/ProgramMessages.h"
 #include "app/ui/QtCommandSink.h"
-#include "app/ui/StatusColumn.h"
+#include "app/ui/RightColumn.h"
 #include "app/ui/TDZProMaster.h"
 #include "app/ui/TEndOfMeasurement.h"
 #include "app/ui/THinweise.h"
@@ -40,12 +41,18 @@
 #include "display/graph/GraphColourSets.h"
 #include "display/ui/DisplayLayout.h"
 #include "display/ui/DrawnButton.h"
+#include "display/ui/EventListPanel.h"
 #include "display/ui/LeqGraphPanel.h"
+#include "display/ui/LogoPanel.h"
 #include "display/ui/SelBoxPanel.h"
+#include "display/ui/StatusBarPanel.h"
 #include "display/ui/TTMessage.h"
 #include "display/ui/TinfoWindow.h"
+#include "display/ui/TitleStrip.h"
+#include "display/ui/TopBar.h"
 #include "engine/VuThread.h"
 #include "settings/TemporaryHome.h"
+#include "texts/LevelNames.h"
 #include "texts/TextIds.h"
 #include "texts/TextTable.h"
 
@@ -174,7 +181,7 @@ TEST_F(MainWindowTest, StartsWithLiveLevelsFromTheGeneratorAndShutsDownInOrder) 
     // first 125 ms block is complete.
     const auto shown = [&](int field) { return fields.fieldView(field).mainText; };
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(2) != "---" && !shown(2).empty(); }, 5000)) << shown(2);
-    EXPECT_FALSE(window->statusColumn().inputLine().isEmpty());
+    EXPECT_FALSE(window->statusBarPanel().StatusText(2).isEmpty());
     EXPECT_FALSE(window->runController().GetMessungLaeuft());
     // The input runs; never calibrated.
     EXPECT_TRUE(QTest::qWaitFor(
@@ -445,6 +452,80 @@ TEST_F(MainWindowTest, TheLanguageSwitchRelabelsEveryMenuItemFromTheTextTable) {
     EXPECT_NE(readFile(settingsFile()).find("Lang=1"), std::string::npos);
 }
 
+// After a language switch nothing visible keeps the old language: the status bar, an open
+// explanation window and the Info menu's "Audio Input" item.
+TEST_F(MainWindowTest, AnOpenExplanationAndTheStatusBarFollowTheLanguageSwitch) {
+    writeFile(settingsFile(), kNoReminders);
+    open();
+    EXPECT_EQ(action("Soundkarten1")->text(), QStringLiteral("Audioeingang"));
+    window->valueFields().fields().FieldClick(1, QPoint(100, 100));
+    const auto* info = window->findChild<TinfoWindow*>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->titleStrip()->title(), QString::fromStdString(GetTextLang(94, kLangGerman)));
+    const QString input = window->statusBarPanel().StatusText(2);
+    EXPECT_TRUE(input.startsWith(QString::fromStdString(GetTextLang(2, kLangGerman))));
+
+    action("English1")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return CurrentLang() == kLangEnglish; }, 2000));
+    EXPECT_EQ(window->findChild<TinfoWindow*>(), info);  // the same window, relabelled
+    EXPECT_EQ(info->titleStrip()->title(), QString::fromStdString(GetTextLang(94, kLangEnglish)));
+    EXPECT_TRUE(window->statusBarPanel().StatusText(2).startsWith(
+        QString::fromStdString(GetTextLang(2, kLangEnglish))));
+    EXPECT_EQ(action("Soundkarten1")->text(), QStringLiteral("Audio Input"));
+    endSession();
+}
+
+// "Hide menu" is stored: the menu bar must come back by key (Esc, F10) and by the top bar's
+// button, also after a restart with the menu hidden.
+TEST_F(MainWindowTest, AHiddenMenuComesBackByKeyAndByTheTopBar) {
+    writeFile(settingsFile(), kNoReminders);
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QAction* hide = action("mmLHideMenu");
+    const auto clickShowMenu = [this] {
+        TopBar& bar = window->topBar();
+        for (const auto& [button, rect] : bar.Buttons()) {
+            if (button == TopBarButton::ShowMenu) {
+                QTest::mouseClick(&bar, Qt::LeftButton, {}, rect.center());
+            }
+        }
+    };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Esc", [this] { QTest::keyClick(window.get(), Qt::Key_Escape); }},
+        {"F10", [this] { QTest::keyClick(window.get(), Qt::Key_F10); }},
+        {"top bar", clickShowMenu},
+    };
+    for (const auto& [name, comeBack] : ways) {
+        hide->trigger();
+        ASSERT_TRUE(window->menuBar()->isHidden()) << name;
+        EXPECT_EQ(window->topBar().height(), 30) << name;
+        comeBack();
+        EXPECT_FALSE(window->menuBar()->isHidden()) << name;
+        EXPECT_EQ(window->topBar().height(), 10) << name;
+    }
+    hide->trigger();
+    endSession();
+    EXPECT_NE(readFile(settingsFile()).find("ShowMenu=false"), std::string::npos);
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_TRUE(window->menuBar()->isHidden());
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window->menuBar()->isHidden());
+    endSession();
+}
+
+TEST_F(MainWindowTest, TheLogoOpensTheAboutWindow) {
+    writeFile(settingsFile(), kNoReminders);
+    open();
+    LogoPanel& logo = window->rightColumn().logo();
+    QTest::mouseClick(&logo, Qt::LeftButton, {}, logo.rect().center());
+    EXPECT_TRUE(questions.join("|").contains(QString::fromUtf8(ArtNetCredit)))
+        << questions.join("|").toStdString();
+    endSession();
+}
+
 TEST_F(MainWindowTest, AMeasurementFileOfTheCommandLineIsShownAndABrokenOneReported) {
     writeFile(settingsFile(), kNoReminders);
     SystemClock clock;
@@ -594,6 +675,12 @@ TEST_F(MainWindowTest, TheEndDialogFinishesTheRunWithTheForcedPassword) {
     const Status started = window->runController().aFreeStart();
     ASSERT_TRUE(started.ok()) << started.error() << " | " << questions.join("|").toStdString();
     QTest::qWait(500);
+    // While measuring after the regulation's 30-minute grid, the status bar names its next end as
+    // soon as the calculator has set the grid up.
+    const QString nextPeriod = QString::fromStdString(GetText(61));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window->statusBarPanel().StatusText(0).contains(nextPeriod); }, 3000))
+        << window->statusBarPanel().StatusText(0).toStdString();
     window->runController().StopMessung(StopMode::Timed);
     TEndOfMeasurement* end = window->endDialog();
     ASSERT_NE(end, nullptr);
@@ -638,6 +725,11 @@ TEST_F(MainWindowTest, TheEndDialogFinishesTheRunWithTheForcedPassword) {
         }
     }
     ASSERT_EQ(records.size(), 1u);
+    // The user learns where the file went: in the event list and the status bar.
+    const QString file = QString::fromStdString(records[0].string());
+    ASSERT_FALSE(window->rightColumn().events().Events().isEmpty());
+    EXPECT_TRUE(window->rightColumn().events().Events().front().endsWith(file));
+    EXPECT_TRUE(window->statusBarPanel().StatusText(1).endsWith(file));
     SystemClock clock;
     TDaten record(clock);
     ScriptedFileDialogs withoutPassword;

@@ -76,6 +76,18 @@ TEST(FieldGeometry, DigitFontFillsWidthOrHeight) {
     EXPECT_EQ(DigitFontPx(0, 0, 300, 250), 5);
 }
 
+TEST(FieldGeometry, TheLargestFieldShowsTheLargestDigits) {
+    // Full screen, 1920 x 1080: the wide top field fits 196 px by its height, the lower fields
+    // 220 px by their width; they are smaller fields and must not outgrow it.
+    const std::array<double, 4> fullScreen{1408.0 * 300, 1408.0 * 300, 696.0 * 374, 696.0 * 374};
+    EXPECT_EQ(RankDigitSizes({196, 196, 220, 220}, fullScreen), (std::array<int, 4>{196, 196, 196, 196}));
+    // Smaller digits in a smaller field stay as they are; equal fields do not limit each other.
+    EXPECT_EQ(RankDigitSizes({196, 180, 150, 160}, fullScreen), (std::array<int, 4>{196, 180, 150, 160}));
+    // A larger field with smaller digits limits every smaller one.
+    EXPECT_EQ(RankDigitSizes({120, 200, 220, 90}, {400.0, 300.0, 200.0, 100.0}),
+              (std::array<int, 4>{120, 120, 120, 90}));
+}
+
 TEST(FieldGeometry, CaptionFontFitsHeightShareAndWidthShare) {
     // Upper area 1000 × 600: 7 % of the height is 42 px; a caption 400 px wide at 20 px is 840 px
     // at 42 px and fits in 990 px.

@@ -1,0 +1,50 @@
+#pragma once
+// The right column of the main window beside the value fields: the input meter and the peak
+// display at the top, the special events below them, the logo directly above the lower value
+// area, the limits and maxima below it and the completed intervals down to the bottom
+// (LayOutRightColumn). Its text grows with the window (PanelFontPx). The main window feeds the
+// panels. User-interface thread.
+
+#include <QWidget>
+
+namespace dezimo {
+
+class EventListPanel;
+class IntervalListPanel;
+class LimitsPanel;
+class LogoPanel;
+class MeterPanel;
+class PeakPanel;
+
+class RightColumn final : public QWidget {
+public:
+    explicit RightColumn(QWidget* parent = nullptr);
+
+    // Where the lower value area starts, in the column's coordinates (the logo's bottom).
+    void SetLowerAreaTop(int y);
+    int TextPx() const { return m_textPx; }
+
+    MeterPanel& meter() const { return *m_meter; }
+    PeakPanel& peak() const { return *m_peak; }
+    EventListPanel& events() const { return *m_events; }
+    LogoPanel& logo() const { return *m_logo; }
+    LimitsPanel& limits() const { return *m_limits; }
+    IntervalListPanel& intervals() const { return *m_intervals; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layOut();
+
+    MeterPanel* m_meter;
+    PeakPanel* m_peak;
+    EventListPanel* m_events;
+    LogoPanel* m_logo;
+    LimitsPanel* m_limits;
+    IntervalListPanel* m_intervals;
+    int m_lowerAreaTop = 0;
+    int m_textPx = 12;
+};
+
+}  // namespace dezimo
