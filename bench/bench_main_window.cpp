@@ -12,6 +12,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "FieldBench.h"
 #include "app/ui/RightColumn.h"
 #include "display/LimitsPanelLines.h"
 #include "display/PeakDisplayRows.h"
@@ -30,30 +31,10 @@ namespace dezimo {
 namespace {
 
 QApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench_main_window";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    return bench::application("bench_main_window");
 }
 
-FieldInputs measurement() {
-    FieldInputs in;
-    in.regulation[kFieldSlotLeq] = {1, 1800, 2, 99.0, 99.05, 95.05};
-    in.regulation[kFieldSlotLeqShort] = {1, 10, 1, 99.0, 99.05, 95.05};
-    in.regulation[kFieldSlotPeak] = {2, 2, 2, 135.0, 135.05, 130.05};
-    in.measuring = true;
-    in.decimals = 1;
-    in.decimalSeparator = ',';
-    in.calibrated = true;
-    in.calibrationLevel = 120.0;
-    in.now = 46'000.9;
-    in.levels.leqShortBlocks = 80;
-    return in;
-}
+using bench::measurement;
 
 void advance(FieldInputs& in, std::int64_t n) {
     const double t = static_cast<double>(n);

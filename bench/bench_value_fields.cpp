@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "FieldBench.h"
 #include "display/ui/DisplayLayout.h"
 #include "display/ui/UiScale.h"
 #include "display/ui/ValueFieldPainter.h"
@@ -23,30 +24,10 @@ namespace dezimo {
 namespace {
 
 QApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench_value_fields";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    return bench::application("bench_value_fields");
 }
 
-FieldInputs measurement() {
-    FieldInputs in;
-    in.regulation[kFieldSlotLeq] = {1, 1800, 2, 99.0, 99.05, 95.05};
-    in.regulation[kFieldSlotLeqShort] = {1, 10, 1, 99.0, 99.05, 95.05};
-    in.regulation[kFieldSlotPeak] = {2, 2, 2, 135.0, 135.05, 130.05};
-    in.measuring = true;
-    in.decimals = 1;
-    in.decimalSeparator = ',';
-    in.calibrated = true;
-    in.calibrationLevel = 120.0;
-    in.now = 46'000.9;
-    in.levels.leqShortBlocks = 80;
-    return in;
-}
+using bench::measurement;
 
 // Update n of a running measurement: levels move by more than the shown resolution each time.
 void advance(FieldInputs& in, std::int64_t n, bool allFieldsChange) {

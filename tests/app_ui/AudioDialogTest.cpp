@@ -25,6 +25,7 @@
 #include "display/ui/TinfoWindow.h"
 #include "engine/SampleRings.h"
 #include "settings/TemporaryHome.h"
+#include "tests/app_ui/DialogShot.h"
 #include "texts/TextTable.h"
 
 namespace dezimo {
@@ -61,22 +62,7 @@ void choose(QComboBox* combo, const QVariant& data) {
     combo->setCurrentIndex(combo->findData(data));
 }
 
-// The window as it would stand in the middle of a 1366x768 screen.
-void saveShot(QWidget& window, const std::string& name) {
-    const QByteArray folder = qgetenv("DEZIMO_SHOT_DIR");
-    if (folder.isEmpty()) {
-        return;
-    }
-    QPixmap screen(1366, 768);
-    screen.fill(Qt::darkGray);
-    QPainter painter(&screen);
-    const QPixmap grabbed = window.grab();
-    painter.drawPixmap((screen.width() - grabbed.width()) / 2, (screen.height() - grabbed.height()) / 2,
-                       grabbed);
-    painter.end();
-    EXPECT_TRUE(
-        screen.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromStdString(name) + ".png")));
-}
+using test::saveShot;
 
 TEST(AudioDialog, ChoicesAreStoredAndShownAgainByTheNextDialog) {
     SetCurrentLang(kLangGerman);

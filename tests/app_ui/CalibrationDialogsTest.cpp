@@ -18,6 +18,7 @@
 #include "app/ui/TShowCalTable.h"
 #include "common/UserInterfacePort.h"
 #include "display_ui/GuiTestSupport.h"
+#include "tests/app_ui/DialogShot.h"
 
 namespace dezimo {
 namespace {
@@ -36,16 +37,7 @@ struct Calibrator {
     }
 };
 
-void saveShot(QWidget& dialog, const std::string& name) {
-    const QByteArray folder = qgetenv("DEZIMO_SHOT_DIR");
-    if (folder.isEmpty()) {
-        return;
-    }
-    QDir().mkpath(QString::fromLocal8Bit(folder));
-    QApplication::processEvents();  // the pending layout requests, as the event loop would run them
-    EXPECT_TRUE(dialog.grab().save(
-        QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromStdString(name) + ".png")));
-}
+using test::saveShot;
 
 QPushButton& button(QWidget& dialog, const char* name) {
     auto* b = dialog.findChild<QPushButton*>(QString::fromLatin1(name));

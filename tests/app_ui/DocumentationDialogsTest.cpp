@@ -31,6 +31,7 @@
 #include "display/ui/DisplayLayout.h"
 #include "display/ui/SelBoxPanel.h"
 #include "settings/TemporaryHome.h"
+#include "tests/app_ui/DialogShot.h"
 #include "texts/TextTable.h"
 
 namespace dezimo {
@@ -386,22 +387,7 @@ void expectNothingCutOff(QWidget& dialog, const char* what) {
     EXPECT_LE(dialog.height(), 768) << what;
 }
 
-// The dialog as it would stand in the middle of a 1366x768 screen.
-void saveShot(QWidget& dialog, const std::string& name) {
-    const QByteArray folder = qgetenv("DEZIMO_SHOT_DIR");
-    if (folder.isEmpty()) {
-        return;
-    }
-    QPixmap screen(1366, 768);
-    screen.fill(Qt::darkGray);
-    QPainter painter(&screen);
-    const QPixmap window = dialog.grab();
-    painter.drawPixmap((screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2,
-                       window);
-    painter.end();
-    EXPECT_TRUE(
-        screen.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromStdString(name) + ".png")));
-}
+using test::saveShot;
 
 TEST_F(DocumentationDialogs, DialogsFitIn1366x768InBothLanguages) {
     for (const int lang : {kLangGerman, kLangEnglish}) {

@@ -42,12 +42,12 @@ class SinePlayer {
 public:
     SinePlayer() {
         m_thread = std::thread([this] {
-            const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, 48000, 2};
+            const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, 48000, 2};
             pa_buffer_attr attributes{static_cast<std::uint32_t>(-1), 4 * 480 * 2 * 4,
                                       static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1),
                                       static_cast<std::uint32_t>(-1)};
             pa_simple* player = pa_simple_new(nullptr, "Dezimo test", PA_STREAM_PLAYBACK, "test_sink", "sine",
-                                              &spec, nullptr, &attributes, nullptr);
+                                              &format, nullptr, &attributes, nullptr);
             if (player == nullptr) {
                 return;
             }
