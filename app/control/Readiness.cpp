@@ -22,7 +22,7 @@ bool isReady(ReadinessStatus status) {
 InputIdentity CalibrationInputIdentity(const CalibrationSettings& c) {
     switch (c.kalIoMode) {
         case kIoModeAlsa:
-            return {c.kalIoMode, std::to_string(c.kalIoId), channelFlag(c.kalC1), kVolumeUnknown};
+            return {c.kalIoMode, c.kalIoDev, channelFlag(c.kalC1), kVolumeUnknown};
         case kIoModeJack:
             return {c.kalIoMode, c.kalAsioGuid, c.kalAsioIn, kVolumeUnknown};
         case kIoModePulse:
@@ -35,7 +35,7 @@ InputIdentity CalibrationInputIdentity(const CalibrationSettings& c) {
 InputIdentity ConfiguredInputIdentity(const AudioSettings& a) {
     switch (a.ioMode) {
         case kIoModeAlsa:
-            return {a.ioMode, std::to_string(a.waveId), channelFlag(a.kanal), kVolumeUnknown};
+            return {a.ioMode, a.waveInName, channelFlag(a.kanal), kVolumeUnknown};
         case kIoModeJack:
             return {a.ioMode, a.asioGuid, std::to_string(a.asioInputId), kVolumeUnknown};
         case kIoModePulse:
@@ -49,7 +49,9 @@ void RememberCalibrationInput(CalibrationSettings& c, const AudioSettings& a) {
     c.kalIoMode = a.ioMode;
     switch (a.ioMode) {
         case kIoModeAlsa:
+            // ALSA devices are kept by their PCM name; the number is only the old settings'.
             c.kalIoId = a.waveId;
+            c.kalIoDev = a.waveInName;
             c.kalC1 = a.kanal;
             break;
         case kIoModeJack:

@@ -159,14 +159,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CalibrationInputIdentity, FollowsTheStoredFieldsOfEachDeviceKind) {
     CalibrationSettings c;
-    c.kalIoId = 2;
+    c.kalIoDev = "hw:2";
     c.kalC1 = true;
     c.kalAsioGuid = "jackd";
     c.kalAsioIn = "system:capture_1";
     c.kalWasIn = "alsa_input.usb";
     c.kalWasVol = 42;
     c.kalIoMode = kIoModeAlsa;
-    EXPECT_EQ(CalibrationInputIdentity(c), (InputIdentity{kIoModeAlsa, "2", "1", kVolumeUnknown}));
+    EXPECT_EQ(CalibrationInputIdentity(c), (InputIdentity{kIoModeAlsa, "hw:2", "1", kVolumeUnknown}));
     c.kalIoMode = kIoModeJack;
     EXPECT_EQ(CalibrationInputIdentity(c),
               (InputIdentity{kIoModeJack, "jackd", "system:capture_1", kVolumeUnknown}));
@@ -176,7 +176,7 @@ TEST(CalibrationInputIdentity, FollowsTheStoredFieldsOfEachDeviceKind) {
 
 TEST(CalibrationInputIdentity, RememberedInputMatchesTheInputInUseOfEachDeviceKind) {
     AudioSettings a;
-    a.waveId = 3;
+    a.waveInName = "plughw:CARD=USB,DEV=0";
     a.kanal = true;
     a.asioGuid = "jackd";
     a.asioInputId = 2;
@@ -191,6 +191,12 @@ TEST(CalibrationInputIdentity, RememberedInputMatchesTheInputInUseOfEachDeviceKi
         EXPECT_EQ(CalibrationInputMismatch(CalibrationInputIdentity(c), ConfiguredInputIdentity(a)), 0)
             << mode;
     }
+    // Another ALSA PCM than the calibrated one.
+    a.ioMode = kIoModeAlsa;
+    CalibrationSettings c;
+    RememberCalibrationInput(c, a);
+    a.waveInName = "plughw:CARD=PCH,DEV=0";
+    EXPECT_NE(CalibrationInputMismatch(CalibrationInputIdentity(c), ConfiguredInputIdentity(a)), 0);
 }
 
 }  // namespace
