@@ -37,7 +37,6 @@
 #include "display/ui/DisplayLayout.h"
 #include "display/ui/InfoWindowHost.h"
 #include "display/ui/LayoutMenu.h"
-#include "display/ui/LeqGraphPanel.h"
 #include "display/ui/ScreenPlacement.h"
 #include "display/ui/TrayNotifier.h"
 #include "display/ui/UiScale.h"

@@ -25,6 +25,7 @@
 #include "display/ui/InfoWindowHost.h"
 #include "display/ui/IntervalListPanel.h"
 #include "display/ui/LayoutMenu.h"
+#include "display/ui/LeqGraphPanel.h"
 #include "display/ui/LimitsPanel.h"
 #include "display/ui/LogoPanel.h"
 #include "display/ui/MeterPanel.h"

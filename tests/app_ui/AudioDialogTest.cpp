@@ -19,9 +19,9 @@
 #include "app/control/Readiness.h"
 #include "app/control/RunController.h"
 #include "app/startup/AudioChoice.h"
-#include "app/ui/StatusColumn.h"
 #include "app/ui/TDZProMaster.h"
 #include "app/ui/TIOSelect.h"
+#include "display/ui/StatusBarPanel.h"
 #include "display/ui/TinfoWindow.h"
 #include "engine/SampleRings.h"
 #include "settings/TemporaryHome.h"
@@ -194,9 +194,11 @@ TEST_F(AudioInfoWindowTest, ShowsTheInputAndLeadsIntoTheDialogWhichRestartsTheIn
     QTest::mouseClick(infoWindow(), Qt::LeftButton, {}, infoWindow()->leftButtonRect().center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogOpened; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return window->statusColumn().inputLine().contains(QStringLiteral("pink noise at -30 dBFS")); },
+        [&] {
+            return window->statusBarPanel().StatusText(2).contains(QStringLiteral("pink noise at -30 dBFS"));
+        },
         5000))
-        << window->statusColumn().inputLine().toStdString();
+        << window->statusBarPanel().StatusText(2).toStdString();
 }
 
 }  // namespace
