@@ -94,8 +94,6 @@ protected:
 };
 
 TEST_F(AlsaInputTest, RecordedSamplesReachTheRingsBitForBit) {
-    PulseTestServer server;
-    ASSERT_TRUE(server.running());
     struct Case {
         bool highRes;
         bool measureLeft;
@@ -106,6 +104,11 @@ TEST_F(AlsaInputTest, RecordedSamplesReachTheRingsBitForBit) {
         SCOPED_TRACE(::testing::Message()
                      << (c.highRes ? "32" : "16") << " bit, measuring " << (c.measureLeft ? "left" : "right")
                      << ", " << c.channels << " channels");
+        // A server of its own for each case: on a server that has already served a capture
+        // stream, the next one through ALSA's PulseAudio PCM was seen to deliver nothing for
+        // longer than the input's 2 s stall limit.
+        PulseTestServer server;
+        ASSERT_TRUE(server.running());
         const std::vector<std::int32_t> samples = testSamples(c.highRes);
         writeInput(samples, c.highRes);
         AlsaInput input(AlsaSelection{kFilePcm, c.highRes, c.measureLeft}, c.channels);
