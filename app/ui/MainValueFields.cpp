@@ -76,7 +76,9 @@ void MainValueFields::resizeEvent(QResizeEvent*) {
     m_fields->pbTop()->setGeometry(0, 0, leftWidth, upper);
     m_fields->pbMitte()->setGeometry(0, upper, leftWidth, fields - upper);
     m_graph->setGeometry(0, fields, leftWidth, height() - fields);
-    m_right->SetLowerAreaTop(upper);
+    // The column's logo stands level with the top of the graph, so that the limits panel below
+    // it runs beside the graph and the meter and peak display above keep their height.
+    m_right->SetLowerAreaTop(fields);
 }
 
 }  // namespace dezimo

@@ -20,7 +20,7 @@ class RightColumn final : public QWidget {
 public:
     explicit RightColumn(QWidget* parent = nullptr);
 
-    // Where the lower value area starts, in the column's coordinates (the logo's bottom).
+    // Where the logo's bottom goes, in the column's coordinates: the top of the level graph beside it.
     void SetLowerAreaTop(int y);
     int TextPx() const { return m_textPx; }
 

@@ -23,6 +23,8 @@ constexpr double kValueWidthShare = 0.45;
 constexpr double kCaptionShare = 0.30;
 constexpr int kMinPx = 5;
 constexpr double kMinCaptionShareOfText = 0.85;
+// The smallest share of its size a caption shrinks to before it is cut.
+constexpr double kCaptionShrink = 0.7;
 // The caption's line with its leading, in caption sizes.
 constexpr double kCaptionLines = 1.5;
 
@@ -111,12 +113,18 @@ void PeakPanel::paintEvent(QPaintEvent*) {
         const double pad = 0.04 * field.width();
         const QRectF captionBox(field.left() + pad, field.top(), field.width() - 2 * pad,
                                 kCaptionLines * m_captionPx);
-        painter.setFont(captionFont);
+        // A caption wider than its row shrinks, down to kCaptionShrink of its size, before it is cut.
+        const QString caption = QString::fromStdString(row.caption);
+        const double captionWidth = QFontMetricsF(captionFont).horizontalAdvance(caption);
+        const QFont fitted =
+            captionWidth <= captionBox.width()
+                ? captionFont
+                : ProgramFont(std::max(static_cast<int>(kCaptionShrink * m_captionPx),
+                                       static_cast<int>(m_captionPx * captionBox.width() / captionWidth)));
+        painter.setFont(fitted);
         painter.setPen(sunny ? ToColor(c.digitsOnState) : ToColor(c.text));
-        painter.drawText(
-            captionBox, Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetricsF(captionFont)
-                .elidedText(QString::fromStdString(row.caption), Qt::ElideRight, captionBox.width()));
+        painter.drawText(captionBox, Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetricsF(fitted).elidedText(caption, Qt::ElideRight, captionBox.width()));
 
         const QString value = QString::fromStdString(row.text);
         const bool withUnit = row.text != "CAL" && row.text != "---";

@@ -78,8 +78,8 @@ TEST_F(MainValueFieldsTest, FieldsShowTheRunControlsValuesAndSplitTheWindow) {
     EXPECT_EQ(graph.y(), fields.pbMitte()->y() + fields.pbMitte()->height());
     EXPECT_EQ(fields.pbTop()->height() + fields.pbMitte()->height() + graph.height(), 700);
     EXPECT_EQ(graph.width(), 680);
-    // The logo of the column sits directly above the lower value area.
-    EXPECT_EQ(rightColumn->logo().geometry().bottom() + 1, fields.pbMitte()->y());
+    // The logo of the column sits directly above the graph.
+    EXPECT_EQ(rightColumn->logo().geometry().bottom() + 1, graph.y());
 }
 
 TEST_F(MainValueFieldsTest, ExplanationAndSelectionCommandsReachTheFields) {
