@@ -71,17 +71,9 @@ void EventListPanel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
     }
-    switch (m_arrows.At(event->position().toPoint(), m_scroll)) {
-        case ArrowPart::Up:
-            m_scroll.ScrollUp();
-            update();
-            return;
-        case ArrowPart::Down:
-            m_scroll.ScrollDown();
-            update();
-            return;
-        case ArrowPart::None:
-            break;
+    if (m_arrows.Click(event->position().toPoint(), m_scroll)) {
+        update();
+        return;
     }
     if (onShowAll && !m_events.isEmpty()) {
         onShowAll();

@@ -152,17 +152,9 @@ void IntervalListPanel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || m_rows.empty()) {
         return;
     }
-    switch (m_arrows.At(event->position().toPoint(), m_scroll)) {
-        case ArrowPart::Up:
-            m_scroll.ScrollUp();
-            update();
-            return;
-        case ArrowPart::Down:
-            m_scroll.ScrollDown();
-            update();
-            return;
-        case ArrowPart::None:
-            break;
+    if (m_arrows.Click(event->position().toPoint(), m_scroll)) {
+        update();
+        return;
     }
     if (onShowNotes) {
         onShowNotes();

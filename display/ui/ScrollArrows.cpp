@@ -37,6 +37,20 @@ ArrowPart ScrollArrows::At(const QPoint& point, const ListScroll& scroll) const 
     return ArrowPart::None;
 }
 
+bool ScrollArrows::Click(const QPoint& point, ListScroll& scroll) const {
+    switch (At(point, scroll)) {
+        case ArrowPart::Up:
+            scroll.ScrollUp();
+            return true;
+        case ArrowPart::Down:
+            scroll.ScrollDown();
+            return true;
+        case ArrowPart::None:
+            break;
+    }
+    return false;
+}
+
 void ScrollArrows::Paint(QPainter& painter, const ListScroll& scroll, ArrowPart hovered) const {
     const LayoutPalette& colours = CurrentPalette();
     const qreal dpr = painter.device()->devicePixelRatioF();

@@ -22,6 +22,9 @@ public:
     QRect DownRect() const;
     // The arrow at a point, only where the arrow is shown.
     ArrowPart At(const QPoint& point, const ListScroll& scroll) const;
+    // A click at `point`: on a shown arrow it moves the list by one row and returns true; the
+    // caller then repaints. Elsewhere nothing changes and it returns false.
+    bool Click(const QPoint& point, ListScroll& scroll) const;
     void Paint(QPainter& painter, const ListScroll& scroll, ArrowPart hovered) const;
 
 private:
