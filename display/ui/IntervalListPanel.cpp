@@ -111,7 +111,8 @@ void IntervalListPanel::paintEvent(QPaintEvent*) {
         }
     }
     for (int shown = 0; shown < m_scroll.VisibleRows(); ++shown) {
-        const auto index = static_cast<std::size_t>(m_scroll.First() + shown);
+        const std::size_t index =
+            static_cast<std::size_t>(m_scroll.First()) + static_cast<std::size_t>(shown);
         if (index >= m_rows.size()) {
             break;
         }
