@@ -12,7 +12,6 @@ namespace {
 constexpr const char* kNewLine = "\r\n";
 constexpr int kTextResolution32 = 9;   // "Auflösung 32 Bit / Sample"
 constexpr int kTextResolution16 = 10;  // "Auflösung 16 Bit / Sample"
-constexpr int kTextNoChangeWhileMeasuring = 12;
 constexpr int kTextClickAudioSettings = 13;
 constexpr int kTextChangeOnlyWhileStopped = 14;
 constexpr int kTextPulseAudio = 851;

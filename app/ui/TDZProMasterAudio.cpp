@@ -25,9 +25,6 @@
 namespace dezimo {
 namespace {
 
-constexpr int kTextAudioInfoTitle = 18;
-constexpr int kTextNoChangeWhileMeasuring = 12;
-constexpr int kTextAudioSettings = 20;
 constexpr int kAudioInfoMs = 15000;
 constexpr int kAudioInfoWidth = 440;  // px, wide enough for the title
 
@@ -151,8 +148,8 @@ void TDZProMaster::showInputInfo() {
     facts.noCalReason = m_run->noCalReason();
     m_info->ShowInfoWindow(-1, -100000, QString::fromStdString(audioInfoText(facts)), InfoAnchor::Centre,
                            kAudioInfoWidth, UiText(kTextClose), kInfoActionClose,
-                           facts.measuring ? QString() : UiText(kTextAudioSettings), kInfoActionAudioConfig,
-                           kAudioInfoMs, UiText(kTextAudioInfoTitle));
+                           facts.measuring ? QString() : UiText(kTextAudioSettingsButton),
+                           kInfoActionAudioConfig, kAudioInfoMs, UiText(kTextAudioInfoTitle));
 }
 
 }  // namespace dezimo
