@@ -50,10 +50,10 @@ std::string readableText(const std::string& utf8) {
     return utf8.substr(0, pos);
 }
 
-// A text of the current format: empty, with no bytes read, for a byte count out of range.
-std::string readText(ByteReader& in, const char* what) {
-    const std::int32_t byteCount = in.i32();
-    if (!in.ok() || byteCount < kMinTextBytes || byteCount > kMaxTextBytes) {
+// `byteCount` bytes of UTF-16LE as a trimmed text (none for a count up to 0): the old format's
+// texts, and the current format's after their count.
+std::string readUtf16Text(ByteReader& in, std::int32_t byteCount, const char* what) {
+    if (byteCount <= 0) {
         return {};
     }
     if (static_cast<std::size_t>(byteCount) > in.remaining()) {
@@ -66,19 +66,13 @@ std::string readText(ByteReader& in, const char* what) {
         utf16ToUtf8(utf16FromLeBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
 }
 
-// A text of the old format: `byteCount` bytes of UTF-16LE (none for a count up to 0).
-std::string readOldText(ByteReader& in, std::int32_t byteCount, const char* what) {
-    if (byteCount <= 0) {
+// A text of the current format: empty, with no bytes read, for a byte count out of range.
+std::string readText(ByteReader& in, const char* what) {
+    const std::int32_t byteCount = in.i32();
+    if (!in.ok() || byteCount < kMinTextBytes || byteCount > kMaxTextBytes) {
         return {};
     }
-    if (static_cast<std::size_t>(byteCount) > in.remaining()) {
-        in.fail(std::string("the file ends inside ") + what);
-        return {};
-    }
-    std::string bytes(static_cast<std::size_t>(byteCount), '\0');
-    in.raw(bytes.data(), bytes.size());
-    return trimBlanks(
-        utf16ToUtf8(utf16FromLeBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
+    return readUtf16Text(in, byteCount, what);
 }
 
 // Entries of the current format after version and count; stops at the first damaged entry.
@@ -125,8 +119,8 @@ void readOld(ByteReader& in, std::vector<TCalLogData>& out, CalLogRead& read) {
         e.cMode = in.i32();
         const std::int32_t calibratorBytes = in.i32();
         const std::int32_t remarkBytes = in.i32();
-        e.Remark = readOldText(in, remarkBytes, "a remark");
-        e.calibrator = readOldText(in, calibratorBytes, "a calibrator text");
+        e.Remark = readUtf16Text(in, remarkBytes, "a remark");
+        e.calibrator = readUtf16Text(in, calibratorBytes, "a calibrator text");
         e.Device = kCalLogNoText;
         e.RefVol = kCalLogVolumeConverted;
         if (!in.ok()) {
