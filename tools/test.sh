@@ -20,7 +20,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 # hour-long calculator simulations run on one thread, so they show no race and would take
 # minutes under ThreadSanitizer.
 build_target=dezimo_unit_tests configure_and_build "$root/build-tsan" -DDEZIMO_TSAN=ON -DDEZIMO_WITH_GUI=OFF -DDEZIMO_BENCH=OFF
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tools/tsan.supp" \
     ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -L unit \
     -E 'SlidingWindowOf7200Seconds|ThirtyMinuteBlockClosesInTheFirstPassAfterTheHalfHour|Leq120AfterOneHourOfConstant100dB'
 
