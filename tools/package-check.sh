@@ -52,7 +52,9 @@ echo "systemd accepts the unit"
 systemd-analyze security --offline=yes "$scratch/dezimo-station.service" | tail -1
 
 step "installed programs"
-"$usr/bin/dezimo-cli" version
+version="$("$usr/bin/dezimo-cli" --version)"
+echo "$version"
+[ "$version" = "Dezimo $(dpkg-deb --field "$deb" Version)" ] || { echo "not the package's version" >&2; exit 1; }
 "$usr/bin/dezimo" --help | head -1
 home="$scratch/home"
 mkdir -p "$home"
