@@ -16,11 +16,11 @@ step() { echo "== $*"; }
 step "package"
 dpkg-deb --field "$deb"
 step "lintian"
-lintian --fail-on error --info "$deb"
+lintian --fail-on error --display-info "$deb"
 
 step "dependencies (apt-get --simulate)"
-apt-get install --simulate --no-install-recommends "$deb" | grep -E '^(Inst|Conf) dezimo|^E:' || true
-apt-get install --simulate --no-install-recommends "$deb" | grep -q '^Inst dezimo'
+simulated="$(apt-get install --simulate --no-install-recommends "$deb" 2>&1)" || { echo "$simulated" >&2; exit 1; }
+grep '^Inst' <<<"$simulated"
 
 step "unpacked into $scratch"
 dpkg-deb -x "$deb" "$scratch/root"
