@@ -19,10 +19,32 @@ if ! command -v jackd >/dev/null; then
 fi
 
 scratch="$(mktemp -d)"
-server="dezimo-station-$$"
+# The server's name comes from the pool the other JACK tests use ("dezimo-test-0" to "-3", each
+# held through a lock file): libjack keeps a machine-wide registry of at most 8 server names and
+# frees an entry only when its name is used again.
+server=""
+for _ in $(seq 600); do
+    for slot in 0 1 2 3; do
+        exec {lock}>"/tmp/dezimo-test-jack-$slot.lock"
+        if flock -n "$lock"; then
+            server="dezimo-test-$slot"
+            break 2
+        fi
+        exec {lock}>&-
+    done
+    sleep 0.1
+done
+[ -n "$server" ] || { echo "no free JACK server name"; exit 1; }
 jackd -n "$server" -d dummy -r 48000 -p 1024 >"$scratch/jackd.log" 2>&1 &
 jack_pid=$!
-trap 'kill -KILL $jack_pid 2>/dev/null; wait 2>/dev/null; rm -rf "$scratch"' EXIT
+# A clean stop of the server; the killed recorders leave their shared memory behind.
+stop_jack() {
+    kill -TERM "$jack_pid" 2>/dev/null
+    wait "$jack_pid" 2>/dev/null
+    rm -f /dev/shm/*_"$server"_*
+    rm -rf "$scratch"
+}
+trap stop_jack EXIT
 
 failures=0
 fail() {
@@ -74,7 +96,15 @@ run_case() {
         sleep 1  # a new file name (the name holds the second)
         "$station" >"$home/second.out" 2>"$home/second.err" &
         local second=$!
-        wait_for "$home/data/Dezimo_2026/Record_Station_*/werteBackup*" 20
+        # The second measurement's own backup, once the marker names it.
+        local second_file=""
+        for _ in $(seq 200); do
+            second_file="$(cat "$home/out/.recording" 2>/dev/null)"
+            [ -n "$second_file" ] && [ "$second_file" != "$first_file" ] && break
+            sleep 0.05
+        done
+        wait_for "$home/data/Dezimo_2026/Record_$(basename "$second_file" .dzm)_*/werteBackup*" 20 ||
+            echo "no value backup of the second measurement" >&2
         sleep 2
         kill -TERM "$second"
         wait "$second"
@@ -101,17 +131,31 @@ run_case() {
     [ ! -e "$home/out/.recording" ] || fail "the marker stayed after a saved measurement"
     local saved
     saved="$(find "$home/out" -name 'Station_*.dzm' ! -path "$first_file" | head -1)"
-    [ -n "$saved" ] && "$cli" info "$saved" >/dev/null 2>&1 || fail "the second measurement was not saved: $(cat "$home/second.err")"
+    [ -n "$saved" ] && "$cli" info "$saved" >"$home/second.info" 2>&1 || fail "the second measurement was not saved: $(cat "$home/second.err")"
+    grep -q "Veranstaltung *station test" "$home/second.info" || fail "the event name did not reach the measurement"
 }
 
-for _ in $(seq 50); do
+for _ in $(seq 100); do
     JACK_DEFAULT_SERVER="$server" "$cli" devices jack >/dev/null 2>&1 && break
     sleep 0.1
 done
+if ! JACK_DEFAULT_SERVER="$server" "$cli" devices jack >/dev/null 2>&1; then
+    echo "the JACK server $server did not come up:"
+    cat "$scratch/jackd.log"
+    exit 1
+fi
 
 run_case recorder-crash recorder after-backup
 run_case power-cut station after-backup
 run_case killed-at-start station at-once
+
+# Without its required settings the station does not start, with the exit code systemd does not
+# retry.
+case_name=unconfigured
+HOME="$scratch" DEZIMO_CLI="$cli" DEZIMO_CALIBRATION=120 DEZIMO_CORRECTION=none "$station" 2>"$scratch/unconfigured.err"
+status=$?
+[ "$status" = 2 ] || fail "exit code $status"
+grep -q "DEZIMO_DEVICE is not set" "$scratch/unconfigured.err" || fail "$(cat "$scratch/unconfigured.err")"
 
 [ "$failures" -eq 0 ] && echo "all station cases passed"
 [ "$failures" -eq 0 ]
