@@ -1,7 +1,6 @@
 #pragma once
-// The folder of the standard presets shipped with Dezimo: `presets/` of the source tree when the
-// program runs from its build folder, otherwise `<prefix>/share/dezimo/presets` of the
-// installation it runs from (found beside the executable), else of the configured install prefix.
+// The folder of the standard presets shipped with Dezimo: `presets/` of the shipped data folder
+// (common/DataFolder.h: the source tree from the build folder, else the installation's).
 // The user presets live in userPresetFolder() (settings/SettingsLocation.h). Any thread.
 
 #include <filesystem>

@@ -16,6 +16,7 @@ packages=(
     xvfb xauth fonts-dejavu-core ffmpeg sox dbus-daemon jackd2 pulseaudio libasound2-plugins
     # checks
     clang-tidy
+    dpkg-dev lintian appstream desktop-file-utils shared-mime-info systemd man-db bash-completion  # packaging
 )
 
 missing=()

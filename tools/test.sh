@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build with clang-tidy on the changed files
-# (tools/lint.sh) and all tests, then the GUI-free libraries' unit tests again under
+# (tools/lint.sh) and all tests, then the Debian package (tools/package.sh, package-check.sh),
+# then the GUI-free libraries' unit tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer and under ThreadSanitizer, then the fuzz
 # targets for half a minute each (tools/fuzz.sh).
 set -euo pipefail
@@ -10,6 +11,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 configure_and_build "$root/build"
 "$root/tools/lint.sh"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+# The Debian package, from a build folder of its own for the /usr prefix (its objects mostly
+# come from ccache), checked with lintian and run from the unpacked files.
+"$root/tools/package.sh" >/dev/null
+"$root/tools/package-check.sh"
 
 # The sanitizer runs build only the unit tests they run.
 build_target=dezimo_unit_tests configure_and_build "$root/build-asan" -DDEZIMO_SANITIZE=ON -DDEZIMO_WITH_GUI=OFF -DDEZIMO_BENCH=OFF

@@ -50,10 +50,13 @@ int main(int argc, char** argv) {
         printOverview(stderr);
         return kExitUsage;
     }
-    const std::string name = argv[1];
+    std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         printOverview(stdout);
         return kExitOk;
+    }
+    if (name == "--version") {
+        name = "version";  // what scripts and packagers ask first
     }
     for (const CliCommand& c : registeredCommands()) {
         if (name == c.name) {
