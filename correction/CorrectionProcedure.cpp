@@ -622,6 +622,18 @@ void CorrectionProcedure::cancel() {
     m_end = CorrectionEnd::Cancelled;
 }
 
+void CorrectionProcedure::back() {
+    if (leftTextId() != kTextBack) {
+        cancel();
+        return;
+    }
+    m_comparison.reset();
+    m_pollDueMs = -1;
+    m_rampDueMs = -1;
+    m_afterRamp.reset();
+    showList();
+}
+
 void CorrectionProcedure::removePlace(int id) {
     if (m_step != CorrectionStep::List || id < 0 || id >= m_store.GetLocCount()) {
         return;

@@ -161,6 +161,13 @@ public:
     // Direct entry: a box's text is not a number.
     bool directInvalid(int weightingBit) const;
     bool remoteAllowed() const { return m_useIp; }
+    bool browserSessionActive() const { return m_outputs.browserSessionActive(); }
+    bool testSignalAvailable() const { return m_outputs.testSignalAvailable(); }
+    // The candidate place being measured (imText) and the measuring position (eOrtText).
+    const std::string& placeText() const { return m_placeText; }
+    const std::string& positionText() const { return m_positionText; }
+    // The stored candidate places.
+    const TKorrLocation& places() const { return m_store; }
     // Whether remote browsers may control the procedure now.
     bool isIpEnabled() const;
 
@@ -179,6 +186,8 @@ public:
     void next();
     void centre();
     void cancel();
+    // The left button: back to the candidate-place list where it reads "Zurück", else cancel.
+    void back();
     // Asks whether to delete the place and deletes it when confirmed.
     void removePlace(int id);
     // The timers: comparison polls, level ramp, error-page delay.

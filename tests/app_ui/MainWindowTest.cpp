@@ -32,6 +32,7 @@
 #include "app/ui/TEndOfMeasurement.h"
 #include "app/ui/THinweise.h"
 #include "app/ui/TKalibrierung.h"
+#include "app/ui/TKorrektur.h"
 #include "app/ui/TMessProtokollEingabe.h"
 #include "app/ui/TRestoreBackup.h"
 #include "audio/JackTestServer.h"
@@ -574,11 +575,41 @@ TEST_F(MainWindowTest, APresetFileOfTheCommandLineBecomesTheRegulationAfterConfi
 
 TEST_F(MainWindowTest, ARefusedStartShowsItsMessage) {
     writeFile(settingsFile(), kNoReminders);
-    writeReadyEventData(-1);  // no correction type, and no dialog to determine one
+    writeReadyEventData(-1);  // no correction type; the correction dialog is cancelled
     open();
     action("aFreeStart")->trigger();
     EXPECT_TRUE(asked(GetText(174))) << questions.join("|").toStdString();
     EXPECT_FALSE(window->runController().GetMessungLaeuft());
+    endSession();
+}
+
+TEST_F(MainWindowTest, AStartWithoutCorrectionTypeLeadsThroughTheCorrectionDialog) {
+    writeFile(settingsFile(), kNoReminders);
+    writeReadyEventData(-1);
+    open();
+    QStringList pages;
+    answers.answerWith([&pages](QDialog* dialog) {
+        auto* korr = qobject_cast<TKorrektur*>(dialog);
+        if (korr == nullptr) {
+            return false;
+        }
+        CorrectionProcedure& procedure = korr->procedure();
+        pages << QString::number(static_cast<int>(procedure.step()));
+        if (procedure.step() == CorrectionStep::Method) {
+            procedure.chooseMethod(CorrectionMethod::None);
+        } else if (procedure.step() == CorrectionStep::Description) {
+            korr->findChild<QPlainTextEdit*>(QStringLiteral("mText"))
+                ->setPlainText(QStringLiteral("FOH-Platz Mitte"));
+        }
+        korr->refresh();
+        korr->findChild<QPushButton*>(QStringLiteral("pbRight"))->click();
+        return true;
+    });
+    action("aFreeStart")->trigger();
+    EXPECT_EQ(pages.join(QLatin1Char(' ')), QStringLiteral("2 1 10"));
+    EXPECT_TRUE(window->runController().GetMessungLaeuft()) << questions.join("|").toStdString();
+    EXPECT_EQ(window->eventData().GetKorrArt(), 2);
+    EXPECT_EQ(savedEventData()->GetKorrText(kFilterA), "FOH-Platz Mitte");
     endSession();
 }
 
