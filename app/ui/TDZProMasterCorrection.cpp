@@ -47,25 +47,6 @@ public:
     bool browserSessionActive() const override { return false; }
 };
 
-// The dialog's file questions (method 4) through the program's message windows.
-class MessageFileDialogs final : public FileDialogPort {
-public:
-    explicit MessageFileDialogs(ProgramMessages& messages) : m_messages(messages) {}
-    MessageButton ShowMyMessage(const std::string& text, int captionId, int leftId, int rightId,
-                                int centreId) override {
-        return m_messages.ShowMyMessage(text, captionId, leftId, rightId, centreId);
-    }
-    MessageButton ShowMyMessageCaption(const std::string& text, const std::string&, int leftId, int rightId,
-                                       int centreId) override {
-        return m_messages.ShowMyMessage(text, kTextDetermineCorrection, leftId, rightId, centreId);
-    }
-    std::optional<std::string> AskPassword(const std::string&) override { return std::nullopt; }
-    void PauseBeforeRetry(int) override {}
-
-private:
-    ProgramMessages& m_messages;
-};
-
 QString correctionLine(const TDaten& record) {
     return QString::fromStdString(
         GetText(kTextCorrectionMiaPrefix) + FormatFixed(record.GetKorr(1), 1).value_or("---") + "dB, " +
@@ -301,13 +282,13 @@ void TDZProMaster::RunCorrectionDialog() {
     restartCalculation();
 
     WindowCorrectionOutputs outputs;
-    MessageFileDialogs files(*m_messages);
     CalcerComparison engine(*m_calcer, *m_wertCreate);
-    CorrectionProcedure procedure(m_clock, *m_messages, files, outputs, engine, korrLocations(), start);
+    CorrectionProcedure procedure(m_clock, *m_messages, *m_messages, outputs, engine, korrLocations(), start);
     if (procedure.open()) {
         TKorrektur dialog(this, procedure, UserDecimalSeparator());
         dialog.exec();
     }
+    m_engineSettings->setRegulation(regulation);
     if (procedure.end() == CorrectionEnd::Ok) {
         procedure.storeResult(record);
         m_run->ApplyLevelOffsets();
@@ -318,8 +299,6 @@ void TDZProMaster::RunCorrectionDialog() {
         record.SetKorrArt(procedure.cancelMode());
     }
     saveKorrLocations();
-
-    m_engineSettings->setRegulation(regulation);
     restartCalculation();
     m_korrOn = false;
     LevelsChanged();

@@ -29,6 +29,7 @@
 #include "app/ui/QtCommandSink.h"
 #include "app/ui/RightColumn.h"
 #include "app/ui/TDZProMaster.h"
+#include "app/ui/TEditKorr.h"
 #include "app/ui/TEndOfMeasurement.h"
 #include "app/ui/THinweise.h"
 #include "app/ui/TKalibrierung.h"
@@ -610,6 +611,38 @@ TEST_F(MainWindowTest, AStartWithoutCorrectionTypeLeadsThroughTheCorrectionDialo
     EXPECT_TRUE(window->runController().GetMessungLaeuft()) << questions.join("|").toStdString();
     EXPECT_EQ(window->eventData().GetKorrArt(), 2);
     EXPECT_EQ(savedEventData()->GetKorrText(kFilterA), "FOH-Platz Mitte");
+    endSession();
+}
+
+TEST_F(MainWindowTest, TheImmissionItemsFollowThePlacesAndOpenTheDescriptionEditor) {
+    writeFile(settingsFile(), kNoReminders);
+    writeReadyEventData();
+    {
+        // A and C from one place, Z from another (a later time).
+        std::unique_ptr<TDaten> record = savedEventData();
+        record->SetKorrTime(kFilterZ, record->GetKorrTime(kFilterA) + 0.01);
+        record->SetKorrText(kFilterZ, "Balkon rechts");
+        ASSERT_TRUE(SaveToFile(*record, (basisPfad() / "Default.dzm").string(), "").ok());
+    }
+    open();
+    QMenu* documentation = window->findChild<QMenu*>(QStringLiteral("Messung1"));
+    emit documentation->aboutToShow();
+    const QString t = QString::fromStdString(GetText(kTextImmissionDescription));
+    EXPECT_EQ(action("miImmi1")->text(), t + QStringLiteral(" (A + C)"));
+    EXPECT_EQ(action("miImmi2")->text(), t + QStringLiteral(" (Z)"));
+    EXPECT_FALSE(action("miImmi3")->isVisible());
+    EXPECT_TRUE(action("miEImmi")->isVisible());
+
+    action("miImmi2")->trigger();
+    auto* editor = window->findChild<TEditKorr*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->GetIt(), QStringLiteral("Balkon rechts"));
+    editor->SetIt(QStringLiteral("Balkon rechts, zweite Reihe"));
+    editor->findChild<QPushButton*>(QStringLiteral("pbOk"))->click();
+    EXPECT_EQ(window->eventData().GetKorrText(kFilterZ), "Balkon rechts, zweite Reihe");
+    EXPECT_EQ(savedEventData()->GetKorrText(kFilterZ), "Balkon rechts, zweite Reihe");
+    EXPECT_NE(window->eventData().GetKorrText(kFilterA), "Balkon rechts, zweite Reihe");
     endSession();
 }
 
