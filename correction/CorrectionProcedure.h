@@ -163,9 +163,8 @@ public:
     bool remoteAllowed() const { return m_useIp; }
     bool browserSessionActive() const { return m_outputs.browserSessionActive(); }
     bool testSignalAvailable() const { return m_outputs.testSignalAvailable(); }
-    // The candidate place being measured (imText) and the measuring position (eOrtText).
+    // The candidate place being measured (imText).
     const std::string& placeText() const { return m_placeText; }
-    const std::string& positionText() const { return m_positionText; }
     // The stored candidate places.
     const TKorrLocation& places() const { return m_store; }
     // Whether remote browsers may control the procedure now.

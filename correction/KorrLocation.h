@@ -98,7 +98,6 @@ public:
     bool GetUseTg() const { return m_useTg; }
     int GetSeV() const { return m_seVol; }
     int GetDauer() const { return m_dauer; }
-    int GetMode() const { return m_mode; }
 
 private:
     int chosen(double TLocInfo::*twoMics, double TLocInfo::*oneMic) const;

@@ -646,6 +646,36 @@ TEST_F(MainWindowTest, TheImmissionItemsFollowThePlacesAndOpenTheDescriptionEdit
     endSession();
 }
 
+TEST_F(MainWindowTest, TheLoudestPlaceSearchTogglesAndTheCorrectionDialogEndsIt) {
+    writeFile(settingsFile(), kNoReminders);
+    writeReadyEventData();
+    open();
+    const ValueFieldModel& fields = window->valueFields().fields().model();
+    action("lsMic")->trigger();
+    EXPECT_TRUE(window->isFindPeak());
+    EXPECT_TRUE(fields.FindPeak());
+    action("lsMic")->trigger();
+    EXPECT_FALSE(fields.FindPeak());
+
+    action("lsMic")->trigger();
+    bool searchDuringDialog = true;
+    answers.answerWith([&](QDialog* dialog) {
+        if (qobject_cast<TKorrektur*>(dialog) == nullptr) {
+            return false;
+        }
+        searchDuringDialog = window->isFindPeak();
+        EXPECT_TRUE(window->korrOn());
+        dialog->reject();
+        return true;
+    });
+    action("aGetKorr")->trigger();
+    EXPECT_FALSE(searchDuringDialog);
+    EXPECT_FALSE(fields.FindPeak());
+    EXPECT_FALSE(window->korrOn());
+    EXPECT_EQ(window->eventData().GetKorrArt(), 2);  // cancelled: the record keeps its correction
+    endSession();
+}
+
 TEST_F(MainWindowTest, AnEncryptedEventDataRecordIsSetAsideWithoutAskingForAPassword) {
     writeFile(settingsFile(), kNoReminders);
     SystemClock clock;

@@ -121,7 +121,9 @@ TEST(KorrLocation, FileRoundTripAndItsLayout) {
     EXPECT_EQ(in.f64(), 92.25);
 
     TKorrLocation back(rig.clock, rig.home.root(), true);
+    rig.clock.advanceMs(60'000);
     ASSERT_TRUE(back.LoadValues());
+    EXPECT_NEAR(back.lastSave(), rig.clock.NowCorrected() - 60.0 / 86400.0, 1e-9);
     ASSERT_EQ(back.GetLocCount(), 2);
     EXPECT_EQ(back.GetLocText(0), "Bühne links, Reihe 1");
     EXPECT_EQ(back.GetLocText(1), "");
