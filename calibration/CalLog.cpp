@@ -7,6 +7,7 @@
 
 #include "common/AtomicFile.h"
 #include "data/ByteStream.h"
+#include "data/StoredText.h"
 #include "data/Utf16.h"
 
 namespace dezimo {
@@ -14,9 +15,6 @@ namespace {
 
 constexpr std::int32_t kFileVersion = 1;
 constexpr std::size_t kHeaderBytes = 28;
-// A stored text is read only with a byte count in this range.
-constexpr std::int32_t kMinTextBytes = 2;
-constexpr std::int32_t kMaxTextBytes = 2500;
 
 // Remark rules and their thresholds (dB).
 constexpr int kRuleAlways = 1;
@@ -28,52 +26,6 @@ constexpr int kPresetUse = 1 << 12;
 constexpr int kPresetEvent = 1 << 0;
 constexpr int kPresetLocation = 1 << 1;
 constexpr int kPresetSigner = 1 << 2;
-
-// The text as far as it fits the readable byte count, cut between code points.
-std::string readableText(const std::string& utf8) {
-    constexpr std::size_t kMaxUnits = kMaxTextBytes / 2;
-    if (utf16Length(utf8) <= kMaxUnits) {
-        return utf8;
-    }
-    std::size_t units = 0;
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[pos]);
-        const std::size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        const std::size_t need = bytes == 4 ? 2 : 1;
-        if (units + need > kMaxUnits) {
-            break;
-        }
-        units += need;
-        pos += bytes;
-    }
-    return utf8.substr(0, pos);
-}
-
-// `byteCount` bytes of UTF-16LE as a trimmed text (none for a count up to 0): the old format's
-// texts, and the current format's after their count.
-std::string readUtf16Text(ByteReader& in, std::int32_t byteCount, const char* what) {
-    if (byteCount <= 0) {
-        return {};
-    }
-    if (static_cast<std::size_t>(byteCount) > in.remaining()) {
-        in.fail(std::string("the file ends inside ") + what);
-        return {};
-    }
-    std::string bytes(static_cast<std::size_t>(byteCount), '\0');
-    in.raw(bytes.data(), bytes.size());
-    return trimBlanks(
-        utf16ToUtf8(utf16FromLeBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
-}
-
-// A text of the current format: empty, with no bytes read, for a byte count out of range.
-std::string readText(ByteReader& in, const char* what) {
-    const std::int32_t byteCount = in.i32();
-    if (!in.ok() || byteCount < kMinTextBytes || byteCount > kMaxTextBytes) {
-        return {};
-    }
-    return readUtf16Text(in, byteCount, what);
-}
 
 // Entries of the current format after version and count; stops at the first damaged entry.
 void readCurrent(ByteReader& in, std::vector<TCalLogData>& out, CalLogRead& read) {
@@ -92,9 +44,9 @@ void readCurrent(ByteReader& in, std::vector<TCalLogData>& out, CalLogRead& read
         e.RefVal = in.f64();
         e.cMode = in.i32();
         e.RefVol = in.f64();
-        e.calibrator = readText(in, "a calibrator text");
-        e.Remark = readText(in, "a remark");
-        e.Device = readText(in, "a device name");
+        e.calibrator = readStoredText(in, "a calibrator text");
+        e.Remark = readStoredText(in, "a remark");
+        e.Device = readStoredText(in, "a device name");
         if (!in.ok()) {
             break;
         }

@@ -33,6 +33,12 @@ Status RunController::aMessungStarten() {
         return Error{"a measurement is running or waiting for its finish"};
     }
     UpdateReadiness();
+    if (m_readiness.StatusID == ReadinessStatus::CorrectionMissing ||
+        m_readiness.StatusID == ReadinessStatus::CorrectionMissingTwoMicProblem) {
+        // Missing correction factors are determined now rather than refused.
+        m_env.steps.RunCorrectionDialog(m_env.current);
+        UpdateReadiness();
+    }
     if (!m_readiness.startEnabled) {
         if (m_readiness.StatusID == ReadinessStatus::CalibrationMissing) {
             showRefusal(GetText(kTextNoValidCalibration) + "\r\n" + GetText(kTextPleaseCalibrate));

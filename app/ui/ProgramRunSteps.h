@@ -15,7 +15,7 @@ namespace dezimo {
 // The steps of a run that the program itself provides: the power check before a start, keeping
 // the computer awake while it measures, the restart of the audio input in another channel mode,
 // and the window's dialogs (save dialog, notes editor, documentation, end of measurement,
-// calibration and the function test after a measurement).
+// calibration, the function test after a measurement and the correction factors).
 class ProgramRunSteps final : public RunSteps {
 public:
     ProgramRunSteps(const Clock& clock, UserInterfacePort& ui, const DezimoSettings& settings,
@@ -37,6 +37,10 @@ public:
         return m_window.runCalibration(CalibrationPurpose::CheckAfter);
     }
     void CloseNotesEditor() override { m_window.closeNotesEditor(); }
+    void RunCorrectionDialog(TDaten& /*current: the window's event data record*/) override {
+        m_window.RunCorrectionDialog();
+    }
+    void ClearCorrectionLocations() override { m_window.ClearCorrectionLocations(); }
     std::optional<std::string> ShowEndDialog(bool functionCheckRequired) override {
         m_window.showEndDialog(functionCheckRequired);
         return std::nullopt;  // the dialog finishes the run

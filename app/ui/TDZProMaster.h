@@ -27,6 +27,7 @@
 #include "app/startup/StartupArguments.h"
 #include "calibration/CalLog.h"
 #include "common/Clock.h"
+#include "correction/KorrLocation.h"
 #include "data/LocaleDateTimeFormatter.h"
 #include "display/PeakDisplayRows.h"
 #include "settings/DezimoSettings.h"
@@ -65,6 +66,7 @@ class TWertCreate;
 struct SampleRings;
 struct WerteVars;
 
+class TEditKorr;
 class TEndOfMeasurement;
 class THinweise;
 class TShowCalTable;
@@ -117,6 +119,19 @@ public:
     // The table of the calibration log (one at a time, not modal).
     void showCalibrationTable();
 
+    // Correction factors (TDZProMasterCorrection.cpp): the correction dialog with the engine set
+    // up for the comparison (what it determined goes into the event data record and its default
+    // file), the store of candidate places, the loudest-place search on the value fields, and the
+    // location descriptions editor (mode bits 1, 2, 4 = the places of the A, C, Z factor, 8 = the
+    // measuring position; closing it with `apply` stores its text).
+    void RunCorrectionDialog();
+    void ClearCorrectionLocations();
+    void EndLoudestPlaceSearch();
+    void ShowKorrTextEditor(int mode);
+    void CloseKorrTextEditor(bool apply);
+    bool korrOn() const { return m_korrOn; }
+    bool isFindPeak() const { return m_isFindPeak; }
+
     // RunDisplay
     void EventAdded(const std::string& line) override;
     void MemoLine(const std::string& line) override;
@@ -149,6 +164,14 @@ private:
     // The calibration items of the settings and measurement menus (TDZProMasterCalibration.cpp).
     void buildCalibrationMenus(QMenu* settings, QMenu* measurement);
     void initCalLog();
+    // The correction items of the settings menu and the description items of the documentation
+    // menu (TDZProMasterCorrection.cpp); BuildImmissionMenu labels the latter when it opens.
+    void buildCorrectionMenus(QMenu* settings, QMenu* documentation);
+    void BuildImmissionMenu();
+    TKorrLocation& korrLocations();
+    void saveKorrLocations();
+    void saveEventData();
+    void lsClick(bool reference);
     void saveCalLog();
     CalibrationDialogSetup calibrationDialogSetup(CalibrationPurpose purpose, const TDZPreset& regulation);
     void restartCalculation();
@@ -292,6 +315,13 @@ private:
     QPointer<TShowCalTable> m_calTable;       // hCalTable: the open table of the calibration log
     TCalLog m_calLog;                         // the calibration log (basisPfad/CalLog.DZL)
     int m_lastPindex = 0;                     // tab of the documentation dialog last used
+
+    // Correction factors.
+    std::unique_ptr<TKorrLocation> m_korrLocations;  // candidate places (basisPfad/locInfo.lld)
+    QPointer<TEditKorr> m_editKorr;                  // hEditKorr: the open description editor
+    bool m_korrOn = false;                           // the correction dialog runs
+    bool m_isFindPeak = false;                       // the loudest-place search runs
+    bool m_useRefForLLF = false;                     // ... with the reference microphone
 };
 
 }  // namespace dezimo

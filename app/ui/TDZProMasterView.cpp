@@ -83,6 +83,7 @@ void TDZProMaster::buildMenus() {
     connect(newAction(documentation, "miDaten"), &QAction::triggered, this, &TDZProMaster::EditEventData);
     connect(newAction(documentation, "Hinweisendern1"), &QAction::triggered, this,
             [this] { ShowNotesEditor(0); });
+    buildCorrectionMenus(settings, documentation);
 
     QMenu* layout = addMenu("Layout");
     layout->setTitle(QStringLiteral("Layout"));
@@ -245,12 +246,14 @@ void TDZProMaster::RunStateChanged(int, bool measuring) {
 }
 
 void TDZProMaster::ReadinessChanged(const Readiness& readiness) {
-    m_startAction->setEnabled(readiness.startEnabled);
+    // The start stays available when the program is not ready: it then says why, or leads to
+    // the correction factors that are missing.
+    m_startAction->setEnabled(true);
     m_freeStartAction->setEnabled(readiness.freeStartEnabled);
     const QString hint = QString::fromStdString(readiness.StatusHint);
     m_startAction->setToolTip(hint);
     m_freeStartAction->setToolTip(hint);
-    m_topBar->SetRunState(m_run->GetMessungLaeuft(), readiness.startEnabled);
+    m_topBar->SetRunState(m_run->GetMessungLaeuft(), true);
     refreshStatusLine();
 }
 

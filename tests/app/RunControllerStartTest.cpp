@@ -7,8 +7,10 @@
 
 #include "app/control/CommandCodes.h"
 #include "app/control/RunTexts.h"
+#include "correction/CorrectionProcedure.h"
 #include "regulation/TDZPresetHandler.h"
 #include "tests/app/RunControllerRig.h"
+#include "texts/TextIds.h"
 
 namespace dezimo::test {
 namespace {
@@ -195,6 +197,72 @@ TEST(StartMeasurement, WithoutACorrectionTypeTheCorrectionDialogMustSupplyOne) {
 
     rig.steps.correctionDialog = [](TDaten& record) { record.SetKorrArt(2); };
     EXPECT_TRUE(rig.controller.aFreeStart());
+}
+
+// A new installation after its calibration: no correction factors yet. The start leads to the
+// correction procedure; the user, answering as a script, chooses "no correction", describes the
+// measuring position and confirms; the measurement then starts. Cancelling the procedure shows
+// why the start is refused.
+TEST(StartMeasurement, MissingCorrectionFactorsLeadToTheCorrectionProcedure) {
+    struct SilentEngine final : ComparisonEngine {
+        double rmsSlow(int) const override { return 0.0; }
+        void startCollecting() override {}
+        WeightedRms stopCollecting() override { return {}; }
+        std::optional<WeightedRms> measuringSoFar() const override { return std::nullopt; }
+        WeightedRms referenceSoFar() const override { return {}; }
+    };
+    struct NoOutputs final : CorrectionOutputs {
+        void switchTestSignal(bool) override {}
+        void setTestSignalLevel(int) override {}
+        void remoteControlChanged(bool) override {}
+        bool testSignalAvailable() const override { return false; }
+        bool browserSessionActive() const override { return false; }
+    };
+    for (const bool confirm : {true, false}) {
+        RunControllerRig rig;
+        rig.makeReady();
+        for (const int filter : {kFilterA, kFilterC, kFilterZ}) {
+            rig.current.SetKorrTime(filter, 0.0);
+        }
+        rig.current.SetKorrArt(-1);
+        int dialogs = 0;
+        rig.steps.correctionDialog = [&](TDaten& record) {
+            ++dialogs;
+            SilentEngine engine;
+            NoOutputs outputs;
+            ScriptedFileDialogs files;
+            TKorrLocation store(rig.clock, rig.basisPfad, false);
+            CorrectionProcedure procedure(rig.clock, rig.ui, files, outputs, engine, store,
+                                          correctionStartFrom(record));
+            ASSERT_TRUE(procedure.open());
+            ASSERT_EQ(procedure.step(), CorrectionStep::Method);
+            procedure.chooseMethod(CorrectionMethod::None);
+            procedure.next();
+            procedure.setText("FOH-Platz, Mischpult");
+            procedure.next();
+            ASSERT_EQ(procedure.step(), CorrectionStep::Result);
+            if (!confirm) {
+                procedure.cancel();
+                return;
+            }
+            procedure.next();
+            ASSERT_EQ(procedure.end(), CorrectionEnd::Ok);
+            procedure.storeResult(record);
+        };
+        const Status started = rig.controller.aMessungStarten();
+        EXPECT_EQ(dialogs, 1);
+        if (confirm) {
+            ASSERT_TRUE(started) << started.error();
+            EXPECT_TRUE(rig.controller.GetMessungLaeuft());
+            EXPECT_EQ(rig.current.GetKorrArt(), 2);
+            EXPECT_EQ(rig.current.GetKorrText(kFilterA), "FOH-Platz, Mischpult");
+        } else {
+            EXPECT_FALSE(started);
+            EXPECT_FALSE(rig.controller.GetMessungLaeuft());
+            ASSERT_EQ(rig.ui.asked().size(), 1u);
+            EXPECT_EQ(rig.ui.asked()[0].text.rfind(GetText(kTextCorrectionMissing), 0), 0u);
+        }
+    }
 }
 
 TEST(StartMeasurement, RecordsRegulationFileMarkersAndRunsWithOneInput) {

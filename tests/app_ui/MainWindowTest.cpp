@@ -29,9 +29,11 @@
 #include "app/ui/QtCommandSink.h"
 #include "app/ui/RightColumn.h"
 #include "app/ui/TDZProMaster.h"
+#include "app/ui/TEditKorr.h"
 #include "app/ui/TEndOfMeasurement.h"
 #include "app/ui/THinweise.h"
 #include "app/ui/TKalibrierung.h"
+#include "app/ui/TKorrektur.h"
 #include "app/ui/TMessProtokollEingabe.h"
 #include "app/ui/TRestoreBackup.h"
 #include "audio/JackTestServer.h"
@@ -574,11 +576,103 @@ TEST_F(MainWindowTest, APresetFileOfTheCommandLineBecomesTheRegulationAfterConfi
 
 TEST_F(MainWindowTest, ARefusedStartShowsItsMessage) {
     writeFile(settingsFile(), kNoReminders);
-    writeReadyEventData(-1);  // no correction type, and no dialog to determine one
+    writeReadyEventData(-1);  // no correction type; the correction dialog is cancelled
     open();
     action("aFreeStart")->trigger();
     EXPECT_TRUE(asked(GetText(174))) << questions.join("|").toStdString();
     EXPECT_FALSE(window->runController().GetMessungLaeuft());
+    endSession();
+}
+
+TEST_F(MainWindowTest, AStartWithoutCorrectionTypeLeadsThroughTheCorrectionDialog) {
+    writeFile(settingsFile(), kNoReminders);
+    writeReadyEventData(-1);
+    open();
+    QStringList pages;
+    answers.answerWith([&pages](QDialog* dialog) {
+        auto* korr = qobject_cast<TKorrektur*>(dialog);
+        if (korr == nullptr) {
+            return false;
+        }
+        CorrectionProcedure& procedure = korr->procedure();
+        pages << QString::number(static_cast<int>(procedure.step()));
+        if (procedure.step() == CorrectionStep::Method) {
+            procedure.chooseMethod(CorrectionMethod::None);
+        } else if (procedure.step() == CorrectionStep::Description) {
+            korr->findChild<QPlainTextEdit*>(QStringLiteral("mText"))
+                ->setPlainText(QStringLiteral("FOH-Platz Mitte"));
+        }
+        korr->refresh();
+        korr->findChild<QPushButton*>(QStringLiteral("pbRight"))->click();
+        return true;
+    });
+    action("aFreeStart")->trigger();
+    EXPECT_EQ(pages.join(QLatin1Char(' ')), QStringLiteral("2 1 10"));
+    EXPECT_TRUE(window->runController().GetMessungLaeuft()) << questions.join("|").toStdString();
+    EXPECT_EQ(window->eventData().GetKorrArt(), 2);
+    EXPECT_EQ(savedEventData()->GetKorrText(kFilterA), "FOH-Platz Mitte");
+    endSession();
+}
+
+TEST_F(MainWindowTest, TheImmissionItemsFollowThePlacesAndOpenTheDescriptionEditor) {
+    writeFile(settingsFile(), kNoReminders);
+    writeReadyEventData();
+    {
+        // A and C from one place, Z from another (a later time).
+        std::unique_ptr<TDaten> record = savedEventData();
+        record->SetKorrTime(kFilterZ, record->GetKorrTime(kFilterA) + 0.01);
+        record->SetKorrText(kFilterZ, "Balkon rechts");
+        ASSERT_TRUE(SaveToFile(*record, (basisPfad() / "Default.dzm").string(), "").ok());
+    }
+    open();
+    QMenu* documentation = window->findChild<QMenu*>(QStringLiteral("Messung1"));
+    emit documentation->aboutToShow();
+    const QString t = QString::fromStdString(GetText(kTextImmissionDescription));
+    EXPECT_EQ(action("miImmi1")->text(), t + QStringLiteral(" (A + C)"));
+    EXPECT_EQ(action("miImmi2")->text(), t + QStringLiteral(" (Z)"));
+    EXPECT_FALSE(action("miImmi3")->isVisible());
+    EXPECT_TRUE(action("miEImmi")->isVisible());
+
+    action("miImmi2")->trigger();
+    auto* editor = window->findChild<TEditKorr*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->GetIt(), QStringLiteral("Balkon rechts"));
+    editor->SetIt(QStringLiteral("Balkon rechts, zweite Reihe"));
+    editor->findChild<QPushButton*>(QStringLiteral("pbOk"))->click();
+    EXPECT_EQ(window->eventData().GetKorrText(kFilterZ), "Balkon rechts, zweite Reihe");
+    EXPECT_EQ(savedEventData()->GetKorrText(kFilterZ), "Balkon rechts, zweite Reihe");
+    EXPECT_NE(window->eventData().GetKorrText(kFilterA), "Balkon rechts, zweite Reihe");
+    endSession();
+}
+
+TEST_F(MainWindowTest, TheLoudestPlaceSearchTogglesAndTheCorrectionDialogEndsIt) {
+    writeFile(settingsFile(), kNoReminders);
+    writeReadyEventData();
+    open();
+    const ValueFieldModel& fields = window->valueFields().fields().model();
+    action("lsMic")->trigger();
+    EXPECT_TRUE(window->isFindPeak());
+    EXPECT_TRUE(fields.FindPeak());
+    action("lsMic")->trigger();
+    EXPECT_FALSE(fields.FindPeak());
+
+    action("lsMic")->trigger();
+    bool searchDuringDialog = true;
+    answers.answerWith([&](QDialog* dialog) {
+        if (qobject_cast<TKorrektur*>(dialog) == nullptr) {
+            return false;
+        }
+        searchDuringDialog = window->isFindPeak();
+        EXPECT_TRUE(window->korrOn());
+        dialog->reject();
+        return true;
+    });
+    action("aGetKorr")->trigger();
+    EXPECT_FALSE(searchDuringDialog);
+    EXPECT_FALSE(fields.FindPeak());
+    EXPECT_FALSE(window->korrOn());
+    EXPECT_EQ(window->eventData().GetKorrArt(), 2);  // cancelled: the record keeps its correction
     endSession();
 }
 
