@@ -189,7 +189,7 @@ Status RunSteps::EndMessung(TDaten& running, const std::string& password, bool l
 }
 
 InputIdentity RunSteps::CurrentInputIdentity() const {
-    return ConfiguredInputIdentity(m_settings.audio);
+    return ConfiguredInputIdentity(m_settings.audio, kVolumeUnknown);
 }
 
 }  // namespace dezimo

@@ -152,7 +152,7 @@ public:
     // reads the new mode at its next reset).
     virtual void RestartAudioInput(int /*inputAssign*/) {}
     // The input in use, for the comparison with the input of the calibration. Default: the
-    // input the settings describe.
+    // input the settings describe, its volume unknown.
     virtual InputIdentity CurrentInputIdentity() const;
 
 protected:

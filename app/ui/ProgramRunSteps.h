@@ -31,6 +31,9 @@ public:
     void CheckPowerSupply() override { m_checkPower(); }
     void KeepAwake(bool on) override { m_logind.KeepAwake(on); }
     void RestartAudioInput(int inputAssign) override { m_restartInput(inputAssign); }
+    // The configured input with the volume of the running source: a volume changed since the
+    // calibration makes it invalid, also when the change came during a measurement.
+    InputIdentity CurrentInputIdentity() const override { return m_window.currentInputIdentity(); }
     std::optional<std::string> AskRecordFileName() override { return m_window.askRecordFileName(); }
     // The program has no editor of the user regulation yet, so the regulation is not clickable.
     PreStartChoice PreStartCheck(PreStartInfo& info) override {
