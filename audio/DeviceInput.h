@@ -23,6 +23,9 @@ struct DeviceFacts {
     int sampleRate = 0;       // samples/s of the device
     int bufferFrames = 0;     // frames the device buffers
     std::uint64_t xruns = 0;  // times the device lost samples since the start
+    // The input volume of a PulseAudio source in tenths of a dB (PulseSourceVolume.h); 65551
+    // (unknown) for the other devices.
+    int inputVolume = 65551;
 };
 
 class DeviceInput {

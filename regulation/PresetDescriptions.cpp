@@ -8,6 +8,7 @@
 #include "common/DecimalSeparator.h"
 #include "regulation/TDZPresetHandler.h"
 #include "texts/LevelNames.h"
+#include "texts/TextIds.h"
 #include "texts/TextTable.h"
 
 namespace dezimo {
@@ -17,11 +18,6 @@ constexpr const char* kNewLine = "\r\n";
 
 enum TextId {
     kTextCorrectionValue = 115,  // "Korrekturfaktor MIC "
-    kTextFixedGrid = 121,        // "(Raster)"
-    kTextSelectedConfiguration = 161,
-    kTextLimitLine = 163,    // "Oberes Limit: "
-    kTextWarningLine = 164,  // "Warnschwelle: "
-    kTextLastCalibration = 165,
     kTextCalibratedWith = 166,
     kTextAsioSuffix = 167,
     kTextLeftChannel = 168,

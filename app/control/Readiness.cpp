@@ -32,20 +32,20 @@ InputIdentity CalibrationInputIdentity(const CalibrationSettings& c) {
     }
 }
 
-InputIdentity ConfiguredInputIdentity(const AudioSettings& a) {
+InputIdentity ConfiguredInputIdentity(const AudioSettings& a, int inputVolume) {
     switch (a.ioMode) {
         case kIoModeAlsa:
             return {a.ioMode, a.waveInName, channelFlag(a.kanal), kVolumeUnknown};
         case kIoModeJack:
             return {a.ioMode, a.asioGuid, std::to_string(a.asioInputId), kVolumeUnknown};
         case kIoModePulse:
-            return {a.ioMode, a.wasIn, channelFlag(a.wasKanal), a.korrWasVol};
+            return {a.ioMode, a.wasIn, channelFlag(a.wasKanal), inputVolume};
         default:
             return {a.ioMode, {}, {}, kVolumeUnknown};
     }
 }
 
-void RememberCalibrationInput(CalibrationSettings& c, const AudioSettings& a) {
+void RememberCalibrationInput(CalibrationSettings& c, const AudioSettings& a, int inputVolume) {
     c.kalIoMode = a.ioMode;
     switch (a.ioMode) {
         case kIoModeAlsa:
@@ -61,7 +61,7 @@ void RememberCalibrationInput(CalibrationSettings& c, const AudioSettings& a) {
         case kIoModePulse:
             c.kalWasIn = a.wasIn;
             c.kalC1 = a.wasKanal;
-            c.kalWasVol = a.korrWasVol;
+            c.kalWasVol = inputVolume;
             break;
         default:
             break;

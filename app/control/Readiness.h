@@ -55,13 +55,15 @@ struct InputIdentity {
 
 // The input the last calibration was made with (stored with the calibration).
 InputIdentity CalibrationInputIdentity(const CalibrationSettings& calibration);
-// The configured input as the settings describe it. JACK port names are known only to the
+// The configured input as the settings describe it, with the input volume of the running
+// PulseAudio source (kVolumeUnknown when it is not known). JACK port names are known only to the
 // running back-end; this gives the configured port number instead.
-InputIdentity ConfiguredInputIdentity(const AudioSettings& audio);
+InputIdentity ConfiguredInputIdentity(const AudioSettings& audio, int inputVolume);
 
 // Stores the input in use as the input of the calibration just made (the inverse of
-// CalibrationInputIdentity): afterwards CalibrationInputIdentity gives ConfiguredInputIdentity.
-void RememberCalibrationInput(CalibrationSettings& calibration, const AudioSettings& audio);
+// CalibrationInputIdentity): afterwards CalibrationInputIdentity gives ConfiguredInputIdentity
+// with the same volume.
+void RememberCalibrationInput(CalibrationSettings& calibration, const AudioSettings& audio, int inputVolume);
 
 // noCalReason bits for a calibration made with `calibration` while `current` is in use.
 int CalibrationInputMismatch(const InputIdentity& calibration, const InputIdentity& current);

@@ -186,7 +186,16 @@ Status RunController::prepareRecordFile(bool autoStart) {
     info.regulation = m_env.engine.regulation();
     info.maxLevelDb = m_env.engine.levelOffsets()[kSlotPeak];
     info.realPeakLimitDb = m_env.current.GetRealPeakLimit();
-    switch (m_env.steps.PreStartCheck(info)) {
+    info.eventName = m_env.current.GetVeranstaltung();
+    info.postcode = m_env.current.GetPLZ();
+    info.town = m_env.current.GetORT();
+    info.address = m_env.current.GetAdresse();
+    info.limitText = m_env.current.GetLimitText();
+    const PreStartChoice choice = m_env.steps.PreStartCheck(info);
+    // The headroom check lets the user describe a limiter; the statement is kept whatever the
+    // answer.
+    m_env.current.SetLimitText(info.limitText);
+    switch (choice) {
         case PreStartChoice::Go:
             return {};
         case PreStartChoice::Calibrate:

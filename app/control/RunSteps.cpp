@@ -80,7 +80,7 @@ bool RunSteps::RunFunctionCheckAfter(TDaten&) {
     return false;
 }
 
-PreStartChoice RunSteps::PreStartCheck(const PreStartInfo& info) {
+PreStartChoice RunSteps::PreStartCheck(PreStartInfo& info) {
     const CalibrationAge age = calibrationAge(info.calibrationTime, info.now, info.regulation);
     // The calibration is offered wherever it would help; the start only where it may go on.
     const int calibrate = age == CalibrationAge::Fresh ? 0 : kTextStartCalibration;
@@ -189,7 +189,7 @@ Status RunSteps::EndMessung(TDaten& running, const std::string& password, bool l
 }
 
 InputIdentity RunSteps::CurrentInputIdentity() const {
-    return ConfiguredInputIdentity(m_settings.audio);
+    return ConfiguredInputIdentity(m_settings.audio, kVolumeUnknown);
 }
 
 }  // namespace dezimo

@@ -17,8 +17,8 @@
 #include <optional>
 #include <string>
 
+#include "app/control/PreStartCheck.h"
 #include "app/control/Readiness.h"
-#include "app/control/RecordFileCheck.h"
 #include "common/Clock.h"
 #include "common/Result.h"
 #include "common/UserInterfacePort.h"
@@ -38,21 +38,6 @@ struct RunFolders {
 
 // The result of ChooseRecordFileName. The values cross no boundary.
 enum class FileNameChoice { Chosen, Cancelled };
-
-// The result of PreStartCheck: start, or abandon the start (and what to do instead). The values
-// cross no boundary.
-enum class PreStartChoice { Go, Cancel, Calibrate, EditRegulation, EditEventData };
-
-// What the pre-start check shows and decides on.
-struct PreStartInfo {
-    FileCheck fileCheck = FileCheck::Ok;  // CheckRecordFile of the chosen name
-    std::string fileName;
-    TDateTime calibrationTime = 0.0;
-    TDateTime now = 0.0;      // corrected local time
-    TDZPreset regulation;     // the active regulation
-    double maxLevelDb = 0.0;  // level of a full-scale signal in the peak slot (LevelOffset[2])
-    double realPeakLimitDb = 0.0;
-};
 
 class RunSteps {
 public:
@@ -103,7 +88,8 @@ public:
     // and a peak limit above the measurable maximum (regulation flag checkH, peak slot monitored)
     // ask "Trotzdem messen". Each question offers "Kalibrierung starten" (Calibrate) where the
     // calibration is missing or expired, and the headroom question always.
-    virtual PreStartChoice PreStartCheck(const PreStartInfo& info);
+    // A dialog may edit info.limitText, the record's limit statement, which the start then stores.
+    virtual PreStartChoice PreStartCheck(PreStartInfo& info);
     // The actions the pre-start check may lead to instead of the start. Default: nothing.
     virtual void RunCalibration() {}
     virtual void EditUserRegulation() {}
@@ -166,7 +152,7 @@ public:
     // reads the new mode at its next reset).
     virtual void RestartAudioInput(int /*inputAssign*/) {}
     // The input in use, for the comparison with the input of the calibration. Default: the
-    // input the settings describe.
+    // input the settings describe, its volume unknown.
     virtual InputIdentity CurrentInputIdentity() const;
 
 protected:

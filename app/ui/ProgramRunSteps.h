@@ -7,6 +7,7 @@
 
 #include "app/control/RunSteps.h"
 #include "app/ui/LogindSession.h"
+#include "app/ui/PreStartDialogs.h"
 #include "app/ui/TDZProMaster.h"
 #include "calibration/CalibrationRun.h"
 
@@ -14,8 +15,9 @@ namespace dezimo {
 
 // The steps of a run that the program itself provides: the power check before a start, keeping
 // the computer awake while it measures, the restart of the audio input in another channel mode,
-// and the window's dialogs (save dialog, notes editor, documentation, end of measurement,
-// calibration, the function test after a measurement and the correction factors).
+// and the window's dialogs (save dialog, the checks before a start, notes editor, documentation,
+// end of measurement, calibration, the function test after a measurement and the correction
+// factors).
 class ProgramRunSteps final : public RunSteps {
 public:
     ProgramRunSteps(const Clock& clock, UserInterfacePort& ui, const DezimoSettings& settings,
@@ -30,7 +32,14 @@ public:
     void CheckPowerSupply() override { m_checkPower(); }
     void KeepAwake(bool on) override { m_logind.KeepAwake(on); }
     void RestartAudioInput(int inputAssign) override { m_restartInput(inputAssign); }
+    // The configured input with the volume of the running source: a volume changed since the
+    // calibration makes it invalid, also when the change came during a measurement.
+    InputIdentity CurrentInputIdentity() const override { return m_window.currentInputIdentity(); }
     std::optional<std::string> AskRecordFileName() override { return m_window.askRecordFileName(); }
+    // The program has no editor of the user regulation yet, so the regulation is not clickable.
+    PreStartChoice PreStartCheck(PreStartInfo& info) override {
+        return AskBeforeStart(info, false, &m_window);
+    }
     void EditEventData() override { m_window.EditEventData(); }
     void RunCalibration() override { (void)m_window.runCalibration(CalibrationPurpose::Calibration); }
     bool RunFunctionCheckAfter(TDaten& /*current: the window's event data record*/) override {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/control/Readiness.h"
 #include "app/control/RunDisplay.h"
 #include "app/startup/AppFolders.h"
 #include "app/startup/RunningMark.h"
@@ -69,6 +70,7 @@ struct WerteVars;
 class TEditKorr;
 class TEndOfMeasurement;
 class THinweise;
+class TKalibrierung;
 class TShowCalTable;
 enum class CalibrationPurpose;
 enum class StopMode;
@@ -118,6 +120,8 @@ public:
     bool runCalibration(CalibrationPurpose purpose);
     // The table of the calibration log (one at a time, not modal).
     void showCalibrationTable();
+    // The configured input with the volume of the running PulseAudio source (TDZProMasterAudio.cpp).
+    InputIdentity currentInputIdentity() const;
 
     // Correction factors (TDZProMasterCorrection.cpp): the correction dialog with the engine set
     // up for the comparison (what it determined goes into the event data record and its default
@@ -313,6 +317,7 @@ private:
     QPointer<THinweise> m_notesEditor;        // the notes editor, or none
     QPointer<TEndOfMeasurement> m_endDialog;  // hEOM: the open end-of-measurement dialog, or none
     QPointer<TShowCalTable> m_calTable;       // hCalTable: the open table of the calibration log
+    QPointer<TKalibrierung> m_calibration;    // hCal: the open calibration dialog, or none
     TCalLog m_calLog;                         // the calibration log (basisPfad/CalLog.DZL)
     int m_lastPindex = 0;                     // tab of the documentation dialog last used
 

@@ -13,6 +13,7 @@
 #include "app/ui/QtCommandSink.h"
 #include "app/ui/TDZProMaster.h"
 #include "app/ui/TIOSelect.h"
+#include "app/ui/TKalibrierung.h"
 #include "data/TDaten.h"
 #include "display/ui/InfoWindowHost.h"
 #include "display/ui/TinfoWindow.h"
@@ -76,7 +77,15 @@ void TDZProMaster::showDeviceEnd() {
     }
 }
 
+InputIdentity TDZProMaster::currentInputIdentity() const {
+    const int volume = m_audio ? m_audio->input().facts().inputVolume : kVolumeUnknown;
+    return ConfiguredInputIdentity(m_settings.audio, volume);
+}
+
 void TDZProMaster::InputVolumeChanged() {
+    if (m_calibration != nullptr) {
+        m_calibration->InputVolumeChanged();
+    }
     TDaten& current = *m_currentDaten;
     if (current.GetCalTime() <= 0.0 && current.GetVMicCalDate() <= 0.0) {
         return;  // nothing measured with the old volume

@@ -147,11 +147,12 @@ bool TDZProMaster::runCalibration(CalibrationPurpose purpose) {
         this, [this](Microphone microphone) { return readCalibrationLevels(*m_wertCreate, microphone); },
         [this] { return m_clock.NowCorrected(); });
     dialog.SetMode(calibrationDialogSetup(purpose, regulation));
+    m_calibration = &dialog;
     dialog.exec();
     const std::optional<CalibrationOutcome> outcome = dialog.outcome();
     if (outcome) {
         CalibrationContext context;
-        const std::string device = ConfiguredInputIdentity(m_settings.audio).device;
+        const std::string device = currentInputIdentity().device;
         context.deviceName = device.empty() ? kCalLogNoText : device;
         context.referenceHasOwnInput = m_settings.audio.inputAssign == 3;
         context.remarkPreset = m_settings.calibration.clModePreset;
@@ -159,7 +160,7 @@ bool TDZProMaster::runCalibration(CalibrationPurpose purpose) {
         context.remarkRuleAfter = m_settings.calibration.clModePost;
         context.now = m_clock.NowCorrected();
         const StoredCalibration stored = storeCalibration(*m_currentDaten, m_calLog, *outcome, context);
-        RememberCalibrationInput(m_settings.calibration, m_settings.audio);
+        RememberCalibrationInput(m_settings.calibration, m_settings.audio, currentInputIdentity().volume);
         if (stored.openRemark) {
             TCalLogEdit editor(this, m_calLog);
             if (editor.InitLog(stored.logEntry)) {

@@ -568,6 +568,15 @@ void TKalibrierung::tick() {
     }
 }
 
+void TKalibrierung::InputVolumeChanged() {
+    if (!m_run || m_run->phase() != CalibrationPhase::Measuring) {
+        return;
+    }
+    m_tick.stop();
+    m_steps->setStyleSheet(QStringLiteral("color: #d02020;"));
+    showWarning(text(kTextVolumeChangedCaption), text(kTextVolumeChangedDuringCalibration), true, false);
+}
+
 void TKalibrierung::showLive() {
     const LiveCheckState& live = m_run->liveCheck();
     if (!live.evaluated) {

@@ -75,6 +75,9 @@ public:
     QString currentPageName() const;
     // One tick of the 250 ms timer (the live check or the measurement).
     void tick();
+    // The input volume changed: a measurement in progress no longer measures what it began with;
+    // it stops with a warning that offers to repeat it.
+    void InputVolumeChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

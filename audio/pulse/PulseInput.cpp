@@ -170,4 +170,10 @@ Status PulseInput::run(SampleRings& rings, AudioFlags& flags, Clock& clock, std:
     return result;
 }
 
+DeviceFacts PulseInput::facts() const {
+    DeviceFacts facts;
+    facts.inputVolume = inputVolume();
+    return facts;
+}
+
 }  // namespace dezimo::audio

@@ -41,6 +41,7 @@ public:
     // The source's volume (tenths of a dB, kSourceMuted or kSourceVolumeUnknown) and the number of
     // its changes during the running or the last `run`.
     int inputVolume() const { return m_volume.volume(); }
+    DeviceFacts facts() const override;
     std::uint64_t volumeChanges() const { return m_volume.changes(); }
 
 private:

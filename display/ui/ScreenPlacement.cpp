@@ -60,6 +60,17 @@ QRect MoveFullyOnScreen(const QRect& window, const QRect& workArea) {
     return {left, top, width, height};
 }
 
+void PlaceCentredOver(QWidget* dialog, const QWidget* owner) {
+    const QSize size = dialog->size();
+    const QRect workArea = WorkAreaOf(owner != nullptr ? owner : dialog);
+    QPoint topLeft = workArea.topLeft() +
+                     QPoint((workArea.width() - size.width()) / 2, (workArea.height() - size.height()) / 2);
+    if (owner != nullptr && owner->window()->isVisible()) {
+        topLeft = owner->window()->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2);
+    }
+    dialog->move(MoveFullyOnScreen(QRect(topLeft, size), WorkAreaNear(topLeft)).topLeft());
+}
+
 QPoint PlaceAnchored(int x, int y, InfoAnchor anchor, const QSize& size, const QRect& workArea) {
     int left = x;
     int top = y;

@@ -20,6 +20,11 @@ QRect WorkAreaOf(const QWidget* widget);
 // `window` limited to the size of `workArea` and moved so that it lies fully inside it.
 QRect MoveFullyOnScreen(const QRect& window, const QRect& workArea);
 
+// Moves `dialog`, at its current size, centred over the window of `owner` (centred in the work
+// area of the owner's monitor while that window is hidden, or of the dialog's without an owner)
+// and fully onto the screen.
+void PlaceCentredOver(QWidget* dialog, const QWidget* owner);
+
 // How (x, y) relates to an information window.
 enum class InfoAnchor { TopLeft = 0, Centre = 1, BottomRight = 2 };
 

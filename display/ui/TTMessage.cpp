@@ -185,19 +185,8 @@ void TTMessage::layOutContents() {
     setFixedSize(inner + 2 * myFrame, panelTop + panelHeight + myFrame);
 }
 
-QPoint TTMessage::CenterOnScreen() const {
-    const QRect workArea = WorkAreaOf(m_owner != nullptr ? m_owner : this);
-    return workArea.topLeft() + QPoint((workArea.width() - width()) / 2, (workArea.height() - height()) / 2);
-}
-
 void TTMessage::placeOnScreen() {
-    QPoint topLeft = CenterOnScreen();
-    if (m_owner != nullptr && m_owner->window()->isVisible()) {
-        const QRect ownerArea = m_owner->window()->frameGeometry();
-        topLeft = ownerArea.center() - QPoint(width() / 2, height() / 2);
-    }
-    const QRect placed = MoveFullyOnScreen(QRect(topLeft, size()), WorkAreaNear(topLeft));
-    move(placed.topLeft());
+    PlaceCentredOver(this, m_owner);
 }
 
 void TTMessage::reject() {

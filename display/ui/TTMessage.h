@@ -27,9 +27,6 @@ public:
     void MyMessage(const QString& header, const QString& Inhalt, const QString& lText, const QString& cText,
                    const QString& rText);
 
-    // Top-left position that centres the window in the work area of its monitor.
-    QPoint CenterOnScreen() const;
-
     // Size and position as the window is about to be shown: centred over the owner's window, or
     // on its monitor without one, and moved fully onto the screen.
     void placeOnScreen();

@@ -182,21 +182,31 @@ TEST(CalibrationInputIdentity, RememberedInputMatchesTheInputInUseOfEachDeviceKi
     a.asioInputId = 2;
     a.wasIn = "alsa_input.usb";
     a.wasKanal = true;
-    a.korrWasVol = 17;
+    constexpr int kVolume = 17;  // tenths of a dB
     for (const int mode : {kIoModeAlsa, kIoModeJack, kIoModePulse}) {
         a.ioMode = mode;
         CalibrationSettings c;
-        RememberCalibrationInput(c, a);
-        EXPECT_EQ(CalibrationInputIdentity(c), ConfiguredInputIdentity(a)) << mode;
-        EXPECT_EQ(CalibrationInputMismatch(CalibrationInputIdentity(c), ConfiguredInputIdentity(a)), 0)
+        RememberCalibrationInput(c, a, kVolume);
+        EXPECT_EQ(CalibrationInputIdentity(c), ConfiguredInputIdentity(a, kVolume)) << mode;
+        EXPECT_EQ(CalibrationInputMismatch(CalibrationInputIdentity(c), ConfiguredInputIdentity(a, kVolume)),
+                  0)
             << mode;
     }
+    // The source's volume changed since the calibration (also when it is set back later, the
+    // calibration it was made with no longer holds while it differs).
+    a.ioMode = kIoModePulse;
+    CalibrationSettings pulse;
+    RememberCalibrationInput(pulse, a, kVolume);
+    EXPECT_EQ(
+        CalibrationInputMismatch(CalibrationInputIdentity(pulse), ConfiguredInputIdentity(a, kVolume - 30)),
+        kNoCalOtherVolume);
     // Another ALSA PCM than the calibrated one.
     a.ioMode = kIoModeAlsa;
     CalibrationSettings c;
-    RememberCalibrationInput(c, a);
+    RememberCalibrationInput(c, a, kVolumeUnknown);
     a.waveInName = "plughw:CARD=PCH,DEV=0";
-    EXPECT_NE(CalibrationInputMismatch(CalibrationInputIdentity(c), ConfiguredInputIdentity(a)), 0);
+    EXPECT_NE(
+        CalibrationInputMismatch(CalibrationInputIdentity(c), ConfiguredInputIdentity(a, kVolumeUnknown)), 0);
 }
 
 }  // namespace

@@ -177,6 +177,34 @@ TEST_F(CalibrationDialogs, ResultPageAndLevelFluctuation) {
     }
 }
 
+// A volume change during the 25 s measurement stops it; before the measurement it changes
+// nothing (the live check sees the new level itself).
+TEST_F(CalibrationDialogs, AVolumeChangeStopsTheMeasurementAndOffersARepeat) {
+    SetCurrentLang(kLangGerman);
+    Calibrator calibrator;
+    TKalibrierung dialog(nullptr, std::ref(calibrator), [] { return kNow; });
+    dialog.setWarningButtonDelayMs(0);
+    dialog.SetMode(setup());
+    dialog.show();
+    for (int i = 0; i < 4; ++i) {
+        button(dialog, "pbRight").click();
+    }
+    untilReady(dialog);
+    dialog.InputVolumeChanged();
+    EXPECT_EQ(dialog.currentPageName(), "preparation");
+    button(dialog, "pbRight").click();
+    measure(dialog, 20);
+    dialog.InputVolumeChanged();
+    EXPECT_EQ(dialog.currentPageName(), "warning");
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("warningHeader"))->text().toStdString(), GetText(855));
+    EXPECT_FALSE(button(dialog, "pbRight").isVisible());  // nothing to accept
+    saveShot(dialog, "13-volume-changed-de");
+    button(dialog, "pbMiddle").click();  // "Wiederholen"
+    EXPECT_EQ(dialog.currentPageName(), "preparation");
+    dialog.reject();
+    EXPECT_FALSE(dialog.outcome());
+}
+
 TEST_F(CalibrationDialogs, FunctionCheckStartsAtThePreparationAndReportsItsDeviation) {
     for (const int lang : {kLangGerman, kLangEnglish}) {
         SetCurrentLang(lang);

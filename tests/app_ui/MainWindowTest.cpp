@@ -69,7 +69,8 @@ using testing::JackTestServer;
 constexpr const char* kNoReminders = "kalErinnern=false\noffErinnern=false\n";
 
 // Answers every message window that opens: with the button of the given caption when it has
-// one, otherwise by closing it.
+// one, otherwise by closing it. The summary before a start by hand is answered with its start
+// button when it offers one, as the user who started would.
 class AutoAnswer {
 public:
     AutoAnswer() {
@@ -100,6 +101,11 @@ private:
                     QTest::mouseClick(button, Qt::LeftButton);
                     return;
                 }
+            }
+            if (auto* start = dialog->findChild<QPushButton*>(QStringLiteral("pbDoIt"));
+                dialog->objectName() == QLatin1String("iKal") && start != nullptr && start->isVisible()) {
+                QTest::mouseClick(start, Qt::LeftButton);
+                return;
             }
             dialog->reject();
         }
