@@ -69,7 +69,8 @@ void ArtNetLink::SendDmxFrame(const LevelStates& states, bool stopping) {
         fail("invalid target address " + m_data.GetIp());
         return;
     }
-    if (Status sent = m_bindings.front().socket.sendTo(Ipv4Endpoint{*target, m_options.targetPort}, packet); !sent) {
+    if (Status sent = m_bindings.front().socket.sendTo(Ipv4Endpoint{*target, m_options.targetPort}, packet);
+        !sent) {
         fail(sent.error());
     }
 }

@@ -24,8 +24,8 @@
 namespace dezimo {
 
 struct ArtNetLinkOptions {
-    std::uint16_t listenPort = kArtNetPort;      // port of the bindings (0: any free port)
-    std::uint16_t targetPort = kArtNetPort;      // port of the target node
+    std::uint16_t listenPort = kArtNetPort;                // port of the bindings (0: any free port)
+    std::uint16_t targetPort = kArtNetPort;                // port of the target node
     Ipv4Endpoint pollTarget{kIpv4Broadcast, kArtNetPort};  // where ArtPoll goes
     // The machine's IPv4 addresses, read at each start; none (or none that can be bound) gives a
     // single binding on any address and a free port, which sends but hears no polls.
@@ -69,7 +69,9 @@ public:
     const std::string& statusText() const { return m_status; }
     // Why the output last switched itself off; empty before.
     const std::string& lastError() const { return m_lastError; }
-    void setStatusListener(std::function<void(const std::string&)> listener) { m_statusListener = std::move(listener); }
+    void setStatusListener(std::function<void(const std::string&)> listener) {
+        m_statusListener = std::move(listener);
+    }
 
     // The descriptors to watch for received datagrams (empty while stopped).
     std::vector<int> socketFds() const;

@@ -53,7 +53,8 @@ int receivedOpCode(std::span<const std::uint8_t> packet) {
     if (opCode < 0 || std::memcmp(packet.data(), kArtNetId, sizeof kArtNetId) != 0) {
         return -1;
     }
-    if (opCode != kOpPollReply && (packet.size() < kArtHeaderSize || (packet[10] << 8 | packet[11]) < kProtocolVersion)) {
+    if (opCode != kOpPollReply &&
+        (packet.size() < kArtHeaderSize || (packet[10] << 8 | packet[11]) < kProtocolVersion)) {
         return -1;
     }
     return opCode;

@@ -57,9 +57,9 @@ std::array<std::uint8_t, kArtPollReplySize> AnswerToPoll(const PollReplyFields& 
 
 // What a node's ArtPollReply tells about its DMX outputs.
 struct PollReplyNode {
-    std::string longName;   // bytes 44..107 up to the first zero
-    std::string shortName;  // bytes 26..43 up to the first zero
-    std::uint32_t ip = 0;   // bytes 10..13
+    std::string longName;              // bytes 44..107 up to the first zero
+    std::string shortName;             // bytes 26..43 up to the first zero
+    std::uint32_t ip = 0;              // bytes 10..13
     std::vector<int> outputAddresses;  // the 15-bit Port-Address of each DMX512 output port
 };
 // Nothing for a packet that is not a whole ArtPollReply (too short, another opcode, not Art-Net).

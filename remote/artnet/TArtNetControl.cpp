@@ -5,10 +5,11 @@
 
 namespace dezimo {
 
-std::array<std::uint8_t, kArtPollReplySize> TArtNetControl::AnswerToPoll(std::uint32_t myIp, int myUni, int mySub,
-                                                                         int myNet, int myStatusId,
+std::array<std::uint8_t, kArtPollReplySize> TArtNetControl::AnswerToPoll(std::uint32_t myIp, int myUni,
+                                                                         int mySub, int myNet, int myStatusId,
                                                                          const std::string& myStatus) {
-    const auto reply = dezimo::AnswerToPoll(PollReplyFields{myIp, myUni, mySub, myNet, myStatusId, myStatus, ccl});
+    const auto reply =
+        dezimo::AnswerToPoll(PollReplyFields{myIp, myUni, mySub, myNet, myStatusId, myStatus, ccl});
     ccl = ccl >= 9999 ? 0 : ccl + 1;
     return reply;
 }
@@ -35,7 +36,9 @@ int TArtNetControl::AddDevice(const TArtDevice& newDev) {
     return GetNumDevices() - 1;
 }
 
-std::string TArtNetControl::GetIpById(int id) const { return validId(id) ? ArtDevices[id].Ip : std::string(); }
+std::string TArtNetControl::GetIpById(int id) const {
+    return validId(id) ? ArtDevices[id].Ip : std::string();
+}
 
 std::string TArtNetControl::GetInfoById(int id) const {
     if (!validId(id)) {
@@ -45,7 +48,9 @@ std::string TArtNetControl::GetInfoById(int id) const {
     return d.Name + BulletSeparator + d.Ip + BulletSeparator + std::to_string(d.adr);
 }
 
-int TArtNetControl::GetAddress(int id) const { return validId(id) ? ArtDevices[id].adr : 0; }
+int TArtNetControl::GetAddress(int id) const {
+    return validId(id) ? ArtDevices[id].adr : 0;
+}
 
 int TArtNetControl::GetIdByAdr(int adr) const {
     for (int id = 0; id < GetNumDevices(); ++id) {

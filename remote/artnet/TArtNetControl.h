@@ -13,7 +13,7 @@
 namespace dezimo {
 
 struct TArtDevice {
-    std::string Name;       // the node's long name
+    std::string Name;  // the node's long name
     std::string ShortName;
     std::string Ip;         // dotted decimal
     std::uint16_t adr = 0;  // Port-Address of one DMX output port
@@ -24,8 +24,9 @@ using TaArtDevice = std::vector<TArtDevice>;
 class TArtNetControl {
 public:
     // Our ArtPollReply; the report counter advances with each (0..9999, then 0 again).
-    std::array<std::uint8_t, kArtPollReplySize> AnswerToPoll(std::uint32_t myIp, int myUni, int mySub, int myNet,
-                                                             int myStatusId, const std::string& myStatus);
+    std::array<std::uint8_t, kArtPollReplySize> AnswerToPoll(std::uint32_t myIp, int myUni, int mySub,
+                                                             int myNet, int myStatusId,
+                                                             const std::string& myStatus);
     // Adds one device per DMX output port of a node's ArtPollReply; anything else adds nothing.
     void CheckOpPollReply(std::span<const std::uint8_t> aData);
     // A device with the same Port-Address gets the new names (its address stays); otherwise the

@@ -29,7 +29,9 @@ void loadFrame(TDMXData::Frame& frame, const DmxFrame& stored) {
 
 }  // namespace
 
-TDMXData::TDMXData() { BuildDmxHeader(); }
+TDMXData::TDMXData() {
+    BuildDmxHeader();
+}
 
 void TDMXData::BackItUp(int backUpId) {
     if (backUpId == 0 || backUpId == 1) {
@@ -89,7 +91,8 @@ void TDMXData::SetUniverse(int newUni) {
 }
 
 void TDMXData::SetDMXShow(bool showPeak, bool showLeq, bool showLeqK) {
-    current().show = (showPeak ? kDmxShowPeak : 0) | (showLeq ? kDmxShowLeq : 0) | (showLeqK ? kDmxShowLeqK : 0);
+    current().show =
+        (showPeak ? kDmxShowPeak : 0) | (showLeq ? kDmxShowLeq : 0) | (showLeqK ? kDmxShowLeqK : 0);
 }
 
 void TDMXData::BuildDmxHeader() {

@@ -21,7 +21,9 @@ sockaddr_in toSockaddr(Ipv4Endpoint endpoint) {
     return sa;
 }
 
-Error systemError(const std::string& what) { return Error{what + ": " + std::strerror(errno)}; }
+Error systemError(const std::string& what) {
+    return Error{what + ": " + std::strerror(errno)};
+}
 
 }  // namespace
 
@@ -65,7 +67,8 @@ std::optional<Datagram> UdpSocket::receive(std::span<std::uint8_t> buffer) {
     if (got < 0) {
         return std::nullopt;
     }
-    return Datagram{static_cast<std::size_t>(got), Ipv4Endpoint{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)}};
+    return Datagram{static_cast<std::size_t>(got),
+                    Ipv4Endpoint{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)}};
 }
 
 bool UdpSocket::waitReadable(int timeoutMs) const {

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <array>
 #include <cstdint>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "remote/artnet/ArtNetLink.h"
@@ -154,7 +154,8 @@ TEST_F(ArtNetLinkTest, AnswersAPollWhereItCameFromAndListsNodes) {
     ASSERT_EQ(reply->size(), kArtPollReplySize);
     EXPECT_EQ(receivedOpCode(*reply), kOpPollReply);
     EXPECT_EQ((Bytes{(*reply)[10], (*reply)[11], (*reply)[12], (*reply)[13]}), (Bytes{127, 0, 0, 1}));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&(*reply)[108])), "#0001 [0000] Alles klar beim Dezimo");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&(*reply)[108])),
+              "#0001 [0000] Alles klar beim Dezimo");
 
     // A node's reply with one DMX output on Port-Address 0x0123.
     Bytes nodeReply(239, 0);

@@ -143,7 +143,8 @@ TEST(ArtNetPackets, GetCommandNeedsElevenBytesAndNothingElse) {
 TEST(ArtNetPackets, OurPollReplyFollowsTheLayout) {
     TArtNetControl control;
     const auto r = control.AnswerToPoll(0xC0A80A05, 0, 0, 0, 1, "Alles klar beim Dezimo");
-    const Bytes head = {'A', 'r', 't', '-', 'N', 'e', 't', 0, 0x00, 0x21, 192, 168, 10, 5, 0x36, 0x19, 25, 80};
+    const Bytes head = {'A',  'r', 't', '-', 'N', 'e',  't',  0,  0x00,
+                        0x21, 192, 168, 10,  5,   0x36, 0x19, 25, 80};
     EXPECT_EQ(Bytes(r.begin(), r.begin() + 18), head);
     EXPECT_EQ(r[23], 0xC8);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r[26])), "Dezimo 25 96");
@@ -190,7 +191,9 @@ TEST(ArtNetPackets, ReplyCounterRunsToNineThousandNineHundredNinetyNineThenZero)
     EXPECT_EQ(next, "0000");
 }
 
-TEST(ArtNetPackets, FuzzCorpusAndRegressionsReplay) { fuzz::replayFuzzInputs("artnet", fuzz::exerciseArtNetReader); }
+TEST(ArtNetPackets, FuzzCorpusAndRegressionsReplay) {
+    fuzz::replayFuzzInputs("artnet", fuzz::exerciseArtNetReader);
+}
 
 }  // namespace
 }  // namespace dezimo

@@ -43,8 +43,12 @@ TEST(DmxFrameMode, SetupModeOutsideAMeasurement) {
         int mode;
         int setupAfter;
     } cases[] = {
-        {0, kDmxModeNoMeasurement, 0},  {-1, kDmxModeNoMeasurement, -1}, {255, kDmxModeBlank, 255},
-        {254, kDmxModeBlank, 0},        {17, 17, 17},                    {20, 20, 20},
+        {0, kDmxModeNoMeasurement, 0},
+        {-1, kDmxModeNoMeasurement, -1},
+        {255, kDmxModeBlank, 255},
+        {254, kDmxModeBlank, 0},
+        {17, 17, 17},
+        {20, 20, 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setupMode);

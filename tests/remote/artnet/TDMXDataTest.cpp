@@ -19,7 +19,9 @@ Bytes sent(TDMXData& data, int mode) {
 }
 
 // A frame editor's change: channel `kanal` of the frame of `mode` (0, 1, 2, 4) set to `wert`.
-void edit(TDMXData& data, int mode, int kanal, int wert) { data.UpdateVal(mode + kDmxModeEditing, kanal, wert); }
+void edit(TDMXData& data, int mode, int kanal, int wert) {
+    data.UpdateVal(mode + kDmxModeEditing, kanal, wert);
+}
 
 TEST(TDMXData, PacketIsArtDmxForThePortAddress) {
     TDMXData data;
