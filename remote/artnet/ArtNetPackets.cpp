@@ -118,10 +118,11 @@ std::optional<PollReplyNode> parsePollReply(std::span<const std::uint8_t> packet
     node.shortName = fieldText(packet, 26, 18);
     node.ip = static_cast<std::uint32_t>(packet[10]) << 24 | static_cast<std::uint32_t>(packet[11]) << 16 |
               static_cast<std::uint32_t>(packet[12]) << 8 | packet[13];
-    const int base = packet[18] * 256 + packet[19] * 16;
+    // Net, SubNet and SwOut are 7, 4 and 4 bits of the 15-bit Port-Address; what a node puts
+    // into the other bits must not move the address out of that range.
     for (int i = 0; i < 4; ++i) {
         if (packet[174 + i] == 0x80) {
-            node.outputAddresses.push_back(base + packet[190 + i]);
+            node.outputAddresses.push_back(portAddress(packet[18], packet[19], packet[190 + i]));
         }
     }
     return node;

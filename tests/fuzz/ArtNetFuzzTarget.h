@@ -3,8 +3,8 @@
 // corpus and every input that ever made it fail (tests/fuzz/regressions/artnet).
 //
 // The input is one received datagram. It goes through what the receiving side does with it: the
-// opcode, the node-reply reader and the device list. A device that comes out must carry what the
-// packet said, or the target aborts.
+// opcode, the node-reply reader and the device list. A device that comes out must carry a 15-bit
+// Port-Address of the packet's Net and SubNet, listed once, or the target aborts.
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,9 +24,9 @@ inline void exerciseArtNetReader(const std::uint8_t* data, std::size_t size) {
         std::abort();
     }
     for (int id = 0; id < control.GetNumDevices(); ++id) {
-        const int base = data[18] * 256 + data[19] * 16;
-        const int offset = control.GetAddress(id) - base;
-        if (offset < 0 || offset > 255 || control.GetIdByAdr(control.GetAddress(id)) != id) {
+        const int address = control.GetAddress(id);
+        if (address > 0x7FFF || (address & 0x7FF0) != portAddress(data[18], data[19], 0) ||
+            control.GetIdByAdr(address) != id) {
             std::abort();
         }
     }
