@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/control/RunDisplay.h"
 #include "app/startup/AppFolders.h"
@@ -35,9 +37,11 @@ class QAction;
 class QMenu;
 class QPoint;
 class QSessionManager;
+class QSocketNotifier;
 
 namespace dezimo {
 
+class ArtNetLink;
 class AudioControl;
 class AudioFlags;
 class InfoWindowHost;
@@ -48,6 +52,8 @@ class TopBar;
 class LogindSession;
 class MainValueFields;
 class MeterPort;
+class NetworkStrip;
+class NetworkTime;
 class ProgramMessages;
 class ProgramRunSteps;
 class QtCommandSink;
@@ -55,6 +61,9 @@ class RunController;
 class RunEngineSettings;
 class SettingsStore;
 class TCalcer;
+class TDMXData;
+class TIpHandling;
+class TUpdateTime;
 class TDZPresetHandler;
 struct TDZPreset;
 class TDaten;
@@ -64,6 +73,7 @@ class TVuThread;
 class TWertCreate;
 struct SampleRings;
 struct WerteVars;
+struct LevelStates;
 
 class TEndOfMeasurement;
 class THinweise;
@@ -220,6 +230,26 @@ private:
     void FinishFromEndDialog(StopMode mode);
     void runFunctionCheckAfter();
 
+    // Art-Net, network time, addresses and the network strip (TDZProMasterNetwork.cpp).
+    void buildNetwork();
+    // Applying the settings: Art-Net started or stopped as `useDMX` says (one blank frame
+    // first), the clock corrected by the time server.
+    void startNetwork();
+    // At exit: Art-Net stopped, its settings and the enabled addresses back into the settings.
+    void stopNetwork();
+    void startArtNet();
+    void stopArtNet();
+    void watchArtNetSockets();
+    LevelStates artNetStates() const;
+    void handleArtNetCommand(int code, std::int64_t arg);
+    void SyncNetworkTime();
+    void handleClockTick(std::int64_t arg);
+    // The system clock was set: during a measurement a special event when it jumped, then the
+    // time server is asked again.
+    void SystemTimeChanged();
+    void refreshNetworkStrip();
+    void showClockMenu(const QPoint& below);
+
     const StartupArguments m_arguments;
     const LocaleDateTimeFormatter m_dates;
     SystemClock m_clock;  // read by the records and the engine below
@@ -292,6 +322,21 @@ private:
     QPointer<TShowCalTable> m_calTable;       // hCalTable: the open table of the calibration log
     TCalLog m_calLog;                         // the calibration log (basisPfad/CalLog.DZL)
     int m_lastPindex = 0;                     // tab of the documentation dialog last used
+
+    // The network parts (TDZProMasterNetwork.cpp); they go first, the ticker before the command
+    // sink it posts to.
+    std::unique_ptr<TIpHandling> m_ips;  // the machine's addresses, read once
+    std::unique_ptr<TDMXData> m_dmx;
+    std::unique_ptr<ArtNetLink> m_artNet;
+    std::unique_ptr<NetworkTime> m_networkTime;
+    std::unique_ptr<TUpdateTime> m_ticker;  // the clock's full-second ticks
+    NetworkStrip* m_networkStrip = nullptr;
+    QTimer m_artNetTimer;                                         // tArtNet: the frame every 150 ms
+    QTimer m_artNetPollTimer;                                     // TArtNetPoll: ArtPoll every 3 s
+    QTimer m_artNetPollAnswer;                                    // tArtNetPollAnswer: the delayed poll reply
+    std::vector<std::unique_ptr<QSocketNotifier>> m_artNetWatch;  // the link's sockets
+    std::string m_artNetStatus;    // "ArtNet: ..." for the status bar, empty while stopped
+    TDateTime m_zeitSpeicher = 0;  // corrected time of the last clock tick
 };
 
 }  // namespace dezimo

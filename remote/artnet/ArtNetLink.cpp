@@ -1,5 +1,6 @@
 #include "remote/artnet/ArtNetLink.h"
 
+#include <algorithm>
 #include <array>
 
 namespace dezimo {
@@ -24,8 +25,12 @@ void ArtNetLink::StartArtNet() {
     }
     m_setupMode = 0;
     m_control = std::make_unique<TArtNetControl>();
-    const std::vector<std::uint32_t> addresses =
+    std::vector<std::uint32_t> addresses =
         m_options.localAddresses ? m_options.localAddresses() : std::vector<std::uint32_t>{};
+    // Frames and polls go out through the first binding: one on the network, not the loopback,
+    // whenever the machine has one.
+    std::stable_partition(addresses.begin(), addresses.end(),
+                          [](std::uint32_t a) { return (a >> 24) != 127; });
     std::string lastError;
     for (const std::uint32_t address : addresses) {
         auto socket = UdpSocket::bind(Ipv4Endpoint{address, m_options.listenPort}, true);

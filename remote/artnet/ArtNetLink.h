@@ -27,8 +27,9 @@ struct ArtNetLinkOptions {
     std::uint16_t listenPort = kArtNetPort;                // port of the bindings (0: any free port)
     std::uint16_t targetPort = kArtNetPort;                // port of the target node
     Ipv4Endpoint pollTarget{kIpv4Broadcast, kArtNetPort};  // where ArtPoll goes
-    // The machine's IPv4 addresses, read at each start; none (or none that can be bound) gives a
-    // single binding on any address and a free port, which sends but hears no polls.
+    // The machine's IPv4 addresses, read at each start (loopback addresses are bound last); none
+    // (or none that can be bound) gives a single binding on any address and a free port, which
+    // sends but hears no polls.
     std::function<std::vector<std::uint32_t>()> localAddresses;
 };
 

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "remote/net/LoopbackOnly.h"
+
 namespace dezimo {
 
 namespace {
@@ -47,6 +49,9 @@ Result<UdpSocket> UdpSocket::bind(Ipv4Endpoint local, bool broadcast) {
 }
 
 Status UdpSocket::sendTo(Ipv4Endpoint to, std::span<const std::uint8_t> bytes) {
+    if (!sendAllowed(to.address)) {
+        return Error{"send to " + formatIpv4(to.address) + ": only loopback (DEZIMO_LOOPBACK_ONLY)"};
+    }
     const sockaddr_in sa = toSockaddr(to);
     const ssize_t sent = ::sendto(m_fd.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL,
                                   reinterpret_cast<const sockaddr*>(&sa), sizeof sa);

@@ -24,6 +24,7 @@ public:
     // listen on one port, and SO_BROADCAST when `broadcast`.
     static Result<UdpSocket> bind(Ipv4Endpoint local, bool broadcast);
 
+    // Refused for addresses outside loopback while DEZIMO_LOOPBACK_ONLY is set (LoopbackOnly.h).
     Status sendTo(Ipv4Endpoint to, std::span<const std::uint8_t> bytes);
     // The next waiting datagram into `buffer`; nothing when none waits (or on a receive error,
     // which a datagram socket reports for an earlier send and which is not this datagram's).

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 
+#include "remote/net/LoopbackOnly.h"
 #include "remote/net/UdpSocket.h"
 
 namespace dezimo {
@@ -43,6 +44,9 @@ void unixMsToNtp(std::int64_t unixMs, std::uint8_t* p) {
 Result<std::uint32_t> resolveIpv4(const std::string& host) {
     if (const auto address = parseIpv4(host)) {
         return *address;
+    }
+    if (loopbackOnly()) {
+        return Error{host + ": no name lookups (DEZIMO_LOOPBACK_ONLY)"};
     }
     addrinfo hints{};
     hints.ai_family = AF_INET;
