@@ -233,7 +233,8 @@ private:
     // Art-Net, network time, addresses and the network strip (TDZProMasterNetwork.cpp).
     void buildNetwork();
     // Applying the settings: Art-Net started or stopped as `useDMX` says (one blank frame
-    // first), the clock corrected by the time server.
+    // first), the clock corrected by the time server, and with `tsStartUp` the PC clock compared
+    // with the time server's in a message.
     void startNetwork();
     // At exit: Art-Net stopped, its settings and the enabled addresses back into the settings.
     void stopNetwork();

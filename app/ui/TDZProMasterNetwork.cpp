@@ -10,6 +10,7 @@
 #include "app/control/CommandCodes.h"
 #include "app/control/RunController.h"
 #include "app/ui/NetworkStrip.h"
+#include "app/ui/ProgramMessages.h"
 #include "app/ui/QtCommandSink.h"
 #include "app/ui/RightColumn.h"
 #include "app/ui/TDZProMaster.h"
@@ -23,6 +24,7 @@
 #include "remote/net/TIpHandling.h"
 #include "remote/time/ClockTicker.h"
 #include "remote/time/NetworkTime.h"
+#include "remote/time/TimeServerCheck.h"
 #include "texts/TextFill.h"
 #include "texts/TextIds.h"
 #include "texts/TextTable.h"
@@ -108,6 +110,12 @@ void TDZProMaster::startNetwork() {
         stopArtNet();
     }
     SyncNetworkTime();
+    const TimeSettings& time = m_settings.time;
+    if (time.tsUse && time.tsStartUp) {
+        const auto serverTime = m_networkTime->CheckTsHost(time.tsHost);
+        m_messages->ShowMyMessage(timeServerCheckText(time.tsHost, serverTime, m_clock.utcMs()),
+                                  kTextNetworkTimeCaption, kTextOk, 0, 0);
+    }
 }
 
 void TDZProMaster::stopNetwork() {

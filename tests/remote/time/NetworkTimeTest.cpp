@@ -6,7 +6,9 @@
 #include <cstdlib>
 
 #include "remote/time/NetworkTime.h"
+#include "remote/time/TimeServerCheck.h"
 #include "tests/remote/time/FakeTimeServer.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
@@ -95,6 +97,26 @@ TEST(NetworkTime, CheckedHostGivesItsTimeAndLeavesTheCorrectionAlone) {
     EXPECT_NEAR(static_cast<double>(*serverTime - clock.utcMs()), 60'000.0, 50.0);
     EXPECT_EQ(time.host(), "time.invalid");
     EXPECT_EQ(clock.networkOffsetMs(), 0);
+}
+
+TEST(NetworkTime, StartUpCheckMessage) {
+    SetCurrentLang(kLangGerman);
+    const std::int64_t pc = 1'797'000'000'000;
+    const struct {
+        std::optional<std::int64_t> server;
+        const char* text;
+    } cases[] = {
+        {std::nullopt, "Zeitserver ntp.example nicht verf\u00fcgbar"},
+        {0, "Zeitserver ntp.example nicht verf\u00fcgbar"},
+        {pc + 999, "Die PC Zeit stimmt mit der Zeit des Zeitservers ntp.example \u00fcberein"},
+        {pc - 999, "Die PC Zeit stimmt mit der Zeit des Zeitservers ntp.example \u00fcberein"},
+        {pc - 61'500,
+         "Die Zeitdifferenz zwischen dem Zeitserver ntp.example und der PC Zeit betr\u00e4gt 61 Sekunden"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(timeServerCheckText("ntp.example", c.server, pc), c.text);
+    }
 }
 
 }  // namespace
