@@ -21,8 +21,6 @@ public:
     // The address text (may be empty), the clock text and whether a measurement runs; repaints
     // when any of them changed.
     void SetTexts(const QString& address, const QString& clock, bool measuring);
-    const QString& AddressText() const { return m_address; }
-    const QString& ClockText() const { return m_clock; }
 
     // Hit rectangles: the address text with a margin on each side (empty without text), and the
     // clock from three quarters of the width to the right margin.
