@@ -14,6 +14,7 @@ packages=(
     # tests and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core ffmpeg sox dbus-daemon jackd2 pulseaudio libasound2-plugins
+    ola chrony faketime  # Art-Net node and time server peers
     # checks
     clang-tidy
     dpkg-dev lintian appstream desktop-file-utils shared-mime-info systemd man-db bash-completion  # packaging

@@ -28,5 +28,7 @@ inline constexpr int kCmdLeqState = notificationCode(EngineNotification::LeqStat
 // Also posted by the recorder, with its own reasons.
 inline constexpr int kCmdEngineError = notificationCode(EngineNotification::EngineError);
 inline constexpr int kCmdSecureSave = 258;  // back the running record up
+inline constexpr int kCmdArtNetSwitch = 512;   // (1 or 2) start Art-Net, (other) stop it
+inline constexpr int kCmdArtNetPreview = 513;  // (frame mode) show a frame on the node at once
 
 }  // namespace dezimo

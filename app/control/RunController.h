@@ -162,6 +162,9 @@ public:
     bool NeedHighSpeed() const { return m_messungLaeuft.load(); }
     RunPhase Phase() const { return m_phase; }
     int statusMessung() const { return m_statusMessung; }
+    // The limit state last reported for slot 0 (Leq), 1 (short Leq) or 2 (peak); -1 before the
+    // first report of a measurement.
+    int limitState(int slot) const { return m_limitStates.state(slot); }
     int InputAssign() const { return m_inputAssign; }
     MainValues GetMainValues() const;
     const std::deque<std::string>& EventList() const { return m_eventList; }  // newest first

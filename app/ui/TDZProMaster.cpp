@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QSessionManager>
 #include <QShortcut>
+#include <QSocketNotifier>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -47,6 +48,10 @@
 #include "engine/WerteVars.h"
 #include "regulation/PresetDescriptions.h"
 #include "regulation/TDZPresetHandler.h"
+#include "remote/artnet/ArtNetLink.h"
+#include "remote/net/TIpHandling.h"
+#include "remote/time/ClockTicker.h"
+#include "remote/time/NetworkTime.h"
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsStore.h"
 #include "texts/TextIds.h"
@@ -161,6 +166,7 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
     // 22. The display layout and the window; 23. the options.
     SetDisplayColors(m_settings.display.displayLayout, true);
     buildPanels();
+    buildNetwork();
     connect(m_layoutMenu, &LayoutMenu::boldValuesChanged, &m_mainArea->fields(), &ValueFields::SetBoldValues);
     if (const Status applied = m_run->ApplySettings(m_presets->GetPreset(kPresetCurrent)); !applied) {
         logProblem(applied.error());
@@ -295,7 +301,8 @@ TDZProMaster::~TDZProMaster() {
             logProblem(saved.error());
         }
     }
-    // 5. Window placement and all settings.
+    // 5. Window placement and all settings (Art-Net sends its last, blank frame first).
+    stopNetwork();
     storeWindowPlacement();
     m_settings.display.lang = CurrentLang();
     storeSettings(m_settings, *m_store);
@@ -359,6 +366,8 @@ void TDZProMaster::continueStartUp() {
     if (contains(validOffsets, OffsetSources::Calibration)) {
         ShowCheckReminder();
     }
+    // 10. Art-Net and the network time as the settings say.
+    startNetwork();
     refreshStatusLine();
 }
 
@@ -426,6 +435,13 @@ void TDZProMaster::handleCommand(int code, std::int64_t arg) {
             break;
         case kCmdDeviceLost:
             showDeviceEnd();
+            break;
+        case kCmdClockTick:
+            handleClockTick(arg);
+            break;
+        case kCmdArtNetSwitch:
+        case kCmdArtNetPreview:
+            handleArtNetCommand(code, arg);
             break;
         case kCmdInputVolume:
             if (arg == 1 || arg == 2) {

@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/control/Readiness.h"
 #include "app/control/RunDisplay.h"
@@ -37,9 +39,11 @@ class QAction;
 class QMenu;
 class QPoint;
 class QSessionManager;
+class QSocketNotifier;
 
 namespace dezimo {
 
+class ArtNetLink;
 class AudioControl;
 class AudioFlags;
 class InfoWindowHost;
@@ -50,6 +54,8 @@ class TopBar;
 class LogindSession;
 class MainValueFields;
 class MeterPort;
+class NetworkStrip;
+class NetworkTime;
 class ProgramMessages;
 class ProgramRunSteps;
 class QtCommandSink;
@@ -57,6 +63,9 @@ class RunController;
 class RunEngineSettings;
 class SettingsStore;
 class TCalcer;
+class TDMXData;
+class TIpHandling;
+class TUpdateTime;
 class TDZPresetHandler;
 struct TDZPreset;
 class TDaten;
@@ -66,6 +75,7 @@ class TVuThread;
 class TWertCreate;
 struct SampleRings;
 struct WerteVars;
+struct LevelStates;
 
 class TEditKorr;
 class TEndOfMeasurement;
@@ -247,6 +257,27 @@ private:
     void FinishFromEndDialog(StopMode mode);
     void runFunctionCheckAfter();
 
+    // Art-Net, network time, addresses and the network strip (TDZProMasterNetwork.cpp).
+    void buildNetwork();
+    // Applying the settings: Art-Net started or stopped as `useDMX` says (one blank frame
+    // first), the clock corrected by the time server, and with `tsStartUp` the PC clock compared
+    // with the time server's in a message.
+    void startNetwork();
+    // At exit: Art-Net stopped, its settings and the enabled addresses back into the settings.
+    void stopNetwork();
+    void startArtNet();
+    void stopArtNet();
+    void watchArtNetSockets();
+    LevelStates artNetStates() const;
+    void handleArtNetCommand(int code, std::int64_t arg);
+    void SyncNetworkTime();
+    void handleClockTick(std::int64_t arg);
+    // The system clock was set: during a measurement a special event when it jumped, then the
+    // time server is asked again.
+    void SystemTimeChanged();
+    void refreshNetworkStrip();
+    void showClockMenu(const QPoint& below);
+
     const StartupArguments m_arguments;
     const LocaleDateTimeFormatter m_dates;
     SystemClock m_clock;  // read by the records and the engine below
@@ -327,6 +358,20 @@ private:
     bool m_korrOn = false;                           // the correction dialog runs
     bool m_isFindPeak = false;                       // the loudest-place search runs
     bool m_useRefForLLF = false;                     // ... with the reference microphone
+    // The network parts (TDZProMasterNetwork.cpp); they go first, the ticker before the command
+    // sink it posts to.
+    std::unique_ptr<TIpHandling> m_ips;  // the machine's addresses, read once
+    std::unique_ptr<TDMXData> m_dmx;
+    std::unique_ptr<ArtNetLink> m_artNet;
+    std::unique_ptr<NetworkTime> m_networkTime;
+    std::unique_ptr<TUpdateTime> m_ticker;  // the clock's full-second ticks
+    NetworkStrip* m_networkStrip = nullptr;
+    QTimer m_artNetTimer;                                         // tArtNet: the frame every 150 ms
+    QTimer m_artNetPollTimer;                                     // TArtNetPoll: ArtPoll every 3 s
+    QTimer m_artNetPollAnswer;                                    // tArtNetPollAnswer: the delayed poll reply
+    std::vector<std::unique_ptr<QSocketNotifier>> m_artNetWatch;  // the link's sockets
+    std::string m_artNetStatus;    // "ArtNet: ..." for the status bar, empty while stopped
+    TDateTime m_zeitSpeicher = 0;  // corrected time of the last clock tick
 };
 
 }  // namespace dezimo

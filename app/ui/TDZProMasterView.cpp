@@ -265,6 +265,9 @@ void TDZProMaster::refreshInputLine() {
     } else {
         line += qtext(kTextAudioInputStopped);
     }
+    if (!m_artNetStatus.empty()) {
+        line = QString::fromStdString(JoinBullet(line.toStdString(), m_artNetStatus));
+    }
     m_statusBar->SetStatusText(line, 2);
 }
 

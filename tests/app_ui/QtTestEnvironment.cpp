@@ -12,6 +12,8 @@ class QtEnvironment final : public ::testing::Environment {
 public:
     void SetUp() override {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // The main window queries a time server at start-up: not beyond loopback in a test.
+        ::setenv("DEZIMO_LOOPBACK_ONLY", "1", 1);
         static int argc = 1;
         static char name[] = "app_ui_tests";
         static char* argv[] = {name, nullptr};
