@@ -380,7 +380,9 @@ void RunController::limitEvent(int slot, int newState) {
         if (reported) {
             SpecialEvent(GetText(kTextExceedance) + " " + slotLabel(slot), true, false);
             if (m_env.settings.recorder.recordOnExceedance) {
-                m_env.steps.StartRecording();
+                for (const RecorderEvent& event : m_env.steps.StartRecording(m_env.running.GetSaveName())) {
+                    SpecialEvent(event.text, event.balloon, false);
+                }
             }
         }
     } else if (change == LimitTransition::Ends) {

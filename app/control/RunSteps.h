@@ -16,7 +16,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/control/ExceedanceRecorder.h"
 #include "app/control/Readiness.h"
 #include "app/control/RecordFileCheck.h"
 #include "common/Clock.h"
@@ -140,11 +142,12 @@ public:
     // read-only.
     virtual Status EndMessung(TDaten& running, const std::string& password, bool lockFile);
 
-    // --- Audio recorder of loud moments ---
+    // --- Audio recorder of loud moments (app/control/ExceedanceRecorder.h) ---
     // Defaults: no recorder.
     virtual void ClearRecorderCounter() {}
     virtual void SetRecorderTitle(const std::string& /*title*/) {}
-    virtual void StartRecording() {}
+    // A limit exceedance of the measurement saved as `recordFileName`; the special events to add.
+    virtual std::vector<RecorderEvent> StartRecording(const std::string& /*recordFileName*/) { return {}; }
     virtual bool RecorderRunning() const { return false; }
     virtual void ExtendRecording() {}
     virtual void StopRecorder() {}
