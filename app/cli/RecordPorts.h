@@ -35,10 +35,9 @@ public:
     // `recorder` records loud moments when the settings say so.
     RecordSteps(const Clock& clock, UserInterfacePort& ui, const DezimoSettings& settings, RunFolders folders,
                 TVuThread& meter, std::string password, ExceedanceRecorder& recorder)
-        : RunSteps(clock, ui, settings, std::move(folders)),
-          m_meter(meter),
-          m_password(std::move(password)),
-          m_recorder(recorder) {}
+        : RunSteps(clock, ui, settings, std::move(folders)), m_meter(meter), m_password(std::move(password)) {
+        UseRecorder(recorder);
+    }
 
     // The end of the measurement finishes at once with the password of the command line.
     std::optional<std::string> ShowEndDialog(bool functionCheckRequired) override;
@@ -47,19 +46,9 @@ public:
     // The meter takes the new channel mode at its next turn.
     void RestartAudioInput(int inputAssign) override;
 
-    void ClearRecorderCounter() override { m_recorder.ClearRecorderCounter(); }
-    void SetRecorderTitle(const std::string& title) override { m_recorder.SetRecorderTitle(title); }
-    std::vector<RecorderEvent> StartRecording(const std::string& recordFileName) override {
-        return m_recorder.StartRecording(recordFileName);
-    }
-    bool RecorderRunning() const override { return m_recorder.RecorderRunning(); }
-    void ExtendRecording() override { m_recorder.ExtendRecording(); }
-    void StopRecorder() override { m_recorder.StopRecorder(); }
-
 private:
     TVuThread& m_meter;
     std::string m_password;
-    ExceedanceRecorder& m_recorder;
 };
 
 class RecordPrinter final : public RunDisplay {

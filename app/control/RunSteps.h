@@ -143,14 +143,15 @@ public:
     virtual Status EndMessung(TDaten& running, const std::string& password, bool lockFile);
 
     // --- Audio recorder of loud moments (app/control/ExceedanceRecorder.h) ---
-    // Defaults: no recorder.
-    virtual void ClearRecorderCounter() {}
-    virtual void SetRecorderTitle(const std::string& /*title*/) {}
+    // The recorder the steps below use; without one (the default) they do nothing.
+    void UseRecorder(ExceedanceRecorder& recorder) { m_recorder = &recorder; }
+    virtual void ClearRecorderCounter();
+    virtual void SetRecorderTitle(const std::string& title);
     // A limit exceedance of the measurement saved as `recordFileName`; the special events to add.
-    virtual std::vector<RecorderEvent> StartRecording(const std::string& /*recordFileName*/) { return {}; }
-    virtual bool RecorderRunning() const { return false; }
-    virtual void ExtendRecording() {}
-    virtual void StopRecorder() {}
+    virtual std::vector<RecorderEvent> StartRecording(const std::string& recordFileName);
+    virtual bool RecorderRunning() const;
+    virtual void ExtendRecording();
+    virtual void StopRecorder();
 
     // --- Network time ---
     // Queries the network time (start or end of a measurement). Default: nothing (the clock's
@@ -177,6 +178,7 @@ protected:
     UserInterfacePort& m_ui;
     const DezimoSettings& m_settings;
     RunFolders m_folders;
+    ExceedanceRecorder* m_recorder = nullptr;
 };
 
 // The automatic file name of a measurement started at `now` in `folder`: "YYYY-MM-DD_HH-MM-SS.dzm",

@@ -150,7 +150,7 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
     const RunFolders runFolders{m_folders.basisPfad, m_folders.userPfad};
     m_steps = std::make_unique<ProgramRunSteps>(
         m_clock, *m_messages, m_settings, runFolders, *m_logind, [this] { return CheckPowerSupply(); },
-        [this](int inputAssign) { startAudioInput(inputAssign); }, *this);
+        [this](int inputAssign) { startAudioInput(inputAssign); }, *this, *m_werte, *m_commands);
     m_run = std::make_unique<RunController>(
         RunEnvironment{m_clock, *m_currentDaten, *m_runningDaten, *m_anzeigeDaten, *m_engineSettings,
                        *m_wertCreate, *m_calculatorPort, *m_meterPort, *m_audioFlags, *m_commands,
