@@ -26,6 +26,11 @@ namespace dezimo {
 
 // The level the program starts with, in dB.
 inline constexpr int kTestSignalStartLevelDb = -60;
+// (1 or 0) switch the test signal on or off. Sent by the main display's controls, the correction
+// dialog and the web interface.
+inline constexpr int kCmdTestSignalSwitch = 18;
+// (level in dB) set the test signal's level.
+inline constexpr int kCmdTestSignalLevel = 19;
 
 class TestSignalControl {
 public:

@@ -15,14 +15,15 @@ namespace dezimo {
 
 // The steps of a run that the program itself provides: the power check before a start, keeping
 // the computer awake and blocking its shut-down while it measures, the recorder of loud moments,
-// the restart of the audio input in another channel mode, and the window's dialogs (save dialog, notes editor, documentation, end of measurement,
-// calibration and the function test after a measurement).
+// the restart of the audio input in another channel mode, and the window's dialogs (save dialog, notes
+// editor, documentation, end of measurement, calibration and the function test after a measurement).
 class ProgramRunSteps final : public RunSteps {
 public:
     // `werte`, `sink` and `clock` serve the recorder of loud moments.
     ProgramRunSteps(Clock& clock, UserInterfacePort& ui, const DezimoSettings& settings, RunFolders folders,
-                    LogindSession& logind, std::function<bool()> checkPower, std::function<void(int)> restartInput,
-                    TDZProMaster& window, WerteVars& werte, CommandSink& sink)
+                    LogindSession& logind, std::function<bool()> checkPower,
+                    std::function<void(int)> restartInput, TDZProMaster& window, WerteVars& werte,
+                    CommandSink& sink)
         : RunSteps(clock, ui, settings, std::move(folders)),
           m_recorder(werte, sink, clock, settings.recorder, ExceedanceRecorder::Pacing::OwnThreads),
           m_logind(logind),

@@ -23,6 +23,7 @@
 #include "app/startup/PresetArgument.h"
 #include "app/startup/RecordSummary.h"
 #include "app/startup/SettingsMigration.h"
+#include "app/startup/TestSignalControl.h"
 #include "app/ui/LogindSession.h"
 #include "app/ui/MainValueFields.h"
 #include "app/ui/ProgramMessages.h"
@@ -287,6 +288,7 @@ TDZProMaster::~TDZProMaster() {
     m_leaving = true;
     m_graphTimer.stop();
     m_powerTimer.stop();
+    m_testSignal.reset();
     m_audio.reset();
     // 4. The event data record back to Default.dzm (it goes after the engine that reads it).
     if (m_eventDataWritable) {
@@ -426,6 +428,10 @@ void TDZProMaster::handleCommand(int code, std::int64_t arg) {
             break;
         case kCmdDeviceLost:
             showDeviceEnd();
+            break;
+        case kCmdTestSignalSwitch:
+        case kCmdTestSignalLevel:
+            handleTestSignalCommand(code, arg);
             break;
         case kCmdInputVolume:
             if (arg == 1 || arg == 2) {
