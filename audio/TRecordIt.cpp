@@ -128,10 +128,12 @@ void TRecordIt::Join() {
 
 void TRecordIt::finish() {
     m_written = writeFile();
-    if (!m_written) {
+    const bool failed = !m_written;
+    // Finished before the post: whoever handles the command finds the result.
+    m_finished = true;
+    if (failed) {
         m_sink.PostCommand(kCmdRecorderFailed, kRecorderWriteFailed);
     }
-    m_finished = true;
 }
 
 Status TRecordIt::writeFile() const {

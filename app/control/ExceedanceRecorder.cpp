@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "data/Windows1252Encoder.h"
 #include "display/EngineErrorReport.h"
@@ -158,7 +159,20 @@ void ExceedanceRecorder::reap() {
     if (m_current && m_current->Finished()) {
         m_finishing.push_back(std::move(m_current));
     }
-    std::erase_if(m_finishing, [](const std::unique_ptr<audio::TRecordIt>& r) { return r->Finished(); });
+    std::erase_if(m_finishing, [this](const std::unique_ptr<audio::TRecordIt>& r) {
+        if (!r->Finished()) {
+            return false;
+        }
+        if (!r->WriteResult()) {
+            m_problems.push_back(r->WriteResult().error());
+        }
+        return true;
+    });
+}
+
+std::vector<std::string> ExceedanceRecorder::TakeProblems() {
+    reap();
+    return std::exchange(m_problems, {});
 }
 
 }  // namespace dezimo

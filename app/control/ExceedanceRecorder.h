@@ -67,6 +67,8 @@ public:
     void StopRecorder();
     // Stepped pacing: runs the recorders' turns due by `nowMs`.
     void RunDue(std::int64_t nowMs);
+    // Why the recordings that ended since the last call could not be written (for the memo).
+    std::vector<std::string> TakeProblems();
 
     // The file of recording `recId` for `recordFileName` (see above); empty when the name is too
     // short to record. `dummyNumber` stands in for a name of at most 3 characters.
@@ -85,6 +87,7 @@ private:
     std::unique_ptr<audio::TRecordIt> m_current;                 // `hRec`
     std::vector<std::unique_ptr<audio::TRecordIt>> m_finishing;  // stopped, still writing
     std::int64_t m_lastNowMs = 0;                                // stepped: the last RunDue
+    std::vector<std::string> m_problems;
 };
 
 }  // namespace dezimo

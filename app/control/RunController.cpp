@@ -408,6 +408,12 @@ void RunController::leqOverLimitInBlock() {
 void RunController::engineError(std::int64_t reason) {
     const EngineErrorReport report = m_engineErrors.Describe(reason);
     SpecialEvent(report.eventText, report.announce, report.announce);
+    if (reason == kEngineRecordFirstAssignCrash) {
+        // A recording that could not be written: the measurement goes on, the memo says why.
+        for (const std::string& problem : m_env.steps.RecorderProblems()) {
+            addMemoLine(problem);
+        }
+    }
     if (report.restartCalculator) {
         m_env.calculator.Restart(m_env.clock.networkOffsetMs());
         SpecialEvent(report.restartedText, false, false);

@@ -224,4 +224,8 @@ void RunSteps::StopRecorder() {
     }
 }
 
+std::vector<std::string> RunSteps::RecorderProblems() {
+    return m_recorder != nullptr ? m_recorder->TakeProblems() : std::vector<std::string>{};
+}
+
 }  // namespace dezimo

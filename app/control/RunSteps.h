@@ -152,6 +152,8 @@ public:
     virtual bool RecorderRunning() const;
     virtual void ExtendRecording();
     virtual void StopRecorder();
+    // Why recordings that ended could not be written, each once.
+    virtual std::vector<std::string> RecorderProblems();
 
     // --- Network time ---
     // Queries the network time (start or end of a measurement). Default: nothing (the clock's

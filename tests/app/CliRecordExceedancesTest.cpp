@@ -179,6 +179,10 @@ TEST(CliRecordExceedances, RecordingsThatCannotBeWrittenLeaveTheMeasurementAndIt
         ++failures;
     }
     EXPECT_EQ(failures, 2u) << run.out;
+    // The memo says why, naming each file.
+    for (const char* name : {"Fest_REC_1.WAV", "Fest_REC_2.WAV"}) {
+        EXPECT_NE(run.out.find("memo   cannot write " + dir.file(name)), std::string::npos) << run.out;
+    }
     EXPECT_FALSE(std::filesystem::exists(dir.file("Fest_REC_1.WAV")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("Fest_REC_2.WAV")));
 
