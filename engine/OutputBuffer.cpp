@@ -1,6 +1,8 @@
 #include "engine/OutputBuffer.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 
@@ -23,6 +25,18 @@ void OutputBuffer::setOutGain(double gain) {
 double OutputBuffer::outGain() {
     std::lock_guard lock(csOut);
     return OutGain;
+}
+
+void OutputBuffer::SetLevel(double db) {
+    const double clamped = std::clamp(db, double{kOutLevelMinDb}, double{kOutLevelMaxDb});
+    std::lock_guard lock(csOut);
+    m_outLevelDb = static_cast<int>(std::lround(clamped));
+    OutGain = std::pow(10.0, clamped / 20.0);
+}
+
+int OutputBuffer::outLevelDb() {
+    std::lock_guard lock(csOut);
+    return m_outLevelDb;
 }
 
 bool OutputBuffer::open(TSampleFormat format, int bufferFrames) {
@@ -56,15 +70,29 @@ void OutputBuffer::close() {
 }
 
 void OutputBuffer::playHalf(std::byte* deviceOut) noexcept {
+    playHalf(deviceOut, 1);
+}
+
+void OutputBuffer::playHalf(std::byte* deviceOut, int channels) noexcept {
     if (!isOpen()) {
         return;
     }
     const int index = m_playIndex;
-    if (OutSignalOn.load()) {
-        std::memcpy(deviceOut, m_half[index].data(), m_half[index].size());
+    const std::size_t halfBytes = m_half[index].size();
+    if (!OutSignalOn.load()) {
+        std::memset(deviceOut, 0, halfBytes * static_cast<std::size_t>(channels));
+    } else if (channels == 1) {
+        std::memcpy(deviceOut, m_half[index].data(), halfBytes);
     } else {
-        std::memset(deviceOut, 0, m_half[index].size());
+        const auto sampleBytes = static_cast<std::size_t>(bytesPerSample(m_format));
+        const std::byte* in = m_half[index].data();
+        for (int frame = 0; frame < m_bufferFrames; ++frame, in += sampleBytes) {
+            for (int channel = 0; channel < channels; ++channel, deviceOut += sampleBytes) {
+                std::memcpy(deviceOut, in, sampleBytes);
+            }
+        }
     }
+    m_halfFilled[index].store(false, std::memory_order_relaxed);
     m_freeIndex.exchange(index);
     setEvOutFill();
     m_playIndex = index ^ 1;
@@ -91,7 +119,13 @@ void OutputBuffer::fillHalf(int index) {
         }
         writeSample(m_format, value, out);
     }
+    m_halfFilled[index & 1].store(true, std::memory_order_release);
     m_fillCount.fetch_add(1, std::memory_order_release);
+}
+
+bool OutputBuffer::nextHalfReady() const noexcept {
+    return isOpen() && m_halfFilled[0].load(std::memory_order_acquire) &&
+           m_halfFilled[1].load(std::memory_order_acquire);
 }
 
 bool OutputBuffer::fillerTurn(int timeoutMs) {

@@ -7,8 +7,8 @@
 // Thread affinity:
 // - `OutSignal` is replaced on the main thread only while no output path runs; `OutSignalPos`
 //   is used only by the one output path that runs.
-// - `OutGain` is written and read under `csOut`; `OutSignalOn` is atomic.
-// - `playHalf` runs on the device thread and never allocates, locks or blocks.
+// - `OutGain` and `OutLevelDB` are written and read under `csOut`; `OutSignalOn` is atomic.
+// - `playHalf` and `nextHalfReady` run on the device thread and never allocate, lock or block.
 // - `fillHalf` / `fillerTurn` run on the filler thread (or directly in tests).
 
 #include <atomic>
@@ -44,6 +44,14 @@ public:
     void setOutGain(double gain);  // under csOut
     double outGain();              // under csOut
 
+    // The operator's level of the test signal in whole dB, kOutLevelMinDb ... kOutLevelMaxDb.
+    static constexpr int kOutLevelMinDb = -80;
+    static constexpr int kOutLevelMaxDb = 0;
+    // Under csOut: `OutLevelDB` = round(db) and `OutGain` = 10^(db/20), with db first clamped
+    // to the level range (a gain above 1 would clip the signal's peaks).
+    void SetLevel(double db);
+    int outLevelDb();  // under csOut
+
     // Opens the output side for `bufferFrames` samples per device buffer: allocates both halves,
     // pre-fills each from the signal and sets `OutPlayIndex` to 1, so the first callback plays
     // the second half. False (and nothing allocated) for bufferFrames <= 0.
@@ -63,6 +71,15 @@ public:
     // publishes the played half as `OutFreeIndex`, sets `EvOutFill` and toggles `OutPlayIndex`.
     // Does nothing while the output is not open.
     void playHalf(std::byte* deviceOut) noexcept;
+    // The same for an interleaved device buffer of `channels` channels: every channel of a frame
+    // gets the frame's sample (`OutHalfBytes` times `channels` bytes).
+    void playHalf(std::byte* deviceOut, int channels) noexcept;
+    // Whether the filler has refilled every half played so far (the pre-fills count), so that
+    // `playHalf` may play the next one. The filler refills only the half freed last, so a device
+    // that takes buffers faster than in real time (a queue to fill, a device not paced by a
+    // clock) plays only when this holds: it never repeats a stale half nor skips a refill. A
+    // device paced by its own clock leaves the filler a whole buffer of time anyway.
+    bool nextHalfReady() const noexcept;
 
     // Fills half `index` with the next samples of the looped signal times the current gain.
     // An empty signal gives silence.
@@ -88,7 +105,10 @@ private:
     TSampleFormat m_format = TSampleFormat::sfInt16;
     int m_bufferFrames = 0;
     std::vector<std::byte> m_half[2];
+    // Set by `fillHalf` after its last byte, cleared by `playHalf`.
+    std::atomic<bool> m_halfFilled[2]{false, false};
     int m_playIndex = 1;
+    int m_outLevelDb = kOutLevelMaxDb;  // guarded by csOut
     std::atomic<int> m_freeIndex{0};
     std::atomic<std::uint64_t> m_fillCount{0};
 

@@ -23,6 +23,10 @@
 // 1 it did not start, could not be saved, holds no values or does not cover the whole input
 // (stopped offline, a read error; what was measured is still saved), 2 bad usage.
 //
+// With --record-exceedances the measuring signal around each limit exceedance is written to
+// "<FILE>_REC_<n>.WAV" beside the measurement file (app/control/ExceedanceRecorder.h); a
+// recording that cannot be written is reported as a special event and the measurement goes on.
+//
 // One run at a time per target file (app/cli/OutputLock.h); SIGHUP stops like Ctrl+C, and a
 // closed standard output does not end the run (app/cli/CliStopSignal.h).
 
@@ -92,6 +96,7 @@ struct RecordOptions {
     bool force = false;
     bool levelCheck = true;
     bool askPassword = false;
+    bool recordExceedances = false;
     CliPasswordSource password;
     std::optional<std::string> lang;
     bool showHelp = false;
@@ -110,7 +115,8 @@ std::string usage() {
                "  --generate SIGNAL    sine:FREQ:DBFS, pink:DBFS, silence or burst:FREQ:DBFS:ON_MS:OFF_MS\n"
                "  --device jack[:SOURCE[,REFERENCE]] | pulse[:SOURCE] | alsa[:PCM]\n"
                "                       a JACK server's port (system:capture_1) or client (system), a\n"
-               "                       PulseAudio source or an ALSA PCM, live; see 'dezimo-cli measure --help' and\n"
+               "                       PulseAudio source or an ALSA PCM, live; see 'dezimo-cli measure "
+               "--help' and\n"
                "                       'dezimo-cli devices'\n"
                "  --channels 1|2       channels of the input (default: two when the file has two)\n"
                "  --out FILE.dzm       the measurement file to write (one run at a time per file)\n"
@@ -127,7 +133,10 @@ std::string usage() {
                "  --realtime           measure in real time on the system clock\n"
                "  --no-level-check     start with the first sample, without the input-level check\n"
                "  --force              answer \"Trotzdem messen\" and \"Überschreiben\" with yes\n"
-               "  --ask-password       encrypt the file with a password asked on the terminal\n") +
+               "  --ask-password       encrypt the file with a password asked on the terminal\n"
+               "  --record-exceedances record the measuring signal around each limit exceedance into\n"
+               "                       FILE_REC_<n>.WAV beside the measurement file (1 s before, 4 s after\n"
+               "                       the last exceedance, at most 60 s each)\n") +
            CliPasswordSource::kUsage +
            "  --lang de|en         language of the texts (default: from the locale)\n";
 }
@@ -186,6 +195,8 @@ Result<RecordOptions> parseOptions(const std::vector<std::string>& args) {
             o.levelCheck = false;
         } else if (arg == "--ask-password") {
             o.askPassword = true;
+        } else if (arg == "--record-exceedances") {
+            o.recordExceedances = true;
         } else if (arg == "--generate" || arg == "--device" || arg == "--channels" || arg == "--start") {
             const Result<std::string> v = value();
             if (!v) {
@@ -341,13 +352,18 @@ struct RecordRun {
           stepped(calcer, clock),
           meterPort(meter),
           questions(o.force),
-          steps(clock, questions, settings, runFolders, meter, password),
+          recorder(werte, commands, runClock, settings.recorder,
+                   o.source.realtime ? ExceedanceRecorder::Pacing::OwnThreads
+                                     : ExceedanceRecorder::Pacing::Stepped),
+          steps(clock, questions, settings, runFolders, meter, password, recorder),
           output(kCommand),
           printer(output),
           controller(RunEnvironment{clock, current, running, shown, engine, levels,
                                     o.source.realtime ? static_cast<CalculatorControl&>(threaded) : stepped,
                                     meterPort, flags, commands, questions, settings, store, steps, printer,
-                                    runFolders}) {}
+                                    runFolders}) {
+        settings.recorder.recordOnExceedance = o.recordExceedances;
+    }
 
     void pump() {
         for (const Command& c : commands.drain()) {
@@ -372,6 +388,7 @@ struct RecordRun {
     SteppedCalculator stepped;
     MeterPort meterPort;
     RecordQuestions questions;
+    ExceedanceRecorder recorder;
     RecordSteps steps;
     OutputLines output;
     RecordPrinter printer;
@@ -432,6 +449,7 @@ RunEnd runSource(RecordRun& run, audio::SampleSource* source, audio::DeviceInput
     bool stopped = false;
     const auto afterStep = [&]() {
         run.pump();
+        run.recorder.RunDue(run.clock.utcMs());
         if (!started) {
             if (run.options.levelCheck && framesFed() < kLevelCheckFrames) {
                 return true;

@@ -31,12 +31,13 @@ private:
 
 class RecordSteps final : public RunSteps {
 public:
-    // `password` is the file password the end of the measurement uses (empty: unencrypted).
+    // `password` is the file password the end of the measurement uses (empty: unencrypted);
+    // `recorder` records loud moments when the settings say so.
     RecordSteps(const Clock& clock, UserInterfacePort& ui, const DezimoSettings& settings, RunFolders folders,
-                TVuThread& meter, std::string password)
-        : RunSteps(clock, ui, settings, std::move(folders)),
-          m_meter(meter),
-          m_password(std::move(password)) {}
+                TVuThread& meter, std::string password, ExceedanceRecorder& recorder)
+        : RunSteps(clock, ui, settings, std::move(folders)), m_meter(meter), m_password(std::move(password)) {
+        UseRecorder(recorder);
+    }
 
     // The end of the measurement finishes at once with the password of the command line.
     std::optional<std::string> ShowEndDialog(bool functionCheckRequired) override;

@@ -380,7 +380,9 @@ void RunController::limitEvent(int slot, int newState) {
         if (reported) {
             SpecialEvent(GetText(kTextExceedance) + " " + slotLabel(slot), true, false);
             if (m_env.settings.recorder.recordOnExceedance) {
-                m_env.steps.StartRecording();
+                for (const RecorderEvent& event : m_env.steps.StartRecording(m_env.running.GetSaveName())) {
+                    SpecialEvent(event.text, event.balloon, false);
+                }
             }
         }
     } else if (change == LimitTransition::Ends) {
@@ -406,6 +408,12 @@ void RunController::leqOverLimitInBlock() {
 void RunController::engineError(std::int64_t reason) {
     const EngineErrorReport report = m_engineErrors.Describe(reason);
     SpecialEvent(report.eventText, report.announce, report.announce);
+    if (reason == kEngineRecordFirstAssignCrash) {
+        // A recording that could not be written: the measurement goes on, the memo says why.
+        for (const std::string& problem : m_env.steps.RecorderProblems()) {
+            addMemoLine(problem);
+        }
+    }
     if (report.restartCalculator) {
         m_env.calculator.Restart(m_env.clock.networkOffsetMs());
         SpecialEvent(report.restartedText, false, false);

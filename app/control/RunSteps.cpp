@@ -192,4 +192,40 @@ InputIdentity RunSteps::CurrentInputIdentity() const {
     return ConfiguredInputIdentity(m_settings.audio, kVolumeUnknown);
 }
 
+void RunSteps::ClearRecorderCounter() {
+    if (m_recorder != nullptr) {
+        m_recorder->ClearRecorderCounter();
+    }
+}
+
+void RunSteps::SetRecorderTitle(const std::string& title) {
+    if (m_recorder != nullptr) {
+        m_recorder->SetRecorderTitle(title);
+    }
+}
+
+std::vector<RecorderEvent> RunSteps::StartRecording(const std::string& recordFileName) {
+    return m_recorder != nullptr ? m_recorder->StartRecording(recordFileName) : std::vector<RecorderEvent>{};
+}
+
+bool RunSteps::RecorderRunning() const {
+    return m_recorder != nullptr && m_recorder->RecorderRunning();
+}
+
+void RunSteps::ExtendRecording() {
+    if (m_recorder != nullptr) {
+        m_recorder->ExtendRecording();
+    }
+}
+
+void RunSteps::StopRecorder() {
+    if (m_recorder != nullptr) {
+        m_recorder->StopRecorder();
+    }
+}
+
+std::vector<std::string> RunSteps::RecorderProblems() {
+    return m_recorder != nullptr ? m_recorder->TakeProblems() : std::vector<std::string>{};
+}
+
 }  // namespace dezimo

@@ -16,8 +16,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/control/PreStartCheck.h"
+#include "app/control/ExceedanceRecorder.h"
 #include "app/control/Readiness.h"
 #include "common/Clock.h"
 #include "common/Result.h"
@@ -126,14 +128,18 @@ public:
     // read-only.
     virtual Status EndMessung(TDaten& running, const std::string& password, bool lockFile);
 
-    // --- Audio recorder of loud moments ---
-    // Defaults: no recorder.
-    virtual void ClearRecorderCounter() {}
-    virtual void SetRecorderTitle(const std::string& /*title*/) {}
-    virtual void StartRecording() {}
-    virtual bool RecorderRunning() const { return false; }
-    virtual void ExtendRecording() {}
-    virtual void StopRecorder() {}
+    // --- Audio recorder of loud moments (app/control/ExceedanceRecorder.h) ---
+    // The recorder the steps below use; without one (the default) they do nothing.
+    void UseRecorder(ExceedanceRecorder& recorder) { m_recorder = &recorder; }
+    virtual void ClearRecorderCounter();
+    virtual void SetRecorderTitle(const std::string& title);
+    // A limit exceedance of the measurement saved as `recordFileName`; the special events to add.
+    virtual std::vector<RecorderEvent> StartRecording(const std::string& recordFileName);
+    virtual bool RecorderRunning() const;
+    virtual void ExtendRecording();
+    virtual void StopRecorder();
+    // Why recordings that ended could not be written, each once.
+    virtual std::vector<std::string> RecorderProblems();
 
     // --- Network time ---
     // Queries the network time (start or end of a measurement). Default: nothing (the clock's
@@ -160,6 +166,7 @@ protected:
     UserInterfacePort& m_ui;
     const DezimoSettings& m_settings;
     RunFolders m_folders;
+    ExceedanceRecorder* m_recorder = nullptr;
 };
 
 // The automatic file name of a measurement started at `now` in `folder`: "YYYY-MM-DD_HH-MM-SS.dzm",

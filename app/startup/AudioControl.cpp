@@ -47,6 +47,10 @@ audio::JackSelection jackSelection(const AudioSettings& a) {
         };
         selection.source = port(a.asioInputId);
         selection.referencePort = port(a.asioInputIdV);
+        const std::vector<audio::JackPortInfo>& sinks = server.value().sinks;
+        if (a.asioOutputId >= 0 && a.asioOutputId < static_cast<int>(sinks.size())) {
+            selection.outputPort = sinks[static_cast<std::size_t>(a.asioOutputId)].name;
+        }
     }
     return selection;
 }
@@ -66,7 +70,8 @@ bool ChoosesDevice(const AudioSettings& audio) {
 }
 
 std::unique_ptr<audio::DeviceInput> OpenChosenDevice(const AudioSettings& a, int channels,
-                                                     UserInterfacePort& notices, CommandSink* sink) {
+                                                     UserInterfacePort& notices, CommandSink* sink,
+                                                     OutputBuffer* output) {
     if (!ChoosesDevice(a)) {
         return nullptr;
     }
@@ -76,9 +81,11 @@ std::unique_ptr<audio::DeviceInput> OpenChosenDevice(const AudioSettings& a, int
                 audio::AlsaSelection{availablePcm(a.waveInName, a.highRes), a.highRes, a.kanal}, channels);
         case kIoModeJack:
             return std::make_unique<audio::JackInput>(
-                jackSelection(a), channels, notices, [&notices](const std::string& event) {
+                jackSelection(a), channels, notices,
+                [&notices](const std::string& event) {
                     notices.ShowMyMessage(event, kTextAudioInputMenu, 0, 0, 0);
-                });
+                },
+                output);
         default:
             return std::make_unique<audio::PulseInput>(
                 audio::PulseSelection{a.wasIn, a.wasKanal}, channels, [sink] {
@@ -106,7 +113,7 @@ void AudioControl::markStart(bool starting) {
     (void)m_store.save();  // a settings file that cannot be written loses only this mark
 }
 
-AudioStartOutcome AudioControl::StartAudio(int inputAssign) {
+AudioStartOutcome AudioControl::StartAudio(int inputAssign, OutputBuffer* output) {
     StopAudio();
     const int channels = inputAssign == 3 ? 2 : 1;
     if (!ChoosesDevice(m_audio)) {
@@ -117,7 +124,7 @@ AudioStartOutcome AudioControl::StartAudio(int inputAssign) {
     // From the first look at the device on: a hang or a crash in there leaves the mark set.
     markStart(true);
     std::unique_ptr<audio::DeviceInput> device =
-        OpenChosenDevice(m_audio, channels, m_input.deviceNotices(), m_sink);
+        OpenChosenDevice(m_audio, channels, m_input.deviceNotices(), m_sink, output);
     m_runningMode = m_audio.ioMode;
     m_input.Start(std::move(device));
     (void)m_input.WaitForStart(kAudioStartWaitMs);

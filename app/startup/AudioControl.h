@@ -26,6 +26,7 @@
 
 #include "app/startup/LiveInput.h"
 #include "audio/DeviceInput.h"
+#include "engine/OutputBuffer.h"
 #include "settings/DezimoSettings.h"
 #include "settings/SettingsStore.h"
 
@@ -48,9 +49,11 @@ bool ChoosesDevice(const AudioSettings& audio);
 
 // The device the settings choose, for one (`channels` 1) or two microphones; null when they
 // choose none. `notices` gets the device's notices; `sink` (if any) command 259 with 1 when the
-// volume of a PulseAudio source changes. Looks at what ALSA and JACK offer now.
+// volume of a PulseAudio source changes; `output` (if any) is played on the JACK client's output
+// port, which the same client opens with the input. Looks at what ALSA and JACK offer now.
 std::unique_ptr<audio::DeviceInput> OpenChosenDevice(const AudioSettings& audio, int channels,
-                                                     UserInterfacePort& notices, CommandSink* sink);
+                                                     UserInterfacePort& notices, CommandSink* sink,
+                                                     OutputBuffer* output = nullptr);
 
 class AudioControl {
 public:
@@ -63,8 +66,9 @@ public:
     bool startHung() const { return m_startHung; }
 
     // Stops what runs, then starts the input the settings choose with one (`inputAssign` 1) or
-    // two microphones (3), and waits up to kAudioStartWaitMs until a device delivers.
-    AudioStartOutcome StartAudio(int inputAssign);
+    // two microphones (3), and waits up to kAudioStartWaitMs until a device delivers. A JACK
+    // server plays `output` (if given) on its output port together with the input.
+    AudioStartOutcome StartAudio(int inputAssign, OutputBuffer* output = nullptr);
     void StopAudio();
 
     const LiveInput& input() const { return m_input; }

@@ -23,21 +23,31 @@ LogindSession::LogindSession(const QDBusConnection& bus, QObject* parent) : QObj
 }
 
 void LogindSession::KeepAwake(bool on) {
-    m_wantAwake = on;
+    hold(m_awake, on, QStringLiteral("sleep:idle"), QStringLiteral("A sound level measurement is running"));
+}
+
+void LogindSession::BlockIt(const QString& why) {
+    hold(m_shutdownBlock, true, QStringLiteral("shutdown"), why);
+}
+
+void LogindSession::UnBlock() {
+    hold(m_shutdownBlock, false, QStringLiteral("shutdown"), QString());
+}
+
+void LogindSession::hold(HeldLock& held, bool on, const QString& what, const QString& why) {
+    held.wanted = on;
     if (!on) {
-        m_awake = {};  // closing the descriptor releases the lock
+        held.lock = {};  // closing the descriptor releases the lock
         return;
     }
-    if (!m_awake.isValid() && !m_awakeAsked) {
-        m_awakeAsked =
-            inhibit(QStringLiteral("sleep:idle"), QStringLiteral("A sound level measurement is running"),
-                    QStringLiteral("block"), [this](QDBusUnixFileDescriptor lock) {
-                        m_awakeAsked = false;
-                        // The measurement may have ended while logind answered.
-                        if (m_wantAwake) {
-                            m_awake = lock;
-                        }
-                    });
+    if (!held.lock.isValid() && !held.asked) {
+        held.asked = inhibit(what, why, QStringLiteral("block"), [&held](QDBusUnixFileDescriptor lock) {
+            held.asked = false;
+            // The measurement may have ended while logind answered.
+            if (held.wanted) {
+                held.lock = lock;
+            }
+        });
     }
 }
 

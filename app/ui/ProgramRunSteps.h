@@ -10,27 +10,40 @@
 #include "app/ui/PreStartDialogs.h"
 #include "app/ui/TDZProMaster.h"
 #include "calibration/CalibrationRun.h"
+#include "display/ui/UiScale.h"
 
 namespace dezimo {
 
 // The steps of a run that the program itself provides: the power check before a start, keeping
-// the computer awake while it measures, the restart of the audio input in another channel mode,
-// and the window's dialogs (save dialog, the checks before a start, notes editor, documentation,
-// end of measurement, calibration, the function test after a measurement and the correction
-// factors).
+// the computer awake and blocking its shut-down while it measures, the recorder of loud moments,
+// the restart of the audio input in another channel mode, and the window's dialogs (save dialog,
+// the checks before a start, notes editor, documentation, end of measurement, calibration, the
+// function test after a measurement and the correction factors).
 class ProgramRunSteps final : public RunSteps {
 public:
-    ProgramRunSteps(const Clock& clock, UserInterfacePort& ui, const DezimoSettings& settings,
-                    RunFolders folders, LogindSession& logind, std::function<bool()> checkPower,
-                    std::function<void(int)> restartInput, TDZProMaster& window)
+    // `werte`, `sink` and `clock` serve the recorder of loud moments.
+    ProgramRunSteps(Clock& clock, UserInterfacePort& ui, const DezimoSettings& settings, RunFolders folders,
+                    LogindSession& logind, std::function<bool()> checkPower,
+                    std::function<void(int)> restartInput, TDZProMaster& window, WerteVars& werte,
+                    CommandSink& sink)
         : RunSteps(clock, ui, settings, std::move(folders)),
+          m_recorder(werte, sink, clock, settings.recorder, ExceedanceRecorder::Pacing::OwnThreads),
           m_logind(logind),
           m_checkPower(std::move(checkPower)),
           m_restartInput(std::move(restartInput)),
-          m_window(window) {}
+          m_window(window) {
+        UseRecorder(m_recorder);
+    }
 
     void CheckPowerSupply() override { m_checkPower(); }
     void KeepAwake(bool on) override { m_logind.KeepAwake(on); }
+    void BlockShutdown(bool on, int reasonTextId) override {
+        if (on) {
+            m_logind.BlockIt(UiText(reasonTextId));
+        } else {
+            m_logind.UnBlock();
+        }
+    }
     void RestartAudioInput(int inputAssign) override { m_restartInput(inputAssign); }
     // The configured input with the volume of the running source: a volume changed since the
     // calibration makes it invalid, also when the change came during a measurement.
@@ -56,6 +69,7 @@ public:
     }
 
 private:
+    ExceedanceRecorder m_recorder;
     LogindSession& m_logind;
     std::function<bool()> m_checkPower;
     std::function<void(int)> m_restartInput;

@@ -24,6 +24,7 @@
 #include "app/startup/PresetArgument.h"
 #include "app/startup/RecordSummary.h"
 #include "app/startup/SettingsMigration.h"
+#include "app/startup/TestSignalControl.h"
 #include "app/ui/LogindSession.h"
 #include "app/ui/MainValueFields.h"
 #include "app/ui/ProgramMessages.h"
@@ -155,7 +156,7 @@ TDZProMaster::TDZProMaster(const StartupArguments& arguments)
     const RunFolders runFolders{m_folders.basisPfad, m_folders.userPfad};
     m_steps = std::make_unique<ProgramRunSteps>(
         m_clock, *m_messages, m_settings, runFolders, *m_logind, [this] { return CheckPowerSupply(); },
-        [this](int inputAssign) { startAudioInput(inputAssign); }, *this);
+        [this](int inputAssign) { startAudioInput(inputAssign); }, *this, *m_werte, *m_commands);
     m_run = std::make_unique<RunController>(
         RunEnvironment{m_clock, *m_currentDaten, *m_runningDaten, *m_anzeigeDaten, *m_engineSettings,
                        *m_wertCreate, *m_calculatorPort, *m_meterPort, *m_audioFlags, *m_commands,
@@ -293,6 +294,7 @@ TDZProMaster::~TDZProMaster() {
     m_leaving = true;
     m_graphTimer.stop();
     m_powerTimer.stop();
+    m_testSignal.reset();
     m_audio.reset();
     // 4. The event data record back to Default.dzm (it goes after the engine that reads it).
     if (m_eventDataWritable) {
@@ -442,6 +444,10 @@ void TDZProMaster::handleCommand(int code, std::int64_t arg) {
         case kCmdArtNetSwitch:
         case kCmdArtNetPreview:
             handleArtNetCommand(code, arg);
+            break;
+        case kCmdTestSignalSwitch:
+        case kCmdTestSignalLevel:
+            handleTestSignalCommand(code, arg);
             break;
         case kCmdInputVolume:
             if (arg == 1 || arg == 2) {

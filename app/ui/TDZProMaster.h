@@ -67,6 +67,7 @@ class TDMXData;
 class TIpHandling;
 class TUpdateTime;
 class TDZPresetHandler;
+class TestSignalControl;
 struct TDZPreset;
 class TDaten;
 class ThreadedCalculator;
@@ -123,6 +124,12 @@ public:
     // dialog, else at the window's top-left corner).
     void EditEventData();
     void ShowNotesEditor(int p);
+
+    // The test signal on the audio interface (TDZProMasterSignal.cpp), for the loudest-place
+    // search and the correction dialog: the output of the chosen back-end opened silent, and
+    // closed again. A refused start is recorded as a special event and logged.
+    void StartPinkNoise();
+    void StopAudioOut();
 
     // Calibration (TDZProMasterCalibration.cpp): the calibration dialog for `purpose` with the
     // engine set up for it; what it accepted goes into the event data record, its default file
@@ -210,6 +217,10 @@ private:
     // The audio configuration dialog: the audio stops while it is open and starts again after it,
     // confirmed or not.
     void openAudioDialog();
+    // Commands 18 (switch) and 19 (level) of the test signal; ignored before the audio back-end
+    // exists.
+    void handleTestSignalCommand(int code, std::int64_t arg);
+    TestSignalControl* testSignal();
     void handleCommand(int code, std::int64_t arg);
     void ChangeLanguage(int lang, bool force);
     bool CheckPowerSupply();
@@ -310,7 +321,8 @@ private:
     std::unique_ptr<ProgramRunSteps> m_steps;
     std::unique_ptr<RunController> m_run;
     std::unique_ptr<InfoWindowHost> m_info;
-    std::unique_ptr<AudioControl> m_audio;  // stopped before the rest (see the destructor)
+    std::unique_ptr<AudioControl> m_audio;            // stopped before the rest (see the destructor)
+    std::unique_ptr<TestSignalControl> m_testSignal;  // created with its first use, after m_audio
 
     // Window parts (Qt children).
     RightColumn* m_column = nullptr;

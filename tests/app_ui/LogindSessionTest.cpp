@@ -1,7 +1,7 @@
 // The program and logind, against a stand-in login manager on a private dbus-daemon: the
 // shut-down delay lock is taken at once, PrepareForShutdown(true) ends the session, the lock's
-// descriptor is closed when the program lets go; the lock against sleep and idle is held only
-// while asked for.
+// descriptor is closed when the program lets go; the lock against sleep and idle and the block
+// of the shut-down (with its reason) are held only while asked for.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -31,6 +31,7 @@ class FakeLoginManager final : public QObject {
 public:
     std::vector<UniqueFd> readEnds;
     QStringList requests;  // "what/mode"
+    QStringList reasons;   // the "why" of each request
 
     bool released(std::size_t lock) const {
         pollfd p{readEnds.at(lock).get(), POLLIN, 0};
@@ -39,9 +40,10 @@ public:
     }
 
 public slots:
-    QDBusUnixFileDescriptor Inhibit(const QString& what, const QString&, const QString&,
+    QDBusUnixFileDescriptor Inhibit(const QString& what, const QString&, const QString& why,
                                     const QString& mode) {
         requests << what + QLatin1Char('/') + mode;
+        reasons << why;
         int ends[2];
         if (::pipe2(ends, O_CLOEXEC) != 0) {
             return {};
@@ -129,6 +131,32 @@ TEST_F(LogindSessionTest, KeepsTheComputerAwakeOnlyWhileAsked) {
     EXPECT_TRUE(manager.released(2));
 }
 
+TEST_F(LogindSessionTest, BlocksTheShutDownWithItsReasonBesideTheOtherLocks) {
+    LogindSession session(*program);
+    QSignalSpy answers(&session, &LogindSession::locksChanged);
+    const QString why = QString::fromUtf8("Es läuft noch eine Messung.");
+    session.KeepAwake(true);
+    session.BlockIt(why);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return session.blocksShutdown() && session.keepsAwake() && answers.count() == 3; }, 5000));
+    EXPECT_EQ(manager.requests,
+              (QStringList{QStringLiteral("shutdown/delay"), QStringLiteral("sleep:idle/block"),
+                           QStringLiteral("shutdown/block")}));
+    EXPECT_EQ(manager.reasons.at(2), why);
+    session.UnBlock();
+    EXPECT_FALSE(session.blocksShutdown());
+    EXPECT_TRUE(manager.released(2));
+    EXPECT_FALSE(manager.released(1)) << "the awake lock is a lock of its own";
+    EXPECT_FALSE(manager.released(0));
+
+    // Released before logind answered: the late lock is let go at once.
+    session.BlockIt(why);
+    session.UnBlock();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.count() == 4; }, 5000));
+    EXPECT_FALSE(session.blocksShutdown());
+    EXPECT_TRUE(manager.released(3));
+}
+
 TEST_F(LogindSessionTest, WithoutALoginManagerNothingIsHeldAndNothingEnds) {
     ASSERT_TRUE(logind->unregisterService(QStringLiteral("org.freedesktop.login1")));
     LogindSession session(*program);
@@ -140,8 +168,11 @@ TEST_F(LogindSessionTest, WithoutALoginManagerNothingIsHeldAndNothingEnds) {
 
     LogindSession offline{QDBusConnection(QStringLiteral("never connected"))};
     offline.KeepAwake(true);
+    offline.BlockIt(QStringLiteral("A measurement is still running."));
     EXPECT_FALSE(offline.holdsShutdownDelay());
     EXPECT_FALSE(offline.keepsAwake());
+    EXPECT_FALSE(offline.blocksShutdown());
+    offline.UnBlock();
 }
 
 }  // namespace

@@ -189,5 +189,67 @@ TEST_F(OutputBufferTest, FillerThreadRefillsAndStops) {
     out.close();
 }
 
+TEST_F(OutputBufferTest, InterleavedDeviceGetsTheSampleInEveryChannel) {
+    ASSERT_TRUE(out.open(TSampleFormat::sfInt16, kFrames));
+    std::vector<std::int16_t> device(2 * kFrames, 0x5555);
+    out.playHalf(reinterpret_cast<std::byte*>(device.data()), 2);  // silent: every byte zero
+    EXPECT_EQ(device, std::vector<std::int16_t>(2 * kFrames, 0));
+    ASSERT_TRUE(out.fillerTurn(1000));
+    out.OutSignalOn = true;
+    out.playHalf(reinterpret_cast<std::byte*>(device.data()), 2);
+    const std::vector<std::int16_t> expected = expectedSignal(kFrames, kFrames, 0.5);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        EXPECT_EQ(device[2 * frame], expected[frame]) << frame;
+        EXPECT_EQ(device[2 * frame + 1], expected[frame]) << frame;
+    }
+}
+
+TEST_F(OutputBufferTest, NextHalfIsReadyOnlyOnceThePlayedOneIsRefilled) {
+    EXPECT_FALSE(out.nextHalfReady());  // closed
+    ASSERT_TRUE(out.open(TSampleFormat::sfInt16, kFrames));
+    out.OutSignalOn = true;
+    EXPECT_TRUE(out.nextHalfReady());  // both halves pre-filled
+    // A device that takes buffers as fast as they come plays only when ready: the signal goes
+    // on without a repeat or a gap.
+    std::vector<std::int16_t> played;
+    for (int buffer = 0; buffer < 6; ++buffer) {
+        ASSERT_TRUE(out.nextHalfReady()) << buffer;
+        const auto device = playOnce();
+        played.insert(played.end(), device.begin(), device.end());
+        EXPECT_FALSE(out.nextHalfReady());  // the played half waits for the filler
+        ASSERT_TRUE(out.fillerTurn(1000));
+    }
+    EXPECT_EQ(played, expectedSignal(0, 6 * kFrames, 0.5));
+
+    // Two plays before the filler runs: it refills only the half freed last, so the other stays
+    // stale and the device must not take it.
+    playOnce();
+    playOnce();
+    ASSERT_TRUE(out.fillerTurn(1000));
+    EXPECT_FALSE(out.nextHalfReady());
+}
+
+TEST(OutputLevelTest, LevelIsRoundedAndClampedAndTheGainFollowsIt) {
+    struct Case {
+        double db;
+        int levelDb;
+        double gain;  // 10^(dB/20), values from a table of decibels
+    };
+    const Case cases[] = {
+        {-60.0, -60, 0.001},          {-20.0, -20, 0.1},
+        {-6.0, -6, 0.501187233627},   {0.0, 0, 1.0},
+        {-80.0, -80, 0.0001},         {-80.5, -80, 0.0001},
+        {-200.0, -80, 0.0001},        {3.0, 0, 1.0},
+        {-12.4, -12, 0.239883291902}, {-12.6, -13, 0.234422881532},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.db);
+        OutputBuffer out;
+        out.SetLevel(c.db);
+        EXPECT_EQ(out.outLevelDb(), c.levelDb);
+        EXPECT_NEAR(out.outGain(), c.gain, 1e-11);
+    }
+}
+
 }  // namespace
 }  // namespace dezimo
