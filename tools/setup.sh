@@ -14,6 +14,8 @@ packages=(
     # tests and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core ffmpeg sox dbus-daemon jackd2 pulseaudio libasound2-plugins
+    # web interface test peers and load tests
+    chromium apache2-utils wrk curl
     # checks
     clang-tidy
 )

@@ -14,6 +14,4 @@ std::string RefusedSessionPage(int lang, int limit);
 std::string NotFoundBody();
 std::string AlteredFileBody(const std::string& fileName);
 
-inline constexpr const char* kAlteredFileReason = "<strong>The file checksum does not match.</strong>";
-
 }  // namespace dezimo

@@ -1,6 +1,7 @@
 #include "remote/web/WebServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <exception>
 #include <fstream>
@@ -21,6 +22,7 @@ constexpr std::size_t kConnectionThreads = 30;  // simultaneous connections per 
 constexpr std::size_t kKeepAliveRequests = 100;
 constexpr std::size_t kMaxRequestBody = 64 * 1024;  // commands carry no body worth more
 constexpr std::size_t kMinPasswordLength = 4;
+constexpr std::chrono::seconds kListenStartWait{2};
 
 // Sends `body` as the response: compressed by the request's Accept-Encoding, with a fixed length
 // so that the HTTP library adds no compression of its own.
@@ -31,6 +33,10 @@ void send(const httplib::Request& request, httplib::Response& response, int stat
     response.set_header("Vary", "Accept-Encoding");
     if (!encoded.contentEncoding.empty()) {
         response.set_header("Content-Encoding", encoded.contentEncoding);
+    }
+    if (encoded.body.empty()) {
+        response.set_header("Content-Type", contentType);
+        return;  // the library sends an empty body with its length
     }
     auto shared = std::make_shared<const std::string>(std::move(encoded.body));
     response.set_content_provider(shared->size(), contentType,
@@ -119,6 +125,12 @@ Result<WebListening> WebServer::Start(const WebServerConfig& config) {
         server->new_task_queue = [] { return new httplib::ThreadPool(kConnectionThreads); };
         server->set_keep_alive_max_count(kKeepAliveRequests);
         server->set_payload_max_length(kMaxRequestBody);
+        // Address reuse after a restart, but no port sharing: a port another server listens on
+        // fails the start instead of splitting the connections between the two.
+        server->set_socket_options([](int socket) {
+            const int yes = 1;
+            setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
         server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
             handle(request, response);
             return httplib::Server::HandlerResponse::Handled;
@@ -131,6 +143,13 @@ Result<WebListening> WebServer::Start(const WebServerConfig& config) {
     }
     for (const auto& server : m_servers) {
         m_threads.emplace_back([s = server.get()] { s->listen_after_bind(); });
+    }
+    // Stop only reaches a server that has begun to accept: wait for that here.
+    const auto deadline = std::chrono::steady_clock::now() + kListenStartWait;
+    for (const auto& server : m_servers) {
+        while (!server->is_running() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     listening.bindings = m_servers.size();
     return listening;
@@ -181,8 +200,8 @@ void WebServer::handle(const httplib::Request& request, httplib::Response& respo
             m_log(std::string("web request ") + request.method + " failed: " + e.what());
         }
         response = httplib::Response();
-        response.status = 500;
         response.set_header("X-Content-Type-Options", "nosniff");
+        send(request, response, 500, "Internal Server Error", "text/plain; charset=utf-8");
     }
 }
 
@@ -197,7 +216,6 @@ void WebServer::serveFile(const httplib::Request& request, httplib::Response& re
     }
     const std::string name = relative->filename().string();
     if (!m_files.Matches(name, *content)) {
-        response.reason = kAlteredFileReason;
         send(request, response, 403, AlteredFileBody(name), "text/html; charset=utf-8");
         return;
     }
