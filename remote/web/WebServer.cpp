@@ -1,6 +1,8 @@
 #include "remote/web/WebServer.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <exception>
@@ -126,10 +128,12 @@ Result<WebListening> WebServer::Start(const WebServerConfig& config) {
         server->set_keep_alive_max_count(kKeepAliveRequests);
         server->set_payload_max_length(kMaxRequestBody);
         // Address reuse after a restart, but no port sharing: a port another server listens on
-        // fails the start instead of splitting the connections between the two.
+        // fails the start instead of splitting the connections between the two. No Nagle delay:
+        // headers and body go out in separate writes, and the accepted sockets inherit this.
         server->set_socket_options([](int socket) {
             const int yes = 1;
             setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         });
         server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
             handle(request, response);
