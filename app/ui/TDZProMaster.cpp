@@ -47,6 +47,7 @@
 #include "engine/WerteVars.h"
 #include "regulation/PresetDescriptions.h"
 #include "regulation/TDZPresetHandler.h"
+#include "remote/web/WebServer.h"
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsStore.h"
 #include "texts/TextIds.h"
@@ -287,6 +288,7 @@ TDZProMaster::~TDZProMaster() {
     m_leaving = true;
     m_graphTimer.stop();
     m_powerTimer.stop();
+    stopWebServer();
     m_audio.reset();
     // 4. The event data record back to Default.dzm (it goes after the engine that reads it).
     if (m_eventDataWritable) {
@@ -342,6 +344,7 @@ void TDZProMaster::continueStartUp() {
     const OffsetSources validOffsets = m_run->ApplyLevelOffsets();
     m_currentDaten->CopyTo(*m_anzeigeDaten);
     m_graphTimer.start(kGraphTimerMs);
+    startWebServer();
     // 6. Power supply.
     CheckPowerSupply();
     m_powerTimer.start(kPowerPollMs);

@@ -93,11 +93,12 @@ std::string commandOf(std::string_view path) {
 std::string answer(const std::string& c, const WebSnapshot& s, WebRemotePort& port) {
     if (c.starts_with("GETWERT")) {
         const int slot = slotOf(c);
-        return slot < kWebSlotCount ? s.slots[slot].value : "Invalid Wert Request: " + std::to_string(slot);
+        return slot < kWebSlotCount ? s.valueSlots[slot].value
+                                    : "Invalid Wert Request: " + std::to_string(slot);
     }
     if (c.starts_with("GETLABEL")) {
         const int slot = slotOf(c);
-        return slot < kWebSlotCount ? s.slots[slot].caption
+        return slot < kWebSlotCount ? s.valueSlots[slot].caption
                                     : "Invalid Label Request: " + std::to_string(slot);
     }
     for (const LevelCommand& level : kFixedLevels) {

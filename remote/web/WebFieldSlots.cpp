@@ -5,7 +5,7 @@ namespace dezimo {
 void FillFieldSlots(const ValueFieldModel& fields, WebSnapshot& snapshot) {
     for (int field = 1; field <= kFieldCount; ++field) {
         const FieldRecord& record = fields.Record(field);
-        WebSlot& slot = snapshot.slots[static_cast<std::size_t>(field - 1)];
+        WebSlot& slot = snapshot.valueSlots[static_cast<std::size_t>(field - 1)];
         slot.value = record.aFeldWert;
         slot.caption = record.aFeldLabel;
         slot.valueChanges = record.aStatusWert;
@@ -13,7 +13,7 @@ void FillFieldSlots(const ValueFieldModel& fields, WebSnapshot& snapshot) {
         slot.captionChanges = record.aStatusLabel;
     }
     for (int slot = kFieldCount; slot < kWebSlotCount; ++slot) {
-        snapshot.slots[static_cast<std::size_t>(slot)] = WebSlot{};
+        snapshot.valueSlots[static_cast<std::size_t>(slot)] = WebSlot{};
     }
 }
 

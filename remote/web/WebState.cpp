@@ -58,14 +58,14 @@ std::shared_ptr<const WebSnapshot> WebStateBoard::Current() const {
 
 std::string StatusList(const WebSnapshot& s) {
     std::string list;
-    for (const WebSlot& slot : s.slots) {
+    for (const WebSlot& slot : s.valueSlots) {
         appendField(list, slot.valueChanges);
     }
     appendField(list, s.statusMessung);
-    for (const WebSlot& slot : s.slots) {
+    for (const WebSlot& slot : s.valueSlots) {
         appendField(list, slot.state);
     }
-    for (const WebSlot& slot : s.slots) {
+    for (const WebSlot& slot : s.valueSlots) {
         appendField(list, slot.captionChanges);
     }
     appendField(list, s.completedBlocks);

@@ -61,7 +61,7 @@ struct WebCorrection {
 };
 
 struct WebSnapshot {
-    std::array<WebSlot, kWebSlotCount> slots{};
+    std::array<WebSlot, kWebSlotCount> valueSlots{};
     int statusMessung = kWebStatusIdle;
     int statusInfo = 0;  // changes at measurement start and stop and when the event data change
     int completedBlocks = 0;

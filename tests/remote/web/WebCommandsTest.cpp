@@ -33,10 +33,10 @@ public:
 
 WebSnapshot fields() {
     WebSnapshot s;
-    s.slots[0].value = "98;dB(A)";
-    s.slots[0].caption = "LAeq 30 min";
-    s.slots[2].value = "95;dB";
-    s.slots[2].caption = "LCpeak";
+    s.valueSlots[0].value = "98;dB(A)";
+    s.valueSlots[0].caption = "LAeq 30 min";
+    s.valueSlots[2].value = "95;dB";
+    s.valueSlots[2].caption = "LCpeak";
     s.eventName = "Open Air";
     return s;
 }

@@ -59,8 +59,8 @@ protected:
         config.tlsPort = FreePort();
         config.documentRoot = docs();
         WebSnapshot s;
-        s.slots[2].value = "95;dB";
-        s.slots[2].caption = "LCpeak";
+        s.valueSlots[2].value = "95;dB";
+        s.valueSlots[2].caption = "LCpeak";
         s.statusMessung = kWebStatusSearch;
         s.lang = kLangEnglish;
         board.Publish(s);

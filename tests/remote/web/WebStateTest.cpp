@@ -15,9 +15,9 @@ namespace {
 WebSnapshot counted() {
     WebSnapshot s;
     for (int i = 0; i < kWebSlotCount; ++i) {
-        s.slots[i].valueChanges = 10 + i;
-        s.slots[i].state = i % 6;
-        s.slots[i].captionChanges = 20 + i;
+        s.valueSlots[i].valueChanges = 10 + i;
+        s.valueSlots[i].state = i % 6;
+        s.valueSlots[i].captionChanges = 20 + i;
     }
     s.completedBlocks = 7;
     s.statusInfo = 3;
@@ -111,7 +111,7 @@ TEST(WebStateBoard, ReadersSeeWholeSnapshotsWhileTheWriterPublishes) {
                     continue;  // the empty state before the first publication
                 }
                 // Every publication writes one number into every slot's texts and counters.
-                for (const WebSlot& slot : s->slots) {
+                for (const WebSlot& slot : s->valueSlots) {
                     if (slot.valueChanges != s->statusInfo ||
                         slot.value != std::to_string(s->statusInfo) + ";dB") {
                         ++torn;
@@ -123,7 +123,7 @@ TEST(WebStateBoard, ReadersSeeWholeSnapshotsWhileTheWriterPublishes) {
     for (int n = 1; n <= 20000; ++n) {
         WebSnapshot s;
         s.statusInfo = n;
-        for (WebSlot& slot : s.slots) {
+        for (WebSlot& slot : s.valueSlots) {
             slot.valueChanges = n;
             slot.value = std::to_string(n) + ";dB";
         }
