@@ -228,9 +228,11 @@ TEST_F(WebServerTest, EleventhCookieJarRefusedUntilOneBrowserStopsPolling) {
     const auto poll = [&](int browser) {
         return Curl("-X POST -b '" + jars[browser] + "' -c '" + jars[browser] + "'", url("/GETSTATUS"));
     };
-    for (int i = 0; i < 10; ++i) {
+    // Browser 0 comes last, so that its only request is the newest when the eleventh asks.
+    for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}) {
         EXPECT_EQ(poll(i).status, 200) << i;
     }
+    const auto stopped = std::chrono::steady_clock::now();
     const CurlResponse refused = poll(10);
     EXPECT_EQ(refused.status, 403);
     EXPECT_EQ(refused.header("Content-Type"), "text/html; charset=utf-8");
@@ -239,21 +241,20 @@ TEST_F(WebServerTest, EleventhCookieJarRefusedUntilOneBrowserStopsPolling) {
     EXPECT_EQ(refused.body.substr(refused.body.size() - 20), "</div></body></html>");
     EXPECT_EQ(server.ActiveSessions(), 10u);
     // Browser 0 stops; the others and the refused one poll every second.
-    const auto start = std::chrono::steady_clock::now();
     int admittedAfterMs = -1;
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(8)) {
+    while (std::chrono::steady_clock::now() - stopped < std::chrono::seconds(8)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         for (int i = 1; i < 10; ++i) {
             EXPECT_EQ(poll(i).status, 200) << i;
         }
         if (poll(10).status == 200) {
             admittedAfterMs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                   std::chrono::steady_clock::now() - start)
+                                                   std::chrono::steady_clock::now() - stopped)
                                                    .count());
             break;
         }
     }
-    EXPECT_GE(admittedAfterMs, 4000);  // not before browser 0's session ended
+    EXPECT_GE(admittedAfterMs, 5000);  // not before browser 0's session ended
     EXPECT_EQ(poll(0).status, 403);    // and browser 0 now waits in turn
 }
 
