@@ -205,9 +205,11 @@ void visitSettings(DezimoSettings& s, SettingsVisitor& v) {
 
     WebSettings& w = s.web;
     v.integer("IpPort", w.ipPort, kRW);
+    v.integer("SslPort", w.sslPort, kRW);
     v.boolean("UseSSL", w.useSsl);
     v.text("Certfile", w.certFile);
     v.text("KeyData", w.keyData);
+    v.text("CertPassPhrase", w.certPassPhrase);
     v.integer("UseIps", w.useIps, kRW);
 
     ArtNetSettings& n = s.artNet;

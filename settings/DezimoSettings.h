@@ -196,10 +196,12 @@ struct CalibrationSettings {
 };
 
 struct WebSettings {
-    int ipPort = 80;               // "IpPort"
+    int ipPort = 8080;             // "IpPort": plain HTTP (ports below 1024 need privileges)
+    int sslPort = 8443;            // "SslPort": HTTPS
     bool useSsl = false;           // "UseSSL"
     std::string certFile;          // "Certfile": PKCS#12 certificate
     std::string keyData;           // "KeyData": its password, enciphered
+    std::string certPassPhrase = "Dz26-Web!Cert#Key*Pass";  // "CertPassPhrase": keys "KeyData"
     int useIps = 0;                // "UseIps": bit i = address i enabled
 };
 

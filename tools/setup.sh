@@ -15,6 +15,8 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core ffmpeg sox dbus-daemon jackd2 pulseaudio libasound2-plugins
     ola chrony faketime  # Art-Net node and time server peers
+    # web interface test peers and load tests
+    chromium apache2-utils wrk curl
     # checks
     clang-tidy
     dpkg-dev lintian appstream desktop-file-utils shared-mime-info systemd man-db bash-completion  # packaging

@@ -46,6 +46,7 @@
 #include "app/cli/OutputLock.h"
 #include "app/cli/PrintableText.h"
 #include "app/cli/RecordPorts.h"
+#include "app/cli/RecordWeb.h"
 #include "app/cli/SameFile.h"
 #include "app/control/CommandCodes.h"
 #include "app/control/EnginePorts.h"
@@ -99,6 +100,7 @@ struct RecordOptions {
     bool recordExceedances = false;
     CliPasswordSource password;
     std::optional<std::string> lang;
+    std::optional<int> webPort;  // serve the web interface on 127.0.0.1
     bool showHelp = false;
 };
 
@@ -138,7 +140,8 @@ std::string usage() {
                "                       FILE_REC_<n>.WAV beside the measurement file (1 s before, 4 s after\n"
                "                       the last exceedance, at most 60 s each)\n") +
            CliPasswordSource::kUsage +
-           "  --lang de|en         language of the texts (default: from the locale)\n";
+           "  --lang de|en         language of the texts (default: from the locale)\n"
+           "  --web PORT           show the live values to browsers at http://127.0.0.1:PORT/\n";
 }
 
 Status parseCorrection(const std::string& text, RecordOptions& o) {
@@ -205,7 +208,7 @@ Result<RecordOptions> parseOptions(const std::vector<std::string>& args) {
             sourceArgs.insert(sourceArgs.end(), {arg, v.value()});
         } else if (arg == "--out" || arg == "--preset" || arg == "--calibration" || arg == "--correction" ||
                    arg == "--minutes" || arg == "--seconds" || arg == "--interval" || arg == "--event" ||
-                   arg == "--lang") {
+                   arg == "--lang" || arg == "--web") {
             const Result<std::string> v = value();
             if (!v) {
                 return Error{v.error()};
@@ -219,6 +222,13 @@ Result<RecordOptions> parseOptions(const std::vector<std::string>& args) {
                 o.event = text;
             } else if (arg == "--lang") {
                 o.lang = text;
+            } else if (arg == "--web") {
+                const Result<double> port = measure::parseNumberOption(text, arg);
+                if (!port || port.value() < 1.0 || port.value() > 65535.0 ||
+                    port.value() != std::floor(port.value())) {
+                    return Error{"--web: a port from 1 to 65535"};
+                }
+                o.webPort = static_cast<int>(port.value());
             } else if (arg == "--correction") {
                 if (Status c = parseCorrection(text, o); !c) {
                     return Error{c.error()};
@@ -369,6 +379,9 @@ struct RecordRun {
         for (const Command& c : commands.drain()) {
             controller.HandleCommand(c.code, c.arg);
         }
+        if (web) {
+            web->Update();
+        }
     }
 
     const RecordOptions& options;
@@ -393,6 +406,7 @@ struct RecordRun {
     OutputLines output;
     RecordPrinter printer;
     RunController controller;
+    std::unique_ptr<RecordWeb> web;  // with --web
 };
 
 // The backup folder of a run into `outFile`: one of its own for every measurement file (one run
@@ -661,6 +675,18 @@ int runRecord(const std::vector<std::string>& args) {
         run->controller.HandleCommand(kCmdInputAssign, s.audio.inputAssign);
         (void)run->controller.ApplySettings(regulation.value());
         run->controller.ApplyLevelOffsets();
+        if (o.webPort) {
+            const FieldSources sources{run->controller, run->levels, run->engine,
+                                       run->current,    *clock,      run->settings.display};
+            Result<std::unique_ptr<RecordWeb>> web =
+                RecordWeb::Start(*o.webPort, sources, run->running, regulation.value());
+            if (web) {
+                run->web = std::move(web).value();
+                std::fprintf(stderr, "%s: live values at http://127.0.0.1:%d/\n", kCommand, *o.webPort);
+            } else {
+                std::fprintf(stderr, "%s: --web: %s\n", kCommand, web.error().c_str());
+            }
+        }
         run->pump();
 
         // Installed before the first line, so whoever sees the line may stop the run with a signal.
@@ -674,10 +700,13 @@ int runRecord(const std::vector<std::string>& args) {
         if (o.source.seconds) {
             frameLimit = static_cast<std::int64_t>(std::llround(*o.source.seconds * kSampleRate));
         }
-        if (const RunEnd end = runSource(*run, source.get(), device.get(), frameLimit);
-            end != RunEnd::NotStarted) {
-            printSummary(*run);
-            exitCode = finalExitCode(*run, end);
+        // A web interface that was asked for but could not start leaves the exit code at 1.
+        if (const bool webReady = !o.webPort || run->web; webReady) {
+            if (const RunEnd end = runSource(*run, source.get(), device.get(), frameLimit);
+                end != RunEnd::NotStarted) {
+                printSummary(*run);
+                exitCode = finalExitCode(*run, end);
+            }
         }
     }
     std::error_code ec;

@@ -53,6 +53,7 @@
 #include "remote/net/TIpHandling.h"
 #include "remote/time/ClockTicker.h"
 #include "remote/time/NetworkTime.h"
+#include "remote/web/WebServer.h"
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsStore.h"
 #include "texts/TextIds.h"
@@ -294,6 +295,7 @@ TDZProMaster::~TDZProMaster() {
     m_leaving = true;
     m_graphTimer.stop();
     m_powerTimer.stop();
+    stopWebServer();
     m_testSignal.reset();
     m_audio.reset();
     // 4. The event data record back to Default.dzm (it goes after the engine that reads it).
@@ -351,6 +353,7 @@ void TDZProMaster::continueStartUp() {
     const OffsetSources validOffsets = m_run->ApplyLevelOffsets();
     m_currentDaten->CopyTo(*m_anzeigeDaten);
     m_graphTimer.start(kGraphTimerMs);
+    startWebServer();
     // 6. Power supply.
     CheckPowerSupply();
     m_powerTimer.start(kPowerPollMs);

@@ -83,6 +83,10 @@ class TEndOfMeasurement;
 class THinweise;
 class TKalibrierung;
 class TShowCalTable;
+class WebRemotePort;
+class WebServer;
+class WebStateBoard;
+enum class CalibrationRemoteAction;
 enum class CalibrationPurpose;
 enum class StopMode;
 struct CalibrationDialogSetup;
@@ -253,6 +257,16 @@ private:
     void runSessionEnd();
     void logProblem(const std::string& text);
 
+    // The web interface (TDZProMasterWeb.cpp). Start (or restart) the server with the settings'
+    // addresses, ports and certificate; a failed start disables every address and says so.
+    void startWebServer();
+    void stopWebServer();
+    // The live state for the browsers: value fields, operating status, counters, event name.
+    void publishWebState();
+    // A browser's calibration step, when the calibration dialog allows remote control.
+    void webCalibration(CalibrationRemoteAction action);
+    class WebRemote;
+
     // Documentation and the end of a measurement (TDZProMasterDocumentation.cpp).
     // Closes the notes editor; with `save` its text becomes the notes of the event data record
     // and of a measurement that has not been finished yet.
@@ -323,6 +337,10 @@ private:
     std::unique_ptr<InfoWindowHost> m_info;
     std::unique_ptr<AudioControl> m_audio;            // stopped before the rest (see the destructor)
     std::unique_ptr<TestSignalControl> m_testSignal;  // created with its first use, after m_audio
+    // The web interface: its server goes first, so that no request runs on what follows.
+    std::unique_ptr<WebStateBoard> m_webState;
+    std::unique_ptr<WebRemotePort> m_webRemote;
+    std::unique_ptr<WebServer> m_web;
 
     // Window parts (Qt children).
     RightColumn* m_column = nullptr;
@@ -338,6 +356,7 @@ private:
     QAction* m_englishAction = nullptr;
     QTimer m_graphTimer;  // 50 ms display timer
     QTimer m_powerTimer;  // polls the power status for changes
+    QTimer m_webTimer;    // publishes the web interface's live state
     int m_graphTicks = 0;
 
     // State of the main window.
@@ -360,7 +379,6 @@ private:
     QPointer<THinweise> m_notesEditor;        // the notes editor, or none
     QPointer<TEndOfMeasurement> m_endDialog;  // hEOM: the open end-of-measurement dialog, or none
     QPointer<TShowCalTable> m_calTable;       // hCalTable: the open table of the calibration log
-    QPointer<TKalibrierung> m_calibration;    // hCal: the open calibration dialog, or none
     TCalLog m_calLog;                         // the calibration log (basisPfad/CalLog.DZL)
     int m_lastPindex = 0;                     // tab of the documentation dialog last used
 
@@ -384,6 +402,11 @@ private:
     std::vector<std::unique_ptr<QSocketNotifier>> m_artNetWatch;  // the link's sockets
     std::string m_artNetStatus;    // "ArtNet: ..." for the status bar, empty while stopped
     TDateTime m_zeitSpeicher = 0;  // corrected time of the last clock tick
+    // hCal: the open calibration dialog, or none; browsers may drive it, a volume change stops it.
+    QPointer<TKalibrierung> m_calibrationDialog;
+    // `statusInfo` of the web interface: counts measurement starts, stops and event data edits.
+    int m_webStatusInfo = 0;
+    bool m_webWasMeasuring = false;
 };
 
 }  // namespace dezimo

@@ -83,8 +83,8 @@ InputIdentity TDZProMaster::currentInputIdentity() const {
 }
 
 void TDZProMaster::InputVolumeChanged() {
-    if (m_calibration != nullptr) {
-        m_calibration->InputVolumeChanged();
+    if (m_calibrationDialog != nullptr) {
+        m_calibrationDialog->InputVolumeChanged();
     }
     TDaten& current = *m_currentDaten;
     if (current.GetCalTime() <= 0.0 && current.GetVMicCalDate() <= 0.0) {

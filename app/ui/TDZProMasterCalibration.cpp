@@ -147,8 +147,9 @@ bool TDZProMaster::runCalibration(CalibrationPurpose purpose) {
         this, [this](Microphone microphone) { return readCalibrationLevels(*m_wertCreate, microphone); },
         [this] { return m_clock.NowCorrected(); });
     dialog.SetMode(calibrationDialogSetup(purpose, regulation));
-    m_calibration = &dialog;
+    m_calibrationDialog = &dialog;  // browsers may drive it while it is open
     dialog.exec();
+    m_calibrationDialog = nullptr;
     const std::optional<CalibrationOutcome> outcome = dialog.outcome();
     if (outcome) {
         CalibrationContext context;

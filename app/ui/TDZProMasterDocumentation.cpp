@@ -61,6 +61,7 @@ void TDZProMaster::EditEventData() {
     if (!confirmed) {
         return;
     }
+    ++m_webStatusInfo;  // browsers fetch the event name again
     dialog.GetData(*m_currentDaten);
     if (!m_eventDataWritable) {
         return;  // an unreadable Default.dzm is kept as it is

@@ -1,6 +1,7 @@
 #include "app/ui/TKalibrierung.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -136,8 +137,12 @@ TKalibrierung::TKalibrierung(QWidget* owner, LevelReader readLevels, Now now)
     auto* body = new QHBoxLayout;
     body->addWidget(m_pages, 1);
     body->addWidget(m_steps);
+    m_remote = new QCheckBox(text(kTextAllowIpControl), this);
+    m_remote->setObjectName(QStringLiteral("cbRemote"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_cancel);
+    buttons->addStretch(1);
+    buttons->addWidget(m_remote);
     buttons->addStretch(1);
     buttons->addWidget(m_middle);
     buttons->addStretch(1);
@@ -342,6 +347,62 @@ QString TKalibrierung::currentPageName() const {
 
 bool TKalibrierung::comparison() const {
     return m_kindMeter->isChecked() && m_setup.purpose == CalibrationPurpose::Calibration;
+}
+
+bool TKalibrierung::remoteAllowed() const {
+    return m_remote->isChecked();
+}
+
+TKalibrierung::RemoteView TKalibrierung::remoteView() const {
+    RemoteView view;
+    view.microphoneId =
+        (m_onReference ? 2 : 1) + (m_setup.purpose != CalibrationPurpose::Calibration ? 256 : 0);
+    view.step = comparison() ? 6 : 0;
+    if (!m_run) {
+        return view;
+    }
+    switch (m_page) {
+        case PagePreparation: {
+            const LiveCheckState& live = m_run->liveCheck();
+            view.step = !live.evaluated ? 1 : !live.inputGood ? 9 : m_run->readyToMeasure() ? 8 : 1;
+            view.crestDb = live.crestDb;
+            view.maximumDb = m_run->isFunctionCheck() ? live.levelStatus : live.impliedMaximumDb;
+            break;
+        }
+        case PageMeasurement:
+            view.step = 2;
+            view.remainingSeconds = m_run->remainingSeconds();
+            break;
+        case PageResult:
+        case PageWarning:
+            view.step = m_page == PageResult ? 3 : m_warningIsInformation ? 5 : 4;
+            view.infoText = m_page == PageWarning ? m_warningText->text().toStdString() : std::string();
+            if (m_run->result()) {
+                const CalibrationResult& r = *m_run->result();
+                view.crestDb = r.crestDb;
+                view.maximumDb = m_run->isFunctionCheck() ? r.checkDeviationDb : r.calculatedMaximumDb;
+            }
+            break;
+        default:
+            break;
+    }
+    return view;
+}
+
+void TKalibrierung::remoteNext() {
+    if (m_right->isVisible() && m_right->isEnabled()) {
+        m_right->click();
+    }
+}
+
+void TKalibrierung::remoteRepeat() {
+    if (m_middle->isVisible() && m_middle->isEnabled()) {
+        m_middle->click();
+    }
+}
+
+void TKalibrierung::remoteCancel() {
+    m_cancel->click();
 }
 
 Microphone TKalibrierung::microphone() const {
@@ -673,6 +734,7 @@ void TKalibrierung::showWarning(const QString& header, const QString& body, bool
         warningSymbol ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxInformation;
     m_warningSymbol->setPixmap(style()->standardIcon(icon).pixmap(48, 48));
     m_warningAccepts = offerAccept;
+    m_warningIsInformation = !warningSymbol;
     setPage(PageWarning);
     setButtons(0, 0);
     updateSteps();

@@ -26,6 +26,7 @@
 #include "calibration/CalibrationStore.h"
 
 class QAbstractButton;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -78,6 +79,24 @@ public:
     // The input volume changed: a measurement in progress no longer measures what it began with;
     // it stops with a warning that offers to repeat it.
     void InputVolumeChanged();
+
+    // Remote control from the web interface, allowed by the box "IP - Steuerung freigeben".
+    struct RemoteView {
+        // 0 (calibrator) or 6 (comparison) before the live check, 1 live check, 9 input bad,
+        // 8 ready to measure, 2 measuring, 3 result, 4 warning, 5 information.
+        int step = 0;
+        double crestDb = 0.0;
+        double maximumDb = 0.0;  // the computed maximum, or the function test's deviation
+        int remainingSeconds = 0;
+        int microphoneId = 0;  // 1 M, 2 R, plus 256 during a function test
+        std::string infoText;  // the warning or information shown
+    };
+    bool remoteAllowed() const;
+    RemoteView remoteView() const;
+    // The right button (next), the middle button (repeat) or cancel, when that button is shown.
+    void remoteNext();
+    void remoteRepeat();
+    void remoteCancel();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -143,6 +162,7 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_middle = nullptr;
     QPushButton* m_right = nullptr;
+    QCheckBox* m_remote = nullptr;  // "IP - Steuerung freigeben"
     // Kind page.
     QRadioButton* m_kindCalibrator = nullptr;
     QRadioButton* m_kindMeter = nullptr;
@@ -175,6 +195,7 @@ private:
     QLabel* m_warningSymbol = nullptr;
     QLabel* m_warningText = nullptr;
     bool m_warningAccepts = false;
+    bool m_warningIsInformation = false;
 };
 
 }  // namespace dezimo

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,6 +133,47 @@ TEST_F(CalibrationDialogs, CalibrationThroughAllPagesInBothLanguages) {
         EXPECT_NEAR(outcome->logDifferenceDb, 0.6, 1e-9);
         EXPECT_TRUE(outcome->closedWithOk);
     }
+}
+
+TEST_F(CalibrationDialogs, RemoteStepsAndTheStateBrowsersSee) {
+    Calibrator calibrator;
+    TKalibrierung dialog(nullptr, std::ref(calibrator), [] { return kNow; });
+    dialog.setWarningButtonDelayMs(0);
+    dialog.SetMode(setup());
+    dialog.show();
+    auto* remote = dialog.findChild<QCheckBox*>(QStringLiteral("cbRemote"));
+    ASSERT_NE(remote, nullptr);
+    EXPECT_FALSE(dialog.remoteAllowed());
+    remote->setChecked(true);
+    EXPECT_TRUE(dialog.remoteAllowed());
+    EXPECT_EQ(dialog.remoteView().step, 0);
+    EXPECT_EQ(dialog.remoteView().microphoneId, 1);
+    dialog.remoteNext();
+    dialog.remoteNext();
+    EXPECT_EQ(dialog.currentPageName(), "level");
+    dialog.findChild<QLineEdit*>(QStringLiteral("Edit_Calibrator_SPL"))->setText(QStringLiteral("94,0"));
+    dialog.remoteNext();
+    EXPECT_EQ(dialog.currentPageName(), "preparation");
+    dialog.remoteRepeat();  // no middle button here: nothing happens
+    EXPECT_EQ(dialog.currentPageName(), "preparation");
+    dialog.remoteNext();  // the live check
+    EXPECT_EQ(dialog.remoteView().step, 1);
+    untilReady(dialog);
+    const TKalibrierung::RemoteView ready = dialog.remoteView();
+    EXPECT_EQ(ready.step, 8);
+    EXPECT_NEAR(ready.crestDb, 3.0, 0.1);  // a sine: peak 3 dB above its RMS
+    EXPECT_NEAR(ready.maximumDb, 121.0, 0.5);
+    dialog.remoteNext();
+    EXPECT_EQ(dialog.remoteView().step, 2);
+    EXPECT_EQ(dialog.remoteView().remainingSeconds, 25);
+    measure(dialog, 100);
+    const TKalibrierung::RemoteView warning = dialog.remoteView();
+    EXPECT_EQ(warning.step, 4);  // the headroom warning
+    EXPECT_FALSE(warning.infoText.empty());
+    EXPECT_EQ(warning.maximumDb, 121.0);
+    dialog.remoteCancel();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.outcome());
 }
 
 TEST_F(CalibrationDialogs, ResultPageAndLevelFluctuation) {

@@ -173,7 +173,8 @@ TEST_F(DezimoSettingsTest, FirstSaveWritesTheDocumentedDefaults) {
         "AllowKorrCalc=false",
         "CheckStart=true",
         "KalWasVol=65551",
-        "IpPort=80",
+        "IpPort=8080",
+        "SslPort=8443",
         "UseSSL=false",
         "UseIps=0",
         "Zeitanzeige=1",
@@ -189,6 +190,7 @@ TEST_F(DezimoSettingsTest, FirstSaveWritesTheDocumentedDefaults) {
         "tsStart=true",
         "tsEnd=false",
         "PresetPassPhrase=\"D3z!m\"",
+        "CertPassPhrase=\"Dz26-Web!Cert#Key*Pass\"",
     };
     for (const char* line : expectedLines) {
         EXPECT_NE(text.find(std::string("\n") + line + "\n"), std::string::npos) << line;
@@ -232,7 +234,7 @@ TEST_F(DezimoSettingsTest, LoadingReadsNamesInAnyCaseAndKeepsDefaultsForTheRest)
     EXPECT_EQ(s.audio.rlz, 0.25);
     EXPECT_EQ(s.audio.waveId, 2);
     EXPECT_EQ(s.calibration.refVal, 114.0);
-    EXPECT_EQ(s.web.ipPort, 80);                              // unreadable: default, with a warning
+    EXPECT_EQ(s.web.ipPort, 8080);                            // unreadable: default, with a warning
     EXPECT_EQ(s.artNet.dmxWarn, DmxFrame(kDmxFrameSize, 0));  // wrong length: default
     EXPECT_EQ(s.files.recordFolder, m_userFolder.string());
     EXPECT_FALSE(store.warnings().empty());
