@@ -28,6 +28,13 @@ inline constexpr int kCmdLeqState = notificationCode(EngineNotification::LeqStat
 // Also posted by the recorder, with its own reasons.
 inline constexpr int kCmdEngineError = notificationCode(EngineNotification::EngineError);
 inline constexpr int kCmdSecureSave = 258;  // back the running record up
+// The correction dialog's steps, from browsers: 302 repeat, 303 next, 305 cancel, 306 generator
+// level (0 down 1 dB, 1 up 1 dB, n > 1: -n dB), 307 generator (1 on, 0 off).
+inline constexpr int kCmdCorrectionRepeat = 302;
+inline constexpr int kCmdCorrectionNext = 303;
+inline constexpr int kCmdCorrectionCancel = 305;
+inline constexpr int kCmdCorrectionLevel = 306;
+inline constexpr int kCmdCorrectionNoise = 307;
 inline constexpr int kCmdArtNetSwitch = 512;   // (1 or 2) start Art-Net, (other) stop it
 inline constexpr int kCmdArtNetPreview = 513;  // (frame mode) show a frame on the node at once
 

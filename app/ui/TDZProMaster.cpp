@@ -452,6 +452,13 @@ void TDZProMaster::handleCommand(int code, std::int64_t arg) {
         case kCmdTestSignalLevel:
             handleTestSignalCommand(code, arg);
             break;
+        case kCmdCorrectionRepeat:
+        case kCmdCorrectionNext:
+        case kCmdCorrectionCancel:
+        case kCmdCorrectionLevel:
+        case kCmdCorrectionNoise:
+            webCorrection(code, arg);
+            break;
         case kCmdInputVolume:
             if (arg == 1 || arg == 2) {
                 InputVolumeChanged();

@@ -79,6 +79,7 @@ struct WerteVars;
 struct LevelStates;
 
 class TEditKorr;
+class TKorrektur;
 class TEndOfMeasurement;
 class THinweise;
 class TKalibrierung;
@@ -265,6 +266,8 @@ private:
     void publishWebState();
     // A browser's calibration step, when the calibration dialog allows remote control.
     void webCalibration(CalibrationRemoteAction action);
+    // A browser's step of the correction dialog (kCmdCorrection...), when the dialog allows it.
+    void webCorrection(int code, std::int64_t arg);
     class WebRemote;
 
     // Documentation and the end of a measurement (TDZProMasterDocumentation.cpp).
@@ -385,6 +388,7 @@ private:
     // Correction factors.
     std::unique_ptr<TKorrLocation> m_korrLocations;  // candidate places (basisPfad/locInfo.lld)
     QPointer<TEditKorr> m_editKorr;                  // hEditKorr: the open description editor
+    QPointer<TKorrektur> m_correctionDialog;         // the open correction dialog, or none
     bool m_korrOn = false;                           // the correction dialog runs
     bool m_isFindPeak = false;                       // the loudest-place search runs
     bool m_useRefForLLF = false;                     // ... with the reference microphone

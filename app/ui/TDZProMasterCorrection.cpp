@@ -8,11 +8,13 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <functional>
 
 #include "app/control/CommandCodes.h"
 #include "app/control/Readiness.h"
 #include "app/control/RunController.h"
 #include "app/control/RunEngineSettings.h"
+#include "app/startup/TestSignalControl.h"
 #include "app/ui/MainValueFields.h"
 #include "app/ui/ProgramMessages.h"
 #include "app/ui/QtCommandSink.h"
@@ -26,6 +28,7 @@
 #include "display/ui/ValueFields.h"
 #include "engine/Calcer.h"
 #include "engine/WertCreate.h"
+#include "remote/web/WebServer.h"
 #include "texts/TextIds.h"
 #include "texts/TextTable.h"
 
@@ -38,13 +41,30 @@ constexpr int kPositionMode = 8;
 // What the correction dialog may use of the program around it. The program has no output of
 // its own for the test signal and no web server yet: the user plays the pink noise, and remote
 // control is never offered.
+// The procedure's outlets in the window: the test signal on the chosen output, and whether a
+// browser follows the web interface.
 class WindowCorrectionOutputs final : public CorrectionOutputs {
 public:
-    void switchTestSignal(bool) override {}
-    void setTestSignalLevel(int) override {}
-    void remoteControlChanged(bool) override {}
-    bool testSignalAvailable() const override { return false; }
-    bool browserSessionActive() const override { return false; }
+    WindowCorrectionOutputs(TestSignalControl* signal, std::function<bool()> browsers)
+        : m_signal(signal), m_browsers(std::move(browsers)) {}
+
+    void switchTestSignal(bool on) override {
+        if (m_signal != nullptr) {
+            m_signal->SwitchSignal(on);
+        }
+    }
+    void setTestSignalLevel(int levelDb) override {
+        if (m_signal != nullptr) {
+            m_signal->SetLevel(levelDb);
+        }
+    }
+    void remoteControlChanged(bool) override {}  // the web state is published from the dialog
+    bool testSignalAvailable() const override { return m_signal != nullptr && m_signal->OutputRunning(); }
+    bool browserSessionActive() const override { return m_browsers(); }
+
+private:
+    TestSignalControl* m_signal;  // null without an audio back-end
+    std::function<bool()> m_browsers;
 };
 
 QString correctionLine(const TDaten& record) {
@@ -281,13 +301,19 @@ void TDZProMaster::RunCorrectionDialog() {
     }
     restartCalculation();
 
-    WindowCorrectionOutputs outputs;
+    // The pink noise plays on the chosen output while the dialog is open.
+    StartPinkNoise();
+    TestSignalControl* signal = m_testSignal && m_testSignal->OutputRunning() ? m_testSignal.get() : nullptr;
+    WindowCorrectionOutputs outputs(signal, [this] { return m_web && m_web->ActiveSessions() > 0; });
     CalcerComparison engine(*m_calcer, *m_wertCreate);
     CorrectionProcedure procedure(m_clock, *m_messages, *m_messages, outputs, engine, korrLocations(), start);
     if (procedure.open()) {
         TKorrektur dialog(this, procedure, UserDecimalSeparator());
+        m_correctionDialog = &dialog;
         dialog.exec();
+        m_correctionDialog = nullptr;
     }
+    StopAudioOut();
     m_engineSettings->setRegulation(regulation);
     if (procedure.end() == CorrectionEnd::Ok) {
         procedure.storeResult(record);

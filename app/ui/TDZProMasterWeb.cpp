@@ -6,12 +6,15 @@
 #include <QPointer>
 #include <cstdio>
 
+#include "app/control/CommandCodes.h"
 #include "app/control/RunController.h"
+#include "app/startup/TestSignalControl.h"
 #include "app/ui/MainValueFields.h"
 #include "app/ui/ProgramMessages.h"
 #include "app/ui/QtCommandSink.h"
 #include "app/ui/TDZProMaster.h"
 #include "app/ui/TKalibrierung.h"
+#include "app/ui/TKorrektur.h"
 #include "data/TDaten.h"
 #include "display/ui/ValueFields.h"
 #include "engine/WertCreate.h"
@@ -29,15 +32,6 @@ namespace {
 
 constexpr int kWebPublishMs = 250;
 
-// Command codes the browser commands become: the test signal of the loudest-location search
-// (1 on, 0 off), and the correction dialog's remote steps (its own message codes).
-constexpr int kCmdTestSignal = 18;
-constexpr int kCmdCorrectionRepeat = 302;
-constexpr int kCmdCorrectionNext = 303;
-constexpr int kCmdCorrectionCancel = 305;
-constexpr int kCmdCorrectionLevel = 306;  // 0 down 1 dB, 1 up 1 dB, n > 1: -n dB
-constexpr int kCmdCorrectionNoise = 307;  // 1 on, 0 off
-
 }  // namespace
 
 // Runs on the server's threads: every action is posted, nothing here blocks or touches Qt
@@ -46,7 +40,7 @@ class TDZProMaster::WebRemote final : public WebRemotePort {
 public:
     WebRemote(TDZProMaster& window, QtCommandSink& commands) : m_window(&window), m_commands(commands) {}
 
-    void SetSearchSignal(bool on) override { m_commands.PostCommand(kCmdTestSignal, on ? 1 : 0); }
+    void SetSearchSignal(bool on) override { m_commands.PostCommand(kCmdTestSignalSwitch, on ? 1 : 0); }
     void ResetSearchMaxima() override {
         QMetaObject::invokeMethod(m_window, [w = m_window] {
             if (w) {
@@ -171,11 +165,30 @@ void TDZProMaster::publishWebState() {
         c.microphoneId = view.microphoneId;
         c.infoText = view.infoText;
     }
+    if (m_correctionDialog) {
+        const CorrectionProcedure& procedure = m_correctionDialog->procedure();
+        WebCorrection& c = snapshot.correction;
+        c.dialogOpen = true;
+        c.remoteAllowed = procedure.isIpEnabled();
+        c.status = procedure.webString();
+        snapshot.statusMessung = c.remoteAllowed ? kWebStatusCorrection : kWebStatusOtherDialog;
+    } else if (m_isFindPeak && !measuring) {
+        const bool signalOn = m_testSignal && m_testSignal->SignalOn();
+        snapshot.statusMessung = signalOn ? kWebStatusSearchWithSignal : kWebStatusSearch;
+    }
     snapshot.statusInfo = m_webStatusInfo;
     snapshot.completedBlocks = m_runningDaten->GetNumBlocks();
     snapshot.eventName = (measuring ? *m_runningDaten : *m_currentDaten).GetVeranstaltung();
     snapshot.lang = CurrentLang();
     m_webState->Publish(std::move(snapshot));
+}
+
+void TDZProMaster::webCorrection(int code, std::int64_t arg) {
+    if (!m_correctionDialog || !m_correctionDialog->procedure().isIpEnabled()) {
+        return;
+    }
+    m_correctionDialog->procedure().remoteCommand(code, static_cast<int>(arg));
+    m_correctionDialog->refresh();
 }
 
 void TDZProMaster::webCalibration(CalibrationRemoteAction action) {
