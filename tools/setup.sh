@@ -16,6 +16,8 @@ packages=(
     xvfb xauth fonts-dejavu-core ffmpeg sox dbus-daemon jackd2 pulseaudio libasound2-plugins
     # checks
     clang-tidy
+    # the printed report: CUPS printers, and the PDF checks of its tests
+    libcups2-dev poppler-utils
 )
 
 missing=()
