@@ -229,7 +229,7 @@ private:
             m_items.push_back({ProtocolItemKind::BlockTable, {}, {}});
         }
         if (const int count = r.GetSmsCount(); count > 0) {
-            heading(t(kTextSpecialEvents));
+            heading(t(kTextSpecialEventsHeading));
             for (int i = 0; i < count; ++i) {
                 const TSMS message = r.GetSms(i);
                 line(f.DateTime(message.zeitpunkt), message.meldung);

@@ -246,7 +246,7 @@ private:
             return;
         }
         plain({});
-        plain(t(kTextSpecialEvents));
+        plain(t(kTextSpecialEventsHeading));
         for (int i = 0; i < count; ++i) {
             const TSMS message = r.GetSms(i);
             plain(" " + f.DateTime(message.zeitpunkt) + ": " + FlattenLines(message.meldung));

@@ -160,7 +160,7 @@ TEST_F(ReportModelTest, ProtocolLinesHoldTheRecordsValues) {
 TEST_F(ReportModelTest, SummaryListsTheEvaluatedQuantitiesThenTheBlocks) {
     const ReportDocument doc = build();
     const auto summary =
-        std::find(doc.protocol.begin(), doc.protocol.end(), ProtocolItem{ProtocolItemKind::NewPage});
+        std::find(doc.protocol.begin(), doc.protocol.end(), ProtocolItem{ProtocolItemKind::NewPage, {}, {}});
     ASSERT_NE(summary, doc.protocol.end());
     const std::vector<ProtocolItem> expected = {
         {ProtocolItemKind::NewPage, {}, {}},
