@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -36,7 +35,6 @@ constexpr int kTabStopDialogUnits = 75;
 
 TProtokoll::TProtokoll(const Clock& clock, FileDialogPort& dialogs, QWidget* parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_record(std::make_unique<TDaten>(clock)) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     m_views = new QStackedWidget;
@@ -106,8 +104,11 @@ void TProtokoll::buildMenus() {
     values->setProperty("textId", kTextSingleValues);
     QAction* graph = view->addAction(QString(), this, [this] { SetMode(kModeGraph); });
     graph->setProperty("textId", kTextGraph);
-    QAction* all = view->addAction(QStringLiteral("Alles / All"), m_graph, &ReportGraphWidget::showAll);
+    // Ctrl+A: the graph shows the whole measurement again.
+    auto* all = new QAction(this);
     all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(all, &QAction::triggered, m_graph, &ReportGraphWidget::showAll);
+    addAction(all);
 }
 
 void TProtokoll::Relabel() {
