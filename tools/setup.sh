@@ -20,6 +20,8 @@ packages=(
     # checks
     clang-tidy
     dpkg-dev lintian appstream desktop-file-utils shared-mime-info systemd man-db bash-completion  # packaging
+    # the printed report: CUPS printers, and the PDF checks of its tests
+    libcups2-dev poppler-utils
 )
 
 missing=()

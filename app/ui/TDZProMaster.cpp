@@ -22,7 +22,6 @@
 #include "app/startup/CloseRequest.h"
 #include "app/startup/PowerSupply.h"
 #include "app/startup/PresetArgument.h"
-#include "app/startup/RecordSummary.h"
 #include "app/startup/SettingsMigration.h"
 #include "app/startup/TestSignalControl.h"
 #include "app/ui/LogindSession.h"
@@ -570,25 +569,7 @@ void TDZProMaster::ShowCheckReminder() {
 // Files of the command line
 
 void TDZProMaster::openFileToOpen() {
-    showRecordSummary(*m_arguments.FileToOpen);
-}
-
-void TDZProMaster::showRecordSummary(const std::filesystem::path& file) {
-    TDaten record(m_clock);
-    std::string why;
-    const LoadResult result = LoadFromFile(record, file.string(), LoadMode::Full, *m_messages, &why);
-    if (result == LoadResult::Cancelled) {
-        return;
-    }
-    if (result != LoadResult::Succeeded) {
-        m_messages->ShowMyMessage(
-            GetText(kTextCannotOpenFile) + file.string() + (why.empty() ? "" : "\r\n" + why),
-            kTextProductName, kTextUnderstood, 0, 0);
-        return;
-    }
-    m_info->ShowInfoWindow(-1, -100000,
-                           QString::fromStdString(recordSummary(record, file.filename().string(), m_dates)),
-                           InfoAnchor::Centre, 0, QString(), 0, QString(), 0, 0, qtext(kTextProductName));
+    OpenReportViewer(*m_arguments.FileToOpen);
 }
 
 void TDZProMaster::loadPresetToLoad() {

@@ -33,6 +33,7 @@
 #include "correction/KorrLocation.h"
 #include "data/LocaleDateTimeFormatter.h"
 #include "display/PeakDisplayRows.h"
+#include "report/ui/ReportPrinting.h"
 #include "settings/DezimoSettings.h"
 
 class QAction;
@@ -81,6 +82,7 @@ struct LevelStates;
 class TEditKorr;
 class TKorrektur;
 class TEndOfMeasurement;
+class TProtokoll;
 class THinweise;
 class TKalibrierung;
 class TShowCalTable;
@@ -232,8 +234,16 @@ private:
     void pollPowerStatus();
     void ShowCheckReminder();
     void openFileToOpen();
-    // Loads a measurement file and shows its summary (the report viewer of a later version).
-    void showRecordSummary(const std::filesystem::path& file);
+    // The report viewer and the print commands (TDZProMasterReport.cpp).
+    void buildReportMenu(QMenu* report);
+    // Opens (or refreshes) the report viewer on the running measurement or on `file`; asks for a
+    // file when there is neither.
+    void OpenReportViewer(const std::filesystem::path& file);
+    QString dzmFileFilter() const;
+    void printLastMeasurement(bool askSettings);
+    void selectAndPrint(bool askSettings, PrintTarget target);
+    void printFile(const std::string& file, bool askSettings, PrintTarget target);
+    void printRecord(const TDaten& record, const std::string& file, bool askSettings, PrintTarget target);
     // Interrupted measurements (TDZProMasterRestore.cpp).
     void checkInterruptedMeasurement();
     void OpenRestoreDialog(const std::filesystem::path& startDir);
@@ -382,6 +392,8 @@ private:
     QPointer<THinweise> m_notesEditor;        // the notes editor, or none
     QPointer<TEndOfMeasurement> m_endDialog;  // hEOM: the open end-of-measurement dialog, or none
     QPointer<TShowCalTable> m_calTable;       // hCalTable: the open table of the calibration log
+    QPointer<TProtokoll> m_viewer;            // hProt: the report viewer, or none
+    int m_lastProtMode = 3;                   // LastProtMode: the view a new viewer opens with
     TCalLog m_calLog;                         // the calibration log (basisPfad/CalLog.DZL)
     int m_lastPindex = 0;                     // tab of the documentation dialog last used
 

@@ -47,7 +47,7 @@ void TDZProMaster::OpenRestoreDialog(const std::filesystem::path& startDir) {
     const std::filesystem::path restored = dialog.GetRestoreFile();
     if (!restored.empty() && std::filesystem::exists(restored, ec)) {
         m_settings.run.lastProt = restored.string();
-        showRecordSummary(restored);
+        OpenReportViewer(restored);
     }
 }
 

@@ -77,6 +77,8 @@ void TDZProMaster::buildMenus() {
     buildCalibrationMenus(settings, measurement);
 
     QMenu* report = addMenu("Protokoll1");
+    buildReportMenu(report);
+    report->addSeparator();
     connect(newAction(report, "AbgebrocheneMessungwiederherstellen1"), &QAction::triggered, this,
             [this] { OpenRestoreDialog(m_restorePfad); });
     QMenu* documentation = addMenu("Messung1");

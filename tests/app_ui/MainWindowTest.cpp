@@ -53,6 +53,7 @@
 #include "display/ui/TitleStrip.h"
 #include "display/ui/TopBar.h"
 #include "engine/VuThread.h"
+#include "report/ui/TProtokoll.h"
 #include "settings/TemporaryHome.h"
 #include "texts/LevelNames.h"
 #include "texts/TextIds.h"
@@ -547,8 +548,8 @@ TEST_F(MainWindowTest, AMeasurementFileOfTheCommandLineIsShownAndABrokenOneRepor
     open(arguments);
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
-            const auto* info = window->findChild<TinfoWindow*>();
-            return info != nullptr && info->isVisible();
+            const auto* viewer = window->findChild<TProtokoll*>();
+            return viewer != nullptr && viewer->isVisible();
         },
         5000));
     endSession();
