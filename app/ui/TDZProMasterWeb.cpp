@@ -19,8 +19,8 @@
 #include "display/ui/ValueFields.h"
 #include "engine/WertCreate.h"
 #include "regulation/PresetFolders.h"
+#include "remote/net/TIpHandling.h"
 #include "remote/web/CertificatePassword.h"
-#include "remote/web/WebAddresses.h"
 #include "remote/web/WebFieldSlots.h"
 #include "remote/web/WebServer.h"
 #include "texts/TextFill.h"
@@ -99,7 +99,7 @@ void TDZProMaster::startWebServer() {
     }
     WebSettings& web = m_settings.web;
     WebServerConfig config;
-    config.addresses = EnabledWebAddresses(web.useIps);
+    config.addresses = m_ips->enabledIps();  // the addresses the user enabled ("UseIps")
     config.port = web.ipPort;
     config.tlsPort = web.sslPort;
     config.useSsl = web.useSsl;
@@ -116,7 +116,8 @@ void TDZProMaster::startWebServer() {
     const Result<WebListening> started = m_web->Start(config);
     if (!started) {
         logProblem("web server: " + started.error());
-        web.useIps = 0;  // every address disabled
+        m_ips->SetUseState(0);  // every address disabled
+        web.useIps = 0;
         m_webTimer.stop();
         const int port = WebServer::WantsTls(config) ? config.tlsPort : config.port;
         m_messages->ShowMyMessage(FillText(GetText(kTextWebServerStartFailed), std::to_string(port)),
