@@ -8,14 +8,13 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$root/tools/setup.sh"
 
-configure_and_build "$root/build"
+# Configured for the /usr prefix, so that the Debian package is made from this build.
+configure_and_build "$root/build" -DCMAKE_INSTALL_PREFIX=/usr
 "$root/tools/lint.sh"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
-# The Debian package, from a build folder of its own for the /usr prefix (its objects mostly
-# come from ccache), checked with lintian and run from the unpacked files.
-"$root/tools/package.sh" >/dev/null
-"$root/tools/package-check.sh"
+# The Debian package of that build, checked with lintian and run from the unpacked files.
+"$root/tools/package-check.sh" "$("$root/tools/package.sh" "$root/build")"
 
 # The sanitizer runs build only the unit tests they run.
 build_target=dezimo_unit_tests configure_and_build "$root/build-asan" -DDEZIMO_SANITIZE=ON -DDEZIMO_WITH_GUI=OFF -DDEZIMO_BENCH=OFF
