@@ -45,6 +45,7 @@ public:
         }
     }
     void RestartAudioInput(int inputAssign) override { m_restartInput(inputAssign); }
+    void QueryNetworkTime() override { m_window.RecordTimeServerStamp(); }
     // The configured input with the volume of the running source: a volume changed since the
     // calibration makes it invalid, also when the change came during a measurement.
     InputIdentity CurrentInputIdentity() const override { return m_window.currentInputIdentity(); }

@@ -309,6 +309,9 @@ private:
     LevelStates artNetStates() const;
     void handleArtNetCommand(int code, std::int64_t arg);
     void SyncNetworkTime();
+    // The time server's time stamp (or that it did not answer) as a special event of the running
+    // measurement, at its start and end when the settings ask for it.
+    void RecordTimeServerStamp();
     void handleClockTick(std::int64_t arg);
     // The system clock was set: during a measurement a special event when it jumped, then the
     // time server is asked again.

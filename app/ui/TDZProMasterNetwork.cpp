@@ -118,6 +118,13 @@ void TDZProMaster::startNetwork() {
     }
 }
 
+void TDZProMaster::RecordTimeServerStamp() {
+    const std::string& host = m_settings.time.tsHost;
+    const auto serverTime = m_networkTime->CheckTsHost(host);
+    const std::int64_t now = m_clock.utcMs();
+    m_run->SpecialEvent(timeServerStampText(host, serverTime, m_clock.localOffsetMs(now)), false, false);
+}
+
 void TDZProMaster::stopNetwork() {
     stopArtNet();
     m_dmx->SaveToReg(m_settings.artNet);

@@ -1,5 +1,6 @@
 #include "remote/time/TimeServerCheck.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "texts/TextFill.h"
@@ -22,6 +23,20 @@ std::string timeServerCheckText(const std::string& host, std::optional<std::int6
         text.replace(at, 2, std::to_string(seconds));
     }
     return text;
+}
+
+std::string timeServerStampText(const std::string& host, std::optional<std::int64_t> serverUtcMs,
+                                std::int64_t localOffsetMs) {
+    if (!serverUtcMs || *serverUtcMs <= 0) {
+        return FillText(GetText(kTextTimeServerNotAvailable), host);
+    }
+    constexpr std::int64_t kDayMs = 86'400'000;
+    const std::int64_t msOfDay = ((*serverUtcMs + localOffsetMs) % kDayMs + kDayMs) % kDayMs;
+    const std::int64_t seconds = msOfDay / 1000;
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
+                  static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+    return FillText(GetText(kTextTimeServerStamp), host) + " " + time;
 }
 
 }  // namespace dezimo

@@ -1,6 +1,7 @@
 #pragma once
-// The message of the check against the time server at program start: whether the server
-// answered and how far the PC clock is from it, in whole seconds. Pure function; any thread.
+// The messages of the time server's checks: at program start, whether the server answered and
+// how far the PC clock is from it, in whole seconds; at the start and end of a measurement, the
+// server's time stamp for the record. Pure functions; any thread.
 
 #include <cstdint>
 #include <optional>
@@ -13,5 +14,11 @@ namespace dezimo {
 // current language, filled with the host (and the seconds).
 std::string timeServerCheckText(const std::string& host, std::optional<std::int64_t> serverUtcMs,
                                 std::int64_t pcUtcMs);
+
+// The special event with the server's time: text 1202 with the host, a blank and the server's
+// time of day ("HH:MM:SS", local: `localOffsetMs` added); text 1201 with the host when it did not
+// answer.
+std::string timeServerStampText(const std::string& host, std::optional<std::int64_t> serverUtcMs,
+                                std::int64_t localOffsetMs);
 
 }  // namespace dezimo

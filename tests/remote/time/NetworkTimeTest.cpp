@@ -119,5 +119,20 @@ TEST(NetworkTime, StartUpCheckMessage) {
     }
 }
 
+TEST(NetworkTime, RecordStampMessage) {
+    SetCurrentLang(kLangGerman);
+    // 2026-12-14 21:59:58.900 UTC; in Berlin (UTC+1) 22:59:58, the milliseconds cut off.
+    const std::int64_t server = 1'797'285'598'900;
+    EXPECT_EQ(timeServerStampText("ntp.example", server, 3'600'000),
+              "Zeitstempel des Zeitservers ntp.example 22:59:58");
+    // Across midnight by the local offset.
+    EXPECT_EQ(timeServerStampText("ntp.example", server, 7'200'000),
+              "Zeitstempel des Zeitservers ntp.example 23:59:58");
+    EXPECT_EQ(timeServerStampText("ntp.example", server + 3'600'000, 7'200'000),
+              "Zeitstempel des Zeitservers ntp.example 00:59:58");
+    EXPECT_EQ(timeServerStampText("ntp.example", std::nullopt, 0),
+              "Zeitserver ntp.example nicht verf\u00fcgbar");
+}
+
 }  // namespace
 }  // namespace dezimo
