@@ -44,7 +44,7 @@ expect() {
     fi
 }
 
-expect "dezimo-cli re" "record restore"
+expect "dezimo-cli re" "record report restore"
 expect "dezimo-cli --v" "--version"
 expect "dezimo-cli record --cor" "--correction"
 expect "dezimo-cli record --no" "--no-level-check"

@@ -26,6 +26,11 @@ TEST(ClockTicker, TicksAtFullSecondsOfTheSystemClock) {
             const std::int64_t at = clock.utcMs();
             for (const Command& c : queue.drain()) {
                 EXPECT_EQ(c.code, kCmdClockTick);
+                // A test running in parallel may set the system clock (to the time it shows):
+                // that is reported too, but it is not a tick.
+                if (c.arg == kClockTickTimeSet) {
+                    continue;
+                }
                 EXPECT_EQ(c.arg, kClockTickSecond);
                 msIntoSecond.push_back(at % 1000);
             }
