@@ -109,11 +109,15 @@ std::vector<OverviewColumn> BuildOverview(const TDaten& record, const std::vecto
             columns.emplace_back();
             ++column;
         }
+        // The record is packed: its fields are copied out before std::max takes references.
         const TSaveIT6 value = record.GetWert(i);
+        const double leq = value.leq;
+        const double peak = value.Peak;
+        const double leqK = value.LeqK;
         OverviewColumn& c = columns.back();
-        c.leq = std::max(c.leq, value.leq);
-        c.peak = std::max(c.peak, value.Peak);
-        c.leqK = std::max(c.leqK, value.LeqK);
+        c.leq = std::max(c.leq, leq);
+        c.peak = std::max(c.peak, peak);
+        c.leqK = std::max(c.leqK, leqK);
         c.mark |= marks[static_cast<std::size_t>(i)];
     }
     return columns;
