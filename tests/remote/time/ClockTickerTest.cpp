@@ -49,6 +49,9 @@ TEST(ClockTicker, SettingTheSystemClockIsNoticedAtOnce) {
     ASSERT_TRUE(ticker.running());
     ASSERT_TRUE(queue.waitForCommand(1100)) << "no first tick";  // the timer is armed
     queue.drain();
+    // Half way to the next tick, so that the timer is armed again: a setting in the moment
+    // between a tick and the re-arming is not seen (the next tick then comes on time anyway).
+    ::usleep(300'000);
     // Set the clock to the time it shows: a change of a few microseconds, yet a setting of the
     // clock that the kernel reports. Only root may do it.
     timespec now{};
