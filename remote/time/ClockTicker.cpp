@@ -23,10 +23,10 @@ std::int64_t realtimeMs() {
 
 // Arms the timer for the absolute system time `dueMs`; it is cancelled when the clock is set.
 void arm(int timer, std::int64_t dueMs) {
-    itimerspec spec{};
-    spec.it_value.tv_sec = static_cast<time_t>(dueMs / 1000);
-    spec.it_value.tv_nsec = static_cast<long>(dueMs % 1000) * 1000000;
-    ::timerfd_settime(timer, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+    itimerspec due{};
+    due.it_value.tv_sec = static_cast<time_t>(dueMs / 1000);
+    due.it_value.tv_nsec = static_cast<long>(dueMs % 1000) * 1000000;
+    ::timerfd_settime(timer, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &due, nullptr);
 }
 
 // The next full second after now. Time zones differ from UTC by whole minutes, so the full
