@@ -104,15 +104,24 @@ void BM_OpenDayInValueList(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenDayInValueList)->Unit(benchmark::kMillisecond);
 
+// The viewer with the day file open in its value list, and an image to render into.
+struct OpenValueList {
+    NoDialogs dialogs;
+    TProtokoll viewer{clock(), dialogs};
+    QImage image{1200, 800, QImage::Format_RGB32};
+
+    OpenValueList() {
+        viewer.resize(1200, 800);
+        viewer.LoadProt(dayFile());
+        viewer.SetMode(TProtokoll::kModeValues);
+    }
+};
+
 void BM_ScrollValueList(benchmark::State& state) {
     application();
-    NoDialogs dialogs;
-    TProtokoll viewer(clock(), dialogs);
-    viewer.resize(1200, 800);
-    viewer.LoadProt(dayFile());
-    viewer.SetMode(TProtokoll::kModeValues);
-    QImage image(1200, 800, QImage::Format_RGB32);
-    ValueListWidget& list = viewer.valueList();
+    OpenValueList open;
+    ValueListWidget& list = open.viewer.valueList();
+    QImage& image = open.image;
     const bool byHour = state.range(0) != 0;
     for (auto _ : state) {
         if (byHour) {
@@ -130,13 +139,9 @@ BENCHMARK(BM_ScrollValueList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_NextExceedance(benchmark::State& state) {
     application();
-    NoDialogs dialogs;
-    TProtokoll viewer(clock(), dialogs);
-    viewer.resize(1200, 800);
-    viewer.LoadProt(dayFile());
-    viewer.SetMode(TProtokoll::kModeValues);
-    QImage image(1200, 800, QImage::Format_RGB32);
-    ValueListWidget& list = viewer.valueList();
+    OpenValueList open;
+    ValueListWidget& list = open.viewer.valueList();
+    QImage& image = open.image;
     for (auto _ : state) {
         list.nextExceedance();
         if (list.listStart() >= kDayRecords - 1) {
