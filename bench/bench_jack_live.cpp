@@ -2,10 +2,11 @@
 // and the JACK client's process thread converting two channels at 48 kHz into the input rings,
 // with the test-signal output playing pink noise into both inputs. A `jackd -d dummy` of its own
 // (1024-frame periods) runs beside it; each iteration measures 10 s of live audio.
-// Reported: cpu_percent, the CPU time of this process (all its threads) per wall-clock time,
-// and jack_dsp_percent, the server's own figure of how much of each period its clients used.
-// The figure is for one core; the goal is a load that leaves the machine to the display: under
-// 5 % of one core.
+// Reported: cpu_percent, the CPU time of this process (all its threads) per wall-clock time in
+// the steady state (from the first live line, one second after the start, to the end: setting up
+// the rings and the client happens once per measurement of hours and is left out), and
+// jack_dsp_percent, the server's own figure of how much of each period its clients used.
+// The figure is for one core; the goal is under 1 % of one core.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <jack/jack.h>
@@ -117,13 +118,21 @@ void LiveJackTwoChannels(benchmark::State& state) {
         audio::JackInput input(selection, 2, ui, {}, &output);
         Records records;
         measure::MeasureSession session(options, input, records);
-        const double cpuBefore = processCpuSeconds();
         const auto wallBefore = std::chrono::steady_clock::now();
-        const Status status = session.runRealtime([](const std::string&) {}, [] { return true; });
-        const double iterationWall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-        cpu += processCpuSeconds() - cpuBefore;
-        wall += iterationWall;
+        double steadyCpu = 0.0;
+        std::chrono::steady_clock::time_point steadyWall;
+        const Status status = session.runRealtime(
+            [&](const std::string&) {
+                if (steadyCpu == 0.0) {
+                    steadyCpu = processCpuSeconds();
+                    steadyWall = std::chrono::steady_clock::now();
+                }
+            },
+            [] { return true; });
+        const auto wallAfter = std::chrono::steady_clock::now();
+        cpu += processCpuSeconds() - steadyCpu;
+        wall += std::chrono::duration<double>(wallAfter - steadyWall).count();
+        const double iterationWall = std::chrono::duration<double>(wallAfter - wallBefore).count();
         dsp = server.dspPercent();
         if (!status) {
             state.SkipWithError(status.error().c_str());
