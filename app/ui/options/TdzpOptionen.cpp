@@ -14,8 +14,8 @@
 namespace dezimo {
 namespace {
 
-constexpr int kWidth = 720;
-constexpr int kHeight = 560;
+constexpr int kWidth = 1080;  // every tab caption in one row on a 1366 x 768 screen
+constexpr int kHeight = 600;
 
 QPushButton* newButton(const char* name, int textId, QWidget* parent) {
     auto* button = new QPushButton(UiText(textId), parent);
