@@ -35,8 +35,6 @@ enum TextId {
     kTextVerifyApplicability = 825,
     kTextCoreAudio = 851,
     kTextRecording = 881,
-    kTextPreRun = 883,
-    kTextRunOn = 884,
     kTextMaxDuration = 885,
     kTextOlderThan = 1157,
     kTextOnBattery = 1183,

@@ -115,6 +115,8 @@ void visitSettings(DezimoSettings& s, SettingsVisitor& v) {
     v.integer("amb", a.amb, kRW);
     v.boolean("cbm1", a.cbm1);
     v.boolean("arar", a.arar);
+    v.text("InputSourceFile", a.inputSourceFile);
+    v.text("InputSignal", a.inputSignal);
 
     RecorderSettings& r = s.recorder;
     v.boolean("recRecordP", r.recordOnExceedance);

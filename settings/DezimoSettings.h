@@ -34,6 +34,8 @@ inline constexpr int kVolumeUnknown = 65551;
 inline constexpr int kRunMarkerMissing = -1;
 // Pass phrase of the enciphered standard preset files (5 printable characters).
 inline constexpr const char* kDefaultPresetPassPhrase = "D3z!m";
+// Generator signal measured while no sound device is chosen: pink noise at -30 dBFS.
+inline constexpr const char* kDefaultInputSignal = "pink:-30";
 
 using DmxFrame = std::vector<std::uint8_t>;  // always 512 channel values
 inline constexpr std::size_t kDmxFrameSize = 512;
@@ -96,6 +98,9 @@ struct AudioSettings {
     int amb = 1024;                // "amb": largest buffer length in samples
     bool cbm1 = false;             // "cbm1"
     bool arar = false;             // "arar": record every driver reset request as an event
+    // Measured while no sound device is chosen (app/startup/InputSource.h).
+    std::string inputSourceFile;   // "InputSourceFile": an audio file; empty = the generator
+    std::string inputSignal = kDefaultInputSignal;  // "InputSignal": the generator's signal
 };
 
 struct RecorderSettings {

@@ -77,6 +77,13 @@ Status RunController::ApplySettings(const TDZPreset& currentPreset) {
     return {};
 }
 
+void RunController::SetSettingsDialogOpen(bool open) {
+    if (m_phase != RunPhase::Idle) {
+        return;
+    }
+    m_statusMessung = open || m_env.settings.display.logoOnStop ? kStatusMessungLogo : kStatusMessungIdle;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Readiness and the channel mode
 

@@ -162,6 +162,9 @@ public:
     bool NeedHighSpeed() const { return m_messungLaeuft.load(); }
     RunPhase Phase() const { return m_phase; }
     int statusMessung() const { return m_statusMessung; }
+    // A settings dialog opens (`statusMessung` 6) or has closed (6 while the logo is to show when
+    // idle, "bLogoOnStop", else 0). Outside a measurement only.
+    void SetSettingsDialogOpen(bool open);
     // The limit state last reported for slot 0 (Leq), 1 (short Leq) or 2 (peak); -1 before the
     // first report of a measurement.
     int limitState(int slot) const { return m_limitStates.state(slot); }

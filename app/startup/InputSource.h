@@ -17,13 +17,13 @@
 #include <string>
 
 #include "audio/SampleSource.h"
+#include "settings/DezimoSettings.h"
 #include "settings/SettingsStore.h"
 
 namespace dezimo {
 
 inline constexpr const char* kInputSourceFileValue = "InputSourceFile";
 inline constexpr const char* kInputSignalValue = "InputSignal";
-inline constexpr const char* kDefaultInputSignal = "pink:-30";
 
 struct InputSourceChoice {
     std::string file;

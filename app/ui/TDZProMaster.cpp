@@ -415,6 +415,12 @@ void TDZProMaster::handleCommand(int code, std::int64_t arg) {
         case kCmdOpenFileToOpen:
             openFileToOpen();
             break;
+        case kCmdRefreshValueFields:
+            if (arg == kRefreshFieldsAssignment) {
+                m_mainArea->fields().ReloadAssignment();
+            }
+            m_mainArea->fields().Refresh();
+            break;
         case kCommandInfoWindow:
             m_info->CloseInfoWindow();
             if (arg == kInfoActionAudioConfig) {

@@ -14,6 +14,7 @@
 // User-interface thread.
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 #include <QTimer>
 #include <array>
@@ -38,7 +39,6 @@
 
 class QAction;
 class QMenu;
-class QPoint;
 class QSessionManager;
 class QSocketNotifier;
 
@@ -87,6 +87,9 @@ class THinweise;
 class TKalibrierung;
 class TShowCalTable;
 class WebRemotePort;
+class OptionsPage;
+class TdzpOptionen;
+struct OptionsValues;
 class WebServer;
 class WebStateBoard;
 enum class CalibrationRemoteAction;
@@ -119,6 +122,7 @@ public:
     RightColumn& rightColumn() { return *m_column; }
     StatusBarPanel& statusBarPanel() { return *m_statusBar; }
     TopBar& topBar() { return *m_topBar; }
+    NetworkStrip& networkStrip() { return *m_networkStrip; }
     MainValueFields& valueFields() { return *m_mainArea; }
     ProgramMessages& messages() { return *m_messages; }
     TDaten& eventData() { return *m_currentDaten; }
@@ -160,6 +164,19 @@ public:
     bool korrOn() const { return m_korrOn; }
     bool isFindPeak() const { return m_isFindPeak; }
 
+    // Settings (TDZProMasterOptions.cpp). The options dialog on tab `tab` (an index of
+    // optionsPages; one that names no tab shows the first), centred over the window or placed at
+    // `at` (TdzpOptionen::placeAt); not while a measurement runs. What it confirmed is taken
+    // over, saved (settings file, Default.dzm) and applied.
+    void openOptions(int tab, std::optional<QPoint> at = std::nullopt);
+    // The open options dialog, or none (for tests).
+    TdzpOptionen* optionsDialog() const { return m_optionsDialog; }
+    // The menu's "reset all settings": asks first; then the settings, the event data record and
+    // the correction locations go back to their defaults, are saved and applied.
+    void ResetAllSettings();
+    // The tab of the options dialog that the network strip's address text opens.
+    static constexpr int kOptionsTabCommunication = 2;
+
     // RunDisplay
     void EventAdded(const std::string& line) override;
     void MemoLine(const std::string& line) override;
@@ -184,11 +201,25 @@ protected:
 private:
     // The input clipped: the window comes forward (posted by the meter display).
     static constexpr int kCmdClipForward = 5;
+    // Refresh of the value fields; with kRefreshFieldsAssignment they take their kinds from the
+    // settings again (after the options dialog).
+    static constexpr int kCmdRefreshValueFields = 257;
+    static constexpr int kRefreshFieldsAssignment = 3;
 
     void askSettingsMigration();
     void loadEventDataRecord();
     void markNeverCalibrated();
     void buildMenus();
+    // The options and "reset all settings" items of the settings menu (TDZProMasterOptions.cpp).
+    void buildSettingsMenu(QMenu* settings);
+    // The options dialog's pages in their tab order; the dialog takes them.
+    std::vector<OptionsPage*> optionsPages();
+    void takeOverOptions(const OptionsValues& values);
+    // The settings model into the settings file (written at once).
+    void SaveSettings();
+    // The settings in force on the running program: regulation, web server, captions, time
+    // server, Art-Net, calibration log, network strip.
+    void ApplySettings();
     // The calibration items of the settings and measurement menus (TDZProMasterCalibration.cpp).
     void buildCalibrationMenus(QMenu* settings, QMenu* measurement);
     void initCalLog();
@@ -318,6 +349,8 @@ private:
     void SystemTimeChanged();
     void refreshNetworkStrip();
     void showClockMenu(const QPoint& below);
+    // The options' test of a time server: its date and time and the PC's, or that it did not answer.
+    std::string timeServerTestMessage(const std::string& host);
 
     const StartupArguments m_arguments;
     const LocaleDateTimeFormatter m_dates;
@@ -368,6 +401,8 @@ private:
     QAction* m_startAction = nullptr;
     QAction* m_freeStartAction = nullptr;
     QAction* m_stopAction = nullptr;
+    QAction* m_optionsAction = nullptr;
+    QAction* m_resetAllAction = nullptr;
     QAction* m_germanAction = nullptr;
     QAction* m_englishAction = nullptr;
     QTimer m_graphTimer;  // 50 ms display timer
@@ -399,6 +434,8 @@ private:
     int m_lastProtMode = 3;                   // LastProtMode: the view a new viewer opens with
     TCalLog m_calLog;                         // the calibration log (basisPfad/CalLog.DZL)
     int m_lastPindex = 0;                     // tab of the documentation dialog last used
+    int m_lastOptionID = 0;                   // lastOptionID: tab of the options dialog last confirmed
+    TdzpOptionen* m_optionsDialog = nullptr;  // the open options dialog, or none
 
     // Correction factors.
     std::unique_ptr<TKorrLocation> m_korrLocations;  // candidate places (basisPfad/locInfo.lld)

@@ -96,9 +96,11 @@ void TDZProMaster::buildNetwork() {
         refreshNetworkStrip();
     };
     m_networkStrip->onClockMenu = [this](const QPoint& below) { showClockMenu(below); };
-    // The addresses are chosen in the options dialog's communication tab, which this window does
-    // not have yet: the strip's address text highlights but its click opens nothing.
-    m_networkStrip->onAddressClicked = nullptr;
+    // The addresses are chosen on the options dialog's communication tab, which opens with its
+    // bottom edge on the strip.
+    m_networkStrip->onAddressClicked = [this](const QPoint& at) {
+        openOptions(kOptionsTabCommunication, QPoint(at.x(), -at.y()));
+    };
     refreshNetworkStrip();
 }
 
@@ -234,6 +236,20 @@ void TDZProMaster::refreshNetworkStrip() {
     m_networkStrip->SetTexts(QString::fromStdString(stripAddressText(*m_ips, m_settings.web.ipPort,
                                                                      m_settings.web.useSsl, measuring)),
                              QString::fromStdString(clock), measuring);
+}
+
+std::string TDZProMaster::timeServerTestMessage(const std::string& host) {
+    const std::optional<std::int64_t> serverUtcMs = m_networkTime->CheckTsHost(host);
+    const std::int64_t pcUtcMs = m_clock.utcMs();
+    if (!serverUtcMs || *serverUtcMs <= 0) {
+        return FillText(GetText(kTextTimeServerNotAvailable), host);
+    }
+    const auto local = [this](std::int64_t utcMs) {
+        const TDateTime t = dateTimeFromUnixMs(utcMs + m_clock.localOffsetMs(utcMs));
+        return m_dates.FormatDate(t) + " " + m_dates.FormatTime(t);
+    };
+    return FillText(GetText(kTextTimeServerStamp), host) + ": " + local(*serverUtcMs) + "\r\n" +
+           GetText(kTextSystemTime) + ": " + local(pcUtcMs);
 }
 
 void TDZProMaster::showClockMenu(const QPoint& below) {

@@ -86,6 +86,7 @@ void TDZProMaster::buildMenus() {
     connect(newAction(documentation, "Hinweisendern1"), &QAction::triggered, this,
             [this] { ShowNotesEditor(0); });
     buildCorrectionMenus(settings, documentation);
+    buildSettingsMenu(settings);
 
     QMenu* layout = addMenu("Layout");
     layout->setTitle(QStringLiteral("Layout"));
@@ -237,6 +238,8 @@ void TDZProMaster::RunStateChanged(int, bool measuring) {
     m_startAction->setVisible(!measuring);
     m_freeStartAction->setVisible(!measuring);
     m_stopAction->setVisible(measuring);
+    m_optionsAction->setEnabled(!measuring);
+    m_resetAllAction->setEnabled(!measuring);
     if (m_mainArea != nullptr) {
         m_mainArea->graph().SetMeasuring(measuring);
     }

@@ -152,7 +152,9 @@ void TDZProMaster::publishWebState() {
         m_webWasMeasuring = measuring;
         ++m_webStatusInfo;  // measurement start or stop
     }
-    snapshot.statusMessung = measuring ? kWebStatusMeasuring : kWebStatusIdle;
+    snapshot.statusMessung = measuring                                         ? kWebStatusMeasuring
+                             : m_run->statusMessung() == kStatusMessungLogo ? kWebStatusOtherDialog
+                                                                            : kWebStatusIdle;
     if (m_calibrationDialog) {
         const TKalibrierung::RemoteView view = m_calibrationDialog->remoteView();
         snapshot.statusMessung = kWebStatusCalibration;

@@ -129,6 +129,13 @@ void ValueFields::Refresh() {
     repaintChanged();
 }
 
+void ValueFields::ReloadAssignment() {
+    m_model.SetAssignment(
+        {m_settings.fieldTop, m_settings.fieldMiddle, m_settings.fieldBottomLeft, m_settings.fieldBottomRight});
+    Relabel();
+    Refresh();
+}
+
 void ValueFields::Relabel() {
     m_top->setToolTip(m_settings.showInfo ? UiText(kTextUpperHint) : QString());
     m_middle->setToolTip(m_settings.showInfo ? UiText(kTextLowerHint) : QString());

@@ -77,6 +77,8 @@ public:
     void Refresh();
     // The hints of the two areas in the current language (and whether they show at all).
     void Relabel();
+    // Takes the kinds of the four fields from the settings again (the options changed them).
+    void ReloadAssignment();
 
     void SetBoldValues(bool bold);
     // Shows empty fields instead of values (nothing to show).
