@@ -85,6 +85,7 @@ QVBoxLayout* newGroup(int headerId, QWidget* parent) {
 QHBoxLayout* intervalRow(int labelId, QSpinBox* field, QWidget* parent) {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(UiText(labelId), parent));
+    row->addSpacing(static_cast<int>(8 * ScreenScale(parent)));
     row->addWidget(field);
     row->addStretch();
     return row;
