@@ -28,7 +28,6 @@ enum TextId {
     kTextCorrectionDate = 173,
     kTextNoCorrection = 174,
     kTextLimits = 402,
-    kTextInformationOnly = 819,
     kTextLimit = 820,
     kTextLimitsPanel = 821,
     kTextForInformation = 824,

@@ -126,6 +126,34 @@ void RunController::SetInputAssign(int mode) {
     m_env.steps.RestartAudioInput(mode);
 }
 
+bool RunController::ChangeMicCount(bool ask, bool twoMics) {
+    if (m_phase != RunPhase::Idle) {
+        return false;
+    }
+    const bool present = m_inputAssign == 3;
+    bool chosen = twoMics;
+    if (ask && twoMics != present) {
+        const int question = twoMics ? kTextUseTwoMicsQuestion : kTextStopSecondMicQuestion;
+        if (m_env.ui.ShowMyMessage(GetText(question), kTextChangeBasicConfiguration, kTextUse, kTextCancel,
+                                   0) == MessageButton::Left) {
+            if (twoMics) {
+                // Both microphones must be calibrated again.
+                m_env.current.SetCalTime(0.0);
+                m_env.current.SetVMicCalTime(0.0);
+            }
+            ResetKorrData(m_env.current);
+            m_env.steps.ClearCorrectionLocations();
+        } else {
+            chosen = present;
+        }
+    }
+    if (!ask || chosen != present) {
+        SetInputAssign(chosen ? 3 : 1);
+    }
+    m_env.commands.PostCommand(kCmdReadiness, 0);
+    return true;
+}
+
 void RunController::restoreInputAssign() {
     SetInputAssign(m_inputAssignLatch);
 }

@@ -122,6 +122,15 @@ public:
     Status ApplySettings(const TDZPreset& currentPreset);
     TDZPreset ActiveRegulation() const { return m_env.engine.regulation(); }
 
+    // --- Microphones ---
+    // The basic settings choose one microphone or two (with a reference microphone). With `ask`,
+    // a change is confirmed first ("Verwenden" / "Abbruch"): two microphones clear the calibration
+    // of both and the correction factors with their places, one clears the correction factors;
+    // "Abbruch" keeps the present count. Then the channel mode is set (without `ask` always) and
+    // the readiness re-evaluated. Refused (false, nothing asked or changed) while a measurement
+    // runs.
+    bool ChangeMicCount(bool ask, bool twoMics);
+
     // --- Readiness ---
     void UpdateReadiness();
     const Readiness& GetReadiness() const { return m_readiness; }

@@ -17,8 +17,8 @@ namespace dezimo {
 // The steps of a run that the program itself provides: the power check before a start, keeping
 // the computer awake and blocking its shut-down while it measures, the recorder of loud moments,
 // the restart of the audio input in another channel mode, and the window's dialogs (save dialog,
-// the checks before a start, notes editor, documentation, end of measurement, calibration, the
-// function test after a measurement and the correction factors).
+// the checks before a start, the editor of the user regulation, notes editor, documentation, end
+// of measurement, calibration, the function test after a measurement and the correction factors).
 class ProgramRunSteps final : public RunSteps {
 public:
     // `werte`, `sink` and `clock` serve the recorder of loud moments.
@@ -50,10 +50,12 @@ public:
     // calibration makes it invalid, also when the change came during a measurement.
     InputIdentity CurrentInputIdentity() const override { return m_window.currentInputIdentity(); }
     std::optional<std::string> AskRecordFileName() override { return m_window.askRecordFileName(); }
-    // The program has no editor of the user regulation yet, so the regulation is not clickable.
+    // The regulation block of the summary leads into the editor of the user regulation (no
+    // measurement runs before a start).
     PreStartChoice PreStartCheck(PreStartInfo& info) override {
-        return AskBeforeStart(info, false, &m_window);
+        return AskBeforeStart(info, true, &m_window);
     }
+    void EditUserRegulation() override { m_window.EditUserRegulation(); }
     void EditEventData() override { m_window.EditEventData(); }
     void RunCalibration() override { (void)m_window.runCalibration(CalibrationPurpose::Calibration); }
     bool RunFunctionCheckAfter(TDaten& /*current: the window's event data record*/) override {

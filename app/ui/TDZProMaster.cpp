@@ -351,6 +351,14 @@ void TDZProMaster::continueStartUp() {
     // 5. Offsets, display record, display timer.
     const OffsetSources validOffsets = m_run->ApplyLevelOffsets();
     m_currentDaten->CopyTo(*m_anzeigeDaten);
+    // The basic settings until they are confirmed once; not before an automatic start, which
+    // must not wait for an answer (they open at the next start by hand).
+    if (!m_settings.program.basicSettingsDone && !m_settings.program.autoStart) {
+        OpenBasicSettings();
+        if (m_leaving || m_windowsEnde) {
+            return;  // the session ended while it was open
+        }
+    }
     m_graphTimer.start(kGraphTimerMs);
     startWebServer();
     // 6. Power supply.

@@ -130,6 +130,11 @@ public:
     THinweise* notesEditor() const;
     TEndOfMeasurement* endDialog() const;
 
+    // The preset editor on the user regulation (TDZProMasterRegulation.cpp) and the basic settings
+    // dialog (TDZProMasterBasicSettings.cpp); both refuse to open while a measurement runs.
+    void EditUserRegulation();
+    void OpenBasicSettings();
+
     // Documentation of a measurement: the documentation dialog of the event data record (saved
     // to Default.dzm on OK), and the notes editor (p = 0 centred over the window, 5 below the end
     // dialog, else at the window's top-left corner).

@@ -48,9 +48,19 @@ constexpr int kTextSpecialEvents = 861;
 // How long the explanation windows stay.
 constexpr int kPeakExplanationMs = 5000;
 constexpr int kListWindowMs = 15000;
-// The meter columns' arrangement while the basic setting for it does not exist: by function,
-// measurement left, reference right.
-constexpr int kArrangementByFunction = 483;
+
+// Whether the reference microphone's meter column is on the right, after the basic settings'
+// arrangement ("vuAssign": 2 by function, 1 reference left, 3 by input channel, where JACK
+// compares the ports and ALSA and PulseAudio the side of the measuring microphone).
+bool referenceOnRight(bool twoMicrophones, const AudioSettings& audio) {
+    const int arrangement = audio.vuAssign == 1   ? kTextMeterReferenceLeft
+                            : audio.vuAssign == 3 ? kTextMeterByChannel
+                                                  : kTextMeterByFunction;
+    const bool measurementLeft = audio.ioMode == kIoModePulse ? audio.wasKanal : audio.kanal;
+    const int measurementChannel = audio.ioMode == kIoModeJack ? audio.asioInputId : measurementLeft ? 0 : 1;
+    const int referenceChannel = audio.ioMode == kIoModeJack ? audio.asioInputIdV : measurementLeft ? 1 : 0;
+    return ReferenceOnRight(twoMicrophones, arrangement, measurementChannel, referenceChannel);
+}
 
 // The slot labels as the panels name them: LAeq30min, LAeq10s, LCpeak.
 std::array<std::string, 3> slotLabels(const FieldInputs& in) {
@@ -179,10 +189,8 @@ void TDZProMaster::refreshMeter() {
     MeterLevels levels;
     m_meterPort->GetLevels(levels.peakMeasurement, levels.peakReference, levels.rmsMeasurement,
                            levels.rmsReference);
-    const AudioSettings& audio = m_settings.audio;
     const bool two = m_run->InputAssign() == 3;
-    m_column->meter().SetColumns(
-        two, ReferenceOnRight(two, kArrangementByFunction, audio.asioInputId, audio.asioInputIdV));
+    m_column->meter().SetColumns(two, referenceOnRight(two, m_settings.audio));
     m_column->meter().SetLevels(levels);
 }
 

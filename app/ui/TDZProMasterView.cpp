@@ -64,7 +64,10 @@ void TDZProMaster::buildMenus() {
     connect(newAction(program, "Beenden1"), &QAction::triggered, this, &QWidget::close);
 
     QMenu* settings = addMenu("Einstellung1");
+    connect(newAction(settings, "DoGrundeinstellung"), &QAction::triggered, this,
+            &TDZProMaster::OpenBasicSettings);
     connect(newAction(settings, "aSelectSC"), &QAction::triggered, this, &TDZProMaster::openAudioDialog);
+    connect(newAction(settings, "aEditMv"), &QAction::triggered, this, &TDZProMaster::EditUserRegulation);
 
     QMenu* measurement = addMenu("DIN1590551");
     m_startAction = newAction(measurement, "aMessungStarten");

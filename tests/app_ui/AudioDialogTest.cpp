@@ -142,6 +142,17 @@ protected:
         SetCurrentLang(kLangGerman);
         writeFile(home.root() / ".config/Varo Soft/Dezimo2026.conf",
                   "kalErinnern=false\noffErinnern=false\n");
+        // A fresh configuration opens the basic settings after the start-up: confirmed as they stand.
+        QObject::connect(&firstStartAnswer, &QTimer::timeout, [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<QDialog*>(widget);
+                    dialog != nullptr && dialog->isVisible() &&
+                    dialog->objectName() == QLatin1String("Grundeinstellung")) {
+                    dialog->accept();
+                }
+            }
+        });
+        firstStartAnswer.start(20);
         StartupArguments arguments;
         arguments.welcomeMs = 0;
         window = std::make_unique<TDZProMaster>(arguments);
@@ -165,6 +176,7 @@ protected:
     }
 
     TemporaryHome home;
+    QTimer firstStartAnswer;
     std::unique_ptr<TDZProMaster> window;
 };
 

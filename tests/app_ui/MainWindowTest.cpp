@@ -8,12 +8,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -31,10 +33,12 @@
 #include "app/ui/TDZProMaster.h"
 #include "app/ui/TEditKorr.h"
 #include "app/ui/TEndOfMeasurement.h"
+#include "app/ui/TGrundeinstellung.h"
 #include "app/ui/THinweise.h"
 #include "app/ui/TKalibrierung.h"
 #include "app/ui/TKorrektur.h"
 #include "app/ui/TMessProtokollEingabe.h"
+#include "app/ui/TOptionenMessung.h"
 #include "app/ui/TRestoreBackup.h"
 #include "audio/JackTestServer.h"
 #include "data/DzmFile.h"
@@ -45,6 +49,7 @@
 #include "display/ui/DrawnButton.h"
 #include "display/ui/EventListPanel.h"
 #include "display/ui/LeqGraphPanel.h"
+#include "display/ui/LimitsPanel.h"
 #include "display/ui/LogoPanel.h"
 #include "display/ui/SelBoxPanel.h"
 #include "display/ui/StatusBarPanel.h"
@@ -71,7 +76,8 @@ constexpr const char* kNoReminders = "kalErinnern=false\noffErinnern=false\n";
 
 // Answers every message window that opens: with the button of the given caption when it has
 // one, otherwise by closing it. The summary before a start by hand is answered with its start
-// button when it offers one, as the user who started would.
+// button when it offers one, as the user who started would, and the basic settings of a first
+// start are confirmed as they stand.
 class AutoAnswer {
 public:
     AutoAnswer() {
@@ -106,6 +112,10 @@ private:
             if (auto* start = dialog->findChild<QPushButton*>(QStringLiteral("pbDoIt"));
                 dialog->objectName() == QLatin1String("iKal") && start != nullptr && start->isVisible()) {
                 QTest::mouseClick(start, Qt::LeftButton);
+                return;
+            }
+            if (dialog->objectName() == QLatin1String("Grundeinstellung")) {
+                dialog->accept();
                 return;
             }
             dialog->reject();
@@ -576,6 +586,140 @@ TEST_F(MainWindowTest, APresetFileOfTheCommandLineBecomesTheRegulationAfterConfi
     EXPECT_EQ(window->runController().ActiveRegulation().messungen[0].Dauer, -900);
     endSession();
     EXPECT_NE(readFile(settingsFile()).find("CurrentVor=\"Clubnacht\""), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Basic settings and the user regulation
+
+TEST_F(MainWindowTest, AFirstStartOpensTheBasicSettingsAndALaterMicrophoneSwitchAsksFirst) {
+    writeFile(settingsFile(), kNoReminders);
+    writeReadyEventData();
+    // The dialog's answer: the microphones it is given, OK or Cancel.
+    int shown = 0;
+    bool limitsHidden = false;
+    const auto answerBasicSettings = [&](int microphones, bool confirm) {
+        answers.answerWith([&, microphones, confirm](QDialog* dialog) {
+            auto* basic = qobject_cast<TGrundeinstellung*>(dialog);
+            if (basic == nullptr) {
+                return false;
+            }
+            ++shown;
+            limitsHidden = !window->rightColumn().limits().isVisible();
+            BasicSettingsValues values = basic->Values();
+            values.mAnzahl = microphones;
+            values.precision = 1;
+            basic->SetValues(values);
+            confirm ? basic->accept() : basic->reject();
+            return true;
+        });
+    };
+    answerBasicSettings(2, true);
+    open();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(limitsHidden);
+    EXPECT_TRUE(window->rightColumn().limits().isVisible());
+    EXPECT_EQ(window->runController().InputAssign(), 3);  // without asking
+    EXPECT_FALSE(asked(GetText(kTextUseTwoMicsQuestion)));
+    EXPECT_GT(window->eventData().GetCalTime(), 0.0);
+    std::string stored = readFile(settingsFile());
+    for (const char* value : {"GrundEinstellung=true", "InputAssign=3", "Precision=1"}) {
+        EXPECT_NE(stored.find(value), std::string::npos) << value;
+    }
+    endSession();
+
+    // Confirmed once, it does not open by itself again. Cancelled, it changes nothing.
+    open();
+    EXPECT_EQ(shown, 1);
+    answerBasicSettings(1, false);
+    action("DoGrundeinstellung")->trigger();
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(window->rightColumn().limits().isVisible());
+    EXPECT_EQ(window->runController().InputAssign(), 3);
+    EXPECT_FALSE(asked(GetText(kTextStopSecondMicQuestion)));
+
+    // Confirmed with one microphone, it asks first: "Abbruch" keeps both, "Verwenden" switches and
+    // clears the correction factors, keeping the calibration.
+    answerBasicSettings(1, true);
+    answers.preferButton(QString::fromStdString(GetText(kTextCancel)));
+    action("DoGrundeinstellung")->trigger();
+    EXPECT_TRUE(asked(GetText(kTextStopSecondMicQuestion)));
+    EXPECT_EQ(window->runController().InputAssign(), 3);
+    EXPECT_GT(window->eventData().GetKorrTime(kFilterA), 0.0);
+    answers.preferButton(QString::fromStdString(GetText(kTextUse)));
+    action("DoGrundeinstellung")->trigger();
+    EXPECT_EQ(window->runController().InputAssign(), 1);
+    EXPECT_EQ(window->eventData().GetKorrTime(kFilterA), 0.0);
+    EXPECT_GT(window->eventData().GetCalTime(), 0.0);
+    endSession();
+    stored = readFile(settingsFile());
+    EXPECT_NE(stored.find("InputAssign=1"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, TheUserRegulationIsEditedFromTheMenuAndFromTheSummaryBeforeAStart) {
+    writeFile(settingsFile(), std::string(kNoReminders) + "GrundEinstellung=true\n");
+    writeReadyEventData();
+    open();
+    const auto leqLimit = [this] {
+        return window->runController().ActiveRegulation().messungen[kSlotLeq].Rot; };
+    const auto editLeqLimit = [this](int dB, bool confirm) {
+        answers.answerWith([dB, confirm](QDialog* dialog) {
+            auto* editor = qobject_cast<TOptionenMessung*>(dialog);
+            if (editor == nullptr) {
+                return false;
+            }
+            editor->findChild<QSpinBox*>(QStringLiteral("seARot"))->setValue(dB);
+            confirm ? editor->accept() : editor->reject();
+            return true;
+        });
+    };
+    // From the menu: cancelled, nothing changes; confirmed, the user preset ("LastPresetId" -2)
+    // becomes the regulation in force and is stored.
+    ASSERT_EQ(leqLimit(), 99.0);
+    editLeqLimit(104, false);
+    action("aEditMv")->trigger();
+    EXPECT_EQ(leqLimit(), 99.0);
+    editLeqLimit(104, true);
+    action("aEditMv")->trigger();
+    EXPECT_EQ(leqLimit(), 104.0);
+    EXPECT_EQ(window->eventData().GetMaxLEQ(), 104);
+    EXPECT_NE(readFile(settingsFile()).find("User1Ro="), std::string::npos);
+
+    // The summary before a start by hand: its regulation block leads into the editor (the start
+    // is abandoned), and the next summary shows the edited limit.
+    QStringList summaries;
+    answers.answerWith([&summaries](QDialog* dialog) {
+        if (auto* editor = qobject_cast<TOptionenMessung*>(dialog)) {
+            editor->findChild<QSpinBox*>(QStringLiteral("seARot"))->setValue(106);
+            editor->accept();
+            return true;
+        }
+        if (dialog->objectName() != QLatin1String("iKal")) {
+            return false;
+        }
+        auto* regulation = dialog->findChild<QLabel*>(QStringLiteral("rMode"));
+        summaries << regulation->text();
+        if (summaries.size() == 1) {
+            QTest::mouseClick(regulation, Qt::LeftButton);
+            return true;
+        }
+        return false;  // the start button
+    });
+    EXPECT_FALSE(window->runController().aFreeStart().ok());
+    ASSERT_EQ(summaries.size(), 1);
+    EXPECT_FALSE(window->runController().GetMessungLaeuft());
+    EXPECT_EQ(leqLimit(), 106.0);
+    const Status started = window->runController().aFreeStart();
+    EXPECT_TRUE(started.ok()) << started.error() << " | " << questions.join("|").toStdString();
+    ASSERT_EQ(summaries.size(), 2);
+    EXPECT_TRUE(window->runController().GetMessungLaeuft());
+    EXPECT_FALSE(summaries[0].contains(QStringLiteral("106")));
+    EXPECT_TRUE(summaries[1].contains(QStringLiteral("106"))) << summaries[1].toStdString();
+
+    // While measuring neither dialog opens.
+    action("aEditMv")->trigger();
+    action("DoGrundeinstellung")->trigger();
+    EXPECT_EQ(questions.count(QString::fromStdString(GetText(kTextSettingLockedWhileMeasuring))), 2);
+    endSession();
 }
 
 // ---------------------------------------------------------------------------------------------
