@@ -25,7 +25,8 @@ namespace {
 
 constexpr int kMaxEnabledAddresses = 32;  // "UseIps" is a 32-bit mask
 constexpr int kAddressRowHeight = 30;
-constexpr int kBottomGap = 30;  // the address rows never come closer to the bottom of the page
+constexpr int kAddressRowsShownAtLeast = 4;  // more scroll
+constexpr int kBottomGap = 30;               // the address rows never come closer to the bottom of the page
 constexpr int kLowestPort = 1;
 constexpr int kHighestPort = 65535;
 
@@ -47,8 +48,10 @@ CommunicationPage::CommunicationPage(const TIpHandling& ips, QWidget* parent) : 
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setWidget(m_addresses);
-        scroll->setMaximumHeight(m_addresses->minimumHeight() + 2 * scroll->frameWidth());
-        serverLayout->addWidget(scroll, 1);
+        const int rowHeight = ScaledPx(kAddressRowHeight, sf);
+        scroll->setMaximumHeight(m_addresses->minimumHeight());
+        scroll->setMinimumHeight(qMin(m_addresses->minimumHeight(), kAddressRowsShownAtLeast * rowHeight));
+        serverLayout->addWidget(scroll);
     } else {
         m_addressLabel->hide();
     }
@@ -84,6 +87,7 @@ CommunicationPage::CommunicationPage(const TIpHandling& ips, QWidget* parent) : 
     ports->addWidget(m_certificate, 2, 1);
     ports->setColumnStretch(2, 1);
     serverLayout->addLayout(ports);
+    serverLayout->addStretch(1);
 
     m_logo = new SelBoxPanel(1, sf, this);
     m_logo->setObjectName(QStringLiteral("pbLogo"));

@@ -100,6 +100,14 @@ TDMXSetup::TDMXSetup(TDMXData& dmx, QWidget* owner) : QDialog(owner), m_dmx(dmx)
     gbDMX->setObjectName(QStringLiteral("gbDMX"));
     gbDMX->setRange(0, kMaxValue);
     gbDMX->setPageStep(16);
+    // The standard groove vanishes on the Dark layout's black: groove and knob in layout colours.
+    const LayoutPalette& colours = CurrentPalette();
+    gbDMX->setStyleSheet(
+        QStringLiteral("QSlider::groove:vertical { background: %1; width: %3px; }"
+                       "QSlider::handle:vertical { background: %2; height: %4px; margin: 0 -%3px; }")
+            .arg(ToColor(colours.secondaryText).name(), ToColor(colours.accent).name())
+            .arg(ScaledPx(6, m_sf))
+            .arg(ScaledPx(14, m_sf)));
     gbDMX->setFocusPolicy(Qt::NoFocus);
     gbDMX->setContextMenuPolicy(Qt::CustomContextMenu);
 
