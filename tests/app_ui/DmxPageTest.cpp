@@ -262,6 +262,60 @@ TEST_F(DmxPageTest, CancelledEditorRestoresTheFrame) {
     EXPECT_EQ(m_dmx.GetData(kEditWarning), before);
 }
 
+// The items of an entry's context menu (the header first), the one at `choose` triggered.
+QStringList menuOf(QWidget& entry, int choose = -1) {
+    QStringList items;
+    WhenShown<QMenu>([&items, choose](QMenu* menu) {
+        const QList<QAction*> actions = menu->actions();
+        for (QAction* item : actions) {
+            items << item->text();
+        }
+        if (choose >= 0 && choose < actions.size()) {
+            actions[choose]->trigger();
+        }
+        menu->close();
+    });
+    emit entry.customContextMenuRequested(QPoint(2, 2));
+    return items;
+}
+
+TEST_F(DmxPageTest, ContextMenusOfferTheDefaultAndTheValueTheDialogOpenedWith) {
+    ArtNetLink link(m_dmx, options());
+    m_dmx.SetIp("10.0.0.5");
+    DmxPage page(m_dmx, link, m_sink);
+    page.Load(OptionsValues{});
+    QLineEdit& ip = *child<QLineEdit>(page, "edIp");
+    QSpinBox& net = *child<QSpinBox>(page, "edNet");
+    QSpinBox& universe = *child<QSpinBox>(page, "edUniverse");
+    const QString standard = UiText(kTextDefaultValue);
+    const QString last = UiText(kTextLastValue);
+
+    EXPECT_EQ(menuOf(ip), (QStringList{UiText(kTextDmxTargetAddress), standard + " 192.168.0.91"}))
+        << "no last value while the entry holds it";
+    EXPECT_EQ(menuOf(ip, 1).size(), 2);  // the default chosen
+    EXPECT_EQ(ip.text(), "192.168.0.91");
+    EXPECT_EQ(menuOf(ip, 2),
+              (QStringList{UiText(kTextDmxTargetAddress), standard + " 192.168.0.91", last + " 10.0.0.5"}));
+    EXPECT_EQ(m_dmx.GetIp(), "10.0.0.5") << "the last value chosen";
+
+    EXPECT_EQ(menuOf(net, 1), (QStringList{UiText(kTextDmxNet), standard + ": 0"}));
+    EXPECT_EQ(net.value(), 0);
+    EXPECT_EQ(menuOf(net, 2), (QStringList{UiText(kTextDmxNet), standard + ": 0", last + ": 3"}));
+    EXPECT_EQ(m_dmx.GetNode(), 3);
+    EXPECT_EQ(menuOf(universe), (QStringList{UiText(kTextDmxUniverse), standard + ": 0"}))
+        << "the universe still holds the value it opened with";
+
+    // A last value of 0 (Net, Universe) or of the default address is never offered.
+    m_dmx.SetIp("192.168.0.91");
+    m_dmx.SetNode(0);
+    DmxPage reopened(m_dmx, link, m_sink);
+    reopened.Load(OptionsValues{});
+    child<QLineEdit>(reopened, "edIp")->setText(QStringLiteral("10.1.1.1"));
+    child<QSpinBox>(reopened, "edNet")->setValue(5);
+    EXPECT_EQ(menuOf(*child<QLineEdit>(reopened, "edIp")).size(), 2);
+    EXPECT_EQ(menuOf(*child<QSpinBox>(reopened, "edNet")).size(), 2);
+}
+
 TEST_F(DmxPageTest, NodesFoundFillTheListAndLendTheirAddress) {
     ArtNetLink link(m_dmx, options());
     link.StartArtNet();
