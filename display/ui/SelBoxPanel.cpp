@@ -1,14 +1,17 @@
 #include "display/ui/SelBoxPanel.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "display/DisplayScale.h"
+#include "display/ui/DisplayLayout.h"
+#include "display/ui/UiScale.h"
 
 namespace dezimo {
 
 SelBoxPanel::SelBoxPanel(int rows, double sf, QWidget* parent)
-    : QWidget(parent), m_boxes(static_cast<std::size_t>(qMax(1, rows))), m_sf(sf) {
+    : QWidget(parent), m_boxes(static_cast<std::size_t>(qMax(1, rows))), m_notes(m_boxes.size()), m_sf(sf) {
     for (TSelBox& box : m_boxes) {
         box.SetScale(sf);
     }
@@ -21,6 +24,16 @@ QRect SelBoxPanel::rowRect(int row) const {
     return {0, top, width(), bottom - top};
 }
 
+void SelBoxPanel::setNote(int row, const QString& note) {
+    m_notes.at(static_cast<std::size_t>(row)) = note;
+    updateGeometry();
+    update();
+}
+
+int SelBoxPanel::noteLeft(int row) const {
+    return box(row).GetWidth() + ScaledPx(6.0, m_sf);
+}
+
 int SelBoxPanel::rowAt(const QPoint& point) const {
     if (!rect().contains(point) || height() <= 0) {
         return -1;
@@ -30,16 +43,29 @@ int SelBoxPanel::rowAt(const QPoint& point) const {
 
 QSize SelBoxPanel::sizeHint() const {
     int width = 0;
-    for (const TSelBox& box : m_boxes) {
-        width = qMax(width, box.GetWidth());
+    const QFontMetrics metrics(DialogFont(m_sf));
+    for (int row = 0; row < rowCount(); ++row) {
+        const QString& note = m_notes[static_cast<std::size_t>(row)];
+        width = qMax(width,
+                     note.isEmpty() ? box(row).GetWidth() : noteLeft(row) + metrics.horizontalAdvance(note));
     }
     return {width, rowCount() * ScaledPx(24.0, m_sf)};
 }
 
 void SelBoxPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.setFont(DialogFont(m_sf));
+    painter.setPen(ToColor(CurrentPalette().text));
     for (int row = 0; row < rowCount(); ++row) {
-        box(row).Paint(painter, rowRect(row));
+        const QRect area = rowRect(row);
+        box(row).Paint(painter, area);
+        const QString& note = m_notes[static_cast<std::size_t>(row)];
+        if (note.isEmpty() || !box(row).GetIsVisible()) {
+            continue;
+        }
+        const QRect noteArea = area.adjusted(noteLeft(row), 0, 0, 0);
+        painter.drawText(noteArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         painter.fontMetrics().elidedText(note, Qt::ElideRight, noteArea.width()));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A paint area holding one or more round check boxes (TSelBox) as equal rows. A left click on a
-// row toggles that box (when enabled) and emits `toggled`. User-interface thread.
+// A paint area holding one or more round check boxes (TSelBox) as equal rows, each optionally
+// followed by a note in normal weight (the adapter beside an address). A left click on a row
+// toggles that box (when enabled) and emits `toggled`. User-interface thread.
 
 #include <QWidget>
 #include <vector>
@@ -18,6 +19,8 @@ public:
     // The box of a row; call update() after changing it directly.
     TSelBox& box(int row) { return m_boxes.at(static_cast<std::size_t>(row)); }
     const TSelBox& box(int row) const { return m_boxes.at(static_cast<std::size_t>(row)); }
+    // The text drawn 6 × sf after the box's label; empty for none.
+    void setNote(int row, const QString& note);
     // The row under a point inside the panel, -1 outside.
     int rowAt(const QPoint& point) const;
 
@@ -32,8 +35,10 @@ protected:
 
 private:
     QRect rowRect(int row) const;
+    int noteLeft(int row) const;
 
     std::vector<TSelBox> m_boxes;
+    std::vector<QString> m_notes;
     double m_sf;
 };
 
