@@ -395,6 +395,8 @@ private:
     std::unique_ptr<WebStateBoard> m_webState;
     std::unique_ptr<WebRemotePort> m_webRemote;
     std::unique_ptr<WebServer> m_web;
+    // The server settings the web server listens with; none while it is stopped or failed.
+    std::optional<WebSettings> m_webListening;
 
     // Window parts (Qt children).
     RightColumn* m_column = nullptr;

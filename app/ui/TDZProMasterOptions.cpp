@@ -13,7 +13,9 @@
 #include "app/ui/QtCommandSink.h"
 #include "app/ui/TDZProMaster.h"
 #include "app/ui/options/AudioRecordingPage.h"
+#include "app/ui/options/CommunicationPage.h"
 #include "app/ui/options/DisplayPage.h"
+#include "app/ui/options/DmxPage.h"
 #include "app/ui/options/FunctionCheckPage.h"
 #include "app/ui/options/InputPage.h"
 #include "app/ui/options/MiscellaneousPage.h"
@@ -59,8 +61,10 @@ std::vector<OptionsPage*> TDZProMaster::optionsPages() {
     // has besides them.
     return {new DisplayPage(leqLetter, peakLetter),
             new RecordingPage,
+            new CommunicationPage(*m_ips),
             new OpticalInfoPage,
             new AudioRecordingPage,
+            new DmxPage(*m_dmx, *m_artNet, *m_commands),
             new FunctionCheckPage,
             new MiscellaneousPage,
             new TimeServerPage(*m_messages, testServer),
@@ -71,11 +75,10 @@ void TDZProMaster::openOptions(int tab, std::optional<QPoint> at) {
     if (m_run->Phase() != RunPhase::Idle) {
         return;  // the settings of a measurement that has not finished stay as they are
     }
-    // 1. The loudest-place search ends; Art-Net keeps a backup and sends blank frames meanwhile.
+    // 1. The loudest-place search ends. The DMX page keeps the Art-Net backup and has blank
+    // frames sent while the dialog is open, and restores the backup on Cancel.
     EndLoudestPlaceSearch();
     m_dmx->SaveToReg(m_settings.artNet);
-    m_dmx->BackItUp(0);
-    m_commands->PostCommand(kCmdArtNetPreview, kSetupBlankWhileOpen);
     m_run->SetSettingsDialogOpen(true);
     m_settings.web.useIps = static_cast<int>(m_ips->GetUseState());
 
@@ -90,8 +93,6 @@ void TDZProMaster::openOptions(int tab, std::optional<QPoint> at) {
     if (confirmed) {
         m_lastOptionID = dialog.currentTab();
         takeOverOptions(dialog.values());
-    } else {
-        m_dmx->RestoreBackUp(0);
     }
     // 4. In both cases: Art-Net back to normal frames, the fields refreshed, the idle display.
     m_artNet->setSetupMode(-1);
@@ -138,9 +139,12 @@ void TDZProMaster::ApplySettings() {
         logProblem(applied.error());
     }
     m_engineSettings->setRlz(m_settings.audio.rlz);
-    // 4. The web server on the enabled addresses.
+    // 4. The web server on the enabled addresses; started again only when its settings changed,
+    // so that the browsers following the display stay connected.
     if (m_ips->GetUseState() != 0) {
-        startWebServer();
+        if (!m_webListening || WebServerSettingsChanged(*m_webListening, m_settings.web)) {
+            startWebServer();
+        }
     } else {
         stopWebServer();
     }

@@ -116,6 +116,7 @@ void TDZProMaster::startWebServer() {
     const Result<WebListening> started = m_web->Start(config);
     if (!started) {
         logProblem("web server: " + started.error());
+        m_webListening.reset();
         m_ips->SetUseState(0);  // every address disabled
         web.useIps = 0;
         m_webTimer.stop();
@@ -127,6 +128,7 @@ void TDZProMaster::startWebServer() {
     if (web.useSsl && !started.value().tls) {
         web.useSsl = false;  // no certificate or password: plain HTTP
     }
+    m_webListening = web;
     if (started.value().bindings > 0) {
         m_webTimer.start(kWebPublishMs);
     } else {
@@ -136,6 +138,7 @@ void TDZProMaster::startWebServer() {
 
 void TDZProMaster::stopWebServer() {
     m_webTimer.stop();
+    m_webListening.reset();
     if (m_web) {
         m_web->Stop();
     }
