@@ -244,6 +244,7 @@ private:
     void selectAndPrint(bool askSettings, PrintTarget target);
     void printFile(const std::string& file, bool askSettings, PrintTarget target);
     void printRecord(const TDaten& record, const std::string& file, bool askSettings, PrintTarget target);
+    PrintContext printContext();
     // Interrupted measurements (TDZProMasterRestore.cpp).
     void checkInterruptedMeasurement();
     void OpenRestoreDialog(const std::filesystem::path& startDir);
