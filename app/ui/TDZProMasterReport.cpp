@@ -114,7 +114,7 @@ void TDZProMaster::OpenReportViewer(const std::filesystem::path& file) {
         const QString chosen =
             fileExists(file.string())
                 ? QString()
-                : QFileDialog::getOpenFileName(this, qtext(kTextSelectReport), QString(), dzmFileFilter());
+                : QFileDialog::getOpenFileName(this, qtext(kTextSelectReport), QString(), DzmFileFilter());
         if (chosen.isEmpty() || !m_viewer->LoadProt(chosen.toStdString())) {
             if (created) {
                 m_viewer->close();
@@ -125,13 +125,6 @@ void TDZProMaster::OpenReportViewer(const std::filesystem::path& file) {
     m_viewer->showNormal();
     m_viewer->raise();
     m_viewer->activateWindow();
-}
-
-QString TDZProMaster::dzmFileFilter() const {
-    // "Dezimo Messung|*.DZM" as a Qt filter: "Dezimo Messung (*.DZM *.dzm)".
-    const QString entry = qtext(kTextDzmFileFilter);
-    const int bar = entry.indexOf(QLatin1Char('|'));
-    return entry.left(bar) + QStringLiteral(" (*.DZM *.dzm)");
 }
 
 void TDZProMaster::printLastMeasurement(bool askSettings) {
@@ -145,7 +138,7 @@ void TDZProMaster::printLastMeasurement(bool askSettings) {
 void TDZProMaster::selectAndPrint(bool askSettings, PrintTarget target) {
     std::vector<std::string> files;
     for (const QString& file :
-         QFileDialog::getOpenFileNames(this, qtext(kTextSelectReport), QString(), dzmFileFilter())) {
+         QFileDialog::getOpenFileNames(this, qtext(kTextSelectReport), QString(), DzmFileFilter())) {
         files.push_back(file.toStdString());
     }
     (void)PrintFiles(printContext(), *m_messages, m_clock, files, askSettings, target);

@@ -16,6 +16,11 @@
 
 namespace dezimo {
 
+QString DzmFileFilter() {
+    const QString entry = QString::fromStdString(GetText(kTextDzmFileFilter));
+    return entry.left(entry.indexOf(QLatin1Char('|'))) + QStringLiteral(" (*.DZM *.dzm)");
+}
+
 PrintState PrintStateFrom(const ReportSettings& settings) {
     PrintState state;
     state.printer = settings.currentPrinter.empty() ? kDefaultPrinterName : settings.currentPrinter;

@@ -18,11 +18,16 @@
 #include "report/PrintInfo.h"
 #include "settings/DezimoSettings.h"
 
+class QString;
 class QWidget;
 
 namespace dezimo {
 
 enum class PrintTarget { Printer, PdfFile };
+
+// The open dialogs' filter of measurement files: text 203 ("Dezimo Messung|*.DZM") as a Qt filter
+// of both letter cases, "Dezimo Messung (*.DZM *.dzm)".
+QString DzmFileFilter();
 
 PrintState PrintStateFrom(const ReportSettings& settings);
 void StorePrintState(const PrintState& state, ReportSettings& settings);

@@ -98,6 +98,7 @@ TProtokoll::TProtokoll(const Clock& clock, FileDialogPort& dialogs, QWidget* par
     m_bottom = new QLabel;
     m_bottom->setObjectName(QStringLiteral("pbBottomInfo"));
     m_bottom->setTextFormat(Qt::PlainText);
+    m_bottom->setMinimumWidth(1);
     layout->addWidget(m_bottom);
     setCentralWidget(central);
     resize(900, 700);
@@ -362,7 +363,7 @@ bool TProtokoll::LoadProt(const std::string& fileName) {
         return false;
     }
     m_fileName = fileName;
-    m_bottom->setText(QString::fromStdString(fileName));
+    refreshBottomLine();
     std::string why;
     const LoadResult result = LoadFromFile(*m_record, fileName, LoadMode::Full, m_dialogs, &why);
     if (result == LoadResult::Failed) {
@@ -381,7 +382,7 @@ bool TProtokoll::LoadProt(const TDaten& daten) {
     m_record->ClearBlock();
     daten.CopyTo(*m_record);
     m_fileName = daten.GetSaveName();
-    m_bottom->setText(QString::fromStdString(m_fileName));
+    refreshBottomLine();
     const bool hasValues = m_record->GetWerteAnzahl() > 0;
     if (hasValues) {
         prepareValues(true);
@@ -543,10 +544,21 @@ void TProtokoll::findTime() {
     }
 }
 
+void TProtokoll::refreshBottomLine() {
+    // The file name on one line, shortened in the middle when it is too long.
+    const QString name = QString::fromStdString(m_fileName);
+    m_bottom->setText(m_bottom->fontMetrics().elidedText(name, Qt::ElideMiddle, m_bottom->width()));
+    m_bottom->setToolTip(name);
+}
+
+void TProtokoll::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    refreshBottomLine();
+}
+
 void TProtokoll::selectFile() {
-    const QString file = QFileDialog::getOpenFileName(
-        this, qtext(kTextSelectReport), QString(),
-        qtext(kTextDzmFileFilter).replace(QLatin1Char('|'), QStringLiteral(" (")) + QStringLiteral(")"));
+    const QString file =
+        QFileDialog::getOpenFileName(this, qtext(kTextSelectReport), QString(), DzmFileFilter());
     if (!file.isEmpty()) {
         LoadProt(file.toStdString());
     }

@@ -81,6 +81,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildValuesPage();
@@ -94,6 +95,7 @@ private:
     void refreshReportText();
     void selectFile();
     void refreshCaption();
+    void refreshBottomLine();
     void applyCurves();
     void applyColumns();
 
