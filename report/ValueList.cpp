@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "display/LevelFormat.h"
 #include "report/SingleValues.h"
@@ -62,6 +63,33 @@ int NextExceedance(const std::vector<int>& marks, int start) {
         ++i;
     }
     return std::max(i, 0);
+}
+
+namespace {
+
+TDateTime startOfDay(TDateTime t) {
+    DateTimeParts day = decodeDateTime(t);
+    day.hour = day.minute = day.second = day.millisecond = 0;
+    return encodeDateTime(day);
+}
+
+}  // namespace
+
+TDateTime TimeSearchMoment(TDateTime start, TDateTime stop, int dayOffset, int secondOfDay) {
+    const TDateTime moment = startOfDay(start) + dayOffset + secondOfDay * kOneSecond;
+    return std::max(start, std::min(moment, stop));
+}
+
+int TimeSearchDays(TDateTime start, TDateTime stop) {
+    return std::max(0, static_cast<int>(std::lround(startOfDay(stop) - startOfDay(start))));
+}
+
+int TimeSearchIndex(TDateTime moment, TDateTime start, int intervalSeconds) {
+    if (intervalSeconds <= 0) {
+        return -1;
+    }
+    const std::int64_t ms = unixMsFromDateTime(moment) - unixMsFromDateTime(start);
+    return static_cast<int>(std::max<std::int64_t>(0, ms / (std::int64_t{intervalSeconds} * 1000)));
 }
 
 int HourOfValues(int intervalSeconds) {

@@ -28,6 +28,14 @@ int NextHour(int start, TDateTime firstShown, int intervalSeconds);
 // One hour of values.
 int HourOfValues(int intervalSeconds);
 
+// The time search: the moment on the day `dayOffset` days after the start's day at `secondOfDay`,
+// raised to the start when earlier and lowered to the stop when later; the number of days from
+// the start's day to the stop's day; and the value the list starts at for a moment, whole value
+// intervals after the start (the moment to the millisecond; -1 without an interval).
+TDateTime TimeSearchMoment(TDateTime start, TDateTime stop, int dayOffset, int secondOfDay);
+int TimeSearchDays(TDateTime start, TDateTime stop);
+int TimeSearchIndex(TDateTime moment, TDateTime start, int intervalSeconds);
+
 // `index` lowered to count - 1, then raised to 0.
 int ClampListStart(int index, int count);
 

@@ -275,11 +275,11 @@ private:
     // Opens (or refreshes) the report viewer on the running measurement or on `file`; asks for a
     // file when there is neither.
     void OpenReportViewer(const std::filesystem::path& file);
-    QString dzmFileFilter() const;
     void printLastMeasurement(bool askSettings);
     void selectAndPrint(bool askSettings, PrintTarget target);
     void printFile(const std::string& file, bool askSettings, PrintTarget target);
     void printRecord(const TDaten& record, const std::string& file, bool askSettings, PrintTarget target);
+    PrintContext printContext();
     // Interrupted measurements (TDZProMasterRestore.cpp).
     void checkInterruptedMeasurement();
     void OpenRestoreDialog(const std::filesystem::path& startDir);

@@ -9,6 +9,7 @@
 #include "app/control/Readiness.h"
 #include "app/control/RunController.h"
 #include "app/control/RunEngineSettings.h"
+#include "app/ui/CalLogPages.h"
 #include "app/ui/ProgramMessages.h"
 #include "app/ui/TCalLogEdit.h"
 #include "app/ui/TDZProMaster.h"
@@ -21,6 +22,8 @@
 #include "engine/Calcer.h"
 #include "engine/VuThread.h"
 #include "engine/WertCreate.h"
+#include "texts/TextIds.h"
+#include "texts/TextTable.h"
 
 namespace dezimo {
 namespace {
@@ -190,6 +193,13 @@ void TDZProMaster::showCalibrationTable() {
     m_calTable = new TShowCalTable(this, m_calLog, *m_messages);
     m_calTable->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_calTable, &TShowCalTable::logChanged, this, &TDZProMaster::saveCalLog);
+    connect(m_calTable, &TShowCalTable::printRequested, this, [this](PrintTarget target) {
+        CalLogPrintout printout{m_calTable->shownEntries(), m_calTable->filter(), m_clock.NowCorrected()};
+        (void)DeliverPages(printContext(), target, "CalLog.pdf", GetText(CalLogTitleText(printout.filter)),
+                           kTextCalLogTitle, [&](const std::string& path) {
+                               return WriteCalLogPdf(path, m_calLog, printout);
+                           });
+    });
     m_calTable->show();
     m_calTable->raise();
     m_calTable->activateWindow();

@@ -10,8 +10,10 @@
 
 #include "app/control/RunController.h"
 #include "app/ui/ProgramMessages.h"
+#include "app/ui/QtCommandSink.h"
 #include "app/ui/TDZProMaster.h"
 #include "data/DzmFile.h"
+#include "display/MainWindowCaptions.h"
 #include "display/graph/GraphColourSets.h"
 #include "display/ui/ScreenPlacement.h"
 #include "report/ui/ReportGraphWidget.h"
@@ -75,6 +77,15 @@ void TDZProMaster::OpenReportViewer(const std::filesystem::path& file) {
         connect(m_viewer, &TProtokoll::printRequested, this, [this](PrintTarget target) {
             printRecord(m_viewer->record(), m_viewer->fileName(), true, target);
         });
+        connect(m_viewer, &TProtokoll::directPrintRequested, this, [this] {
+            printRecord(m_viewer->record(), m_viewer->fileName(), false, PrintTarget::Printer);
+        });
+        connect(m_viewer, &TProtokoll::fileMenuAboutToShow, this, [this] {
+            m_viewer->SetDirectPrint(PrintStateFrom(m_settings.report).DirectPrintConfirmed(),
+                                     m_settings.report.currentPrinter);
+        });
+        connect(m_viewer, &TProtokoll::languageRequested, this,
+                [this](int langId) { m_commands->PostCommand(kCmdChangeLanguage, langId); });
         connect(m_viewer, &TProtokoll::closed, this, [this] {
             m_lastProtMode = m_viewer->getMode();
             m_settings.report.protPosX = m_viewer->x();
@@ -103,7 +114,7 @@ void TDZProMaster::OpenReportViewer(const std::filesystem::path& file) {
         const QString chosen =
             fileExists(file.string())
                 ? QString()
-                : QFileDialog::getOpenFileName(this, qtext(kTextSelectReport), QString(), dzmFileFilter());
+                : QFileDialog::getOpenFileName(this, qtext(kTextSelectReport), QString(), DzmFileFilter());
         if (chosen.isEmpty() || !m_viewer->LoadProt(chosen.toStdString())) {
             if (created) {
                 m_viewer->close();
@@ -116,13 +127,6 @@ void TDZProMaster::OpenReportViewer(const std::filesystem::path& file) {
     m_viewer->activateWindow();
 }
 
-QString TDZProMaster::dzmFileFilter() const {
-    // "Dezimo Messung|*.DZM" as a Qt filter: "Dezimo Messung (*.DZM *.dzm)".
-    const QString entry = qtext(kTextDzmFileFilter);
-    const int bar = entry.indexOf(QLatin1Char('|'));
-    return entry.left(bar) + QStringLiteral(" (*.DZM *.dzm)");
-}
-
 void TDZProMaster::printLastMeasurement(bool askSettings) {
     if (fileExists(m_settings.run.lastProt)) {
         printFile(m_settings.run.lastProt, askSettings, PrintTarget::Printer);
@@ -132,31 +136,26 @@ void TDZProMaster::printLastMeasurement(bool askSettings) {
 }
 
 void TDZProMaster::selectAndPrint(bool askSettings, PrintTarget target) {
-    const QStringList files =
-        QFileDialog::getOpenFileNames(this, qtext(kTextSelectReport), QString(), dzmFileFilter());
-    for (const QString& file : files) {
-        printFile(file.toStdString(), files.size() == 1 && askSettings, target);
+    std::vector<std::string> files;
+    for (const QString& file :
+         QFileDialog::getOpenFileNames(this, qtext(kTextSelectReport), QString(), DzmFileFilter())) {
+        files.push_back(file.toStdString());
     }
+    (void)PrintFiles(printContext(), *m_messages, m_clock, files, askSettings, target);
 }
 
 void TDZProMaster::printFile(const std::string& file, bool askSettings, PrintTarget target) {
-    if (!fileExists(file)) {
-        m_messages->ShowMyMessage(GetText(kTextFile) + file + "\r\n" + GetText(kTextNotFound),
-                                  kTextReportPrinting, kTextUnderstood, 0, 0);
-        return;
-    }
-    TDaten record(m_clock);
-    if (LoadFromFile(record, file, LoadMode::Full, *m_messages) != LoadResult::Succeeded) {
-        return;
-    }
-    printRecord(record, file, askSettings, target);
+    (void)PrintFiles(printContext(), *m_messages, m_clock, {file}, askSettings, target);
 }
 
 void TDZProMaster::printRecord(const TDaten& record, const std::string& file, bool askSettings,
                                PrintTarget target) {
-    const PrintContext context{this, *m_messages, m_settings.report,
-                               PrintGraphColours(m_settings.report, m_settings.graph)};
-    (void)PrintRecord(context, record, file, askSettings, target);
+    (void)PrintRecord(printContext(), record, file, askSettings, target);
+}
+
+PrintContext TDZProMaster::printContext() {
+    return PrintContext{
+        this, *m_messages, m_settings.report, PrintGraphColours(m_settings.report, m_settings.graph), {}};
 }
 
 }  // namespace dezimo

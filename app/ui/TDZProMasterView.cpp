@@ -30,6 +30,7 @@
 #include "display/ui/TrayNotifier.h"
 #include "engine/WertCreate.h"
 #include "regulation/PresetDescriptions.h"
+#include "report/ui/TProtokoll.h"
 #include "texts/LevelNames.h"
 #include "texts/TextIds.h"
 #include "texts/TextTable.h"
@@ -125,6 +126,9 @@ void TDZProMaster::ChangeLanguage(int lang, bool force) {
     dezimo::SetGuiLabels(this, lang, force);
     LevelsChanged();
     relabelPanels();
+    if (!m_viewer.isNull()) {
+        m_viewer->Relabel();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

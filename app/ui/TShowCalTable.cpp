@@ -16,6 +16,7 @@
 #include "calibration/CalLog.h"
 #include "common/FixedNumber.h"
 #include "common/UserInterfacePort.h"
+#include "texts/TextIds.h"
 #include "texts/TextTable.h"
 
 namespace dezimo {
@@ -54,6 +55,8 @@ TShowCalTable::TShowCalTable(QWidget* owner, TCalLog& log, UserInterfacePort& ui
     m_deviceMenu = m_filterMenu->addMenu(text(1161));
     connect(m_filterMenu, &QMenu::aboutToShow, this, &TShowCalTable::rebuildDeviceMenu);
     QMenu* list = menus->addMenu(text(1016));
+    list->addAction(text(kTextPrint), this, [this] { emit printRequested(PrintTarget::Printer); });
+    list->addAction(text(kTextSaveAsPdf), this, [this] { emit printRequested(PrintTarget::PdfFile); });
     list->addAction(text(1017), this, &TShowCalTable::clearLog);
     list->addAction(text(19), this, &QDialog::close);
 

@@ -3,7 +3,8 @@
 // Funktionsprüfungen"), newest first: kind letter, date, time, the calibration value (column
 // "Referenz") or a function test's deviation (column "Abweichung"), calibrator and remark. The
 // menu "Filter" chooses calibrations, function tests or all and, when the log knows two or more
-// devices, one device; "Liste" empties the log after asking. Below the table: the selected
+// devices, one device; "Liste" prints the list shown (to the printer, or as a PDF file) and empties
+// the log after asking. Below the table: the selected
 // entry's kind, remark, calibrator and device, or, with none selected, the mean and standard
 // deviation of the log. "Löschen" removes the selected entry after asking, "Bearbeiten" opens the
 // remark editor. Questions go through the program's message windows. User-interface thread.
@@ -12,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "report/ui/ReportPrinting.h"
 
 class QLabel;
 class QMenu;
@@ -32,6 +35,7 @@ public:
     void DoFilter(int filter, std::optional<std::string> device = std::nullopt);
     // The log indexes shown, newest first.
     const std::vector<int>& shownEntries() const { return m_shown; }
+    int filter() const { return m_filter; }
     void selectRow(int row);
     QTableWidget& table() { return *m_table; }
     QString summaryText() const;
@@ -43,6 +47,8 @@ public:
 signals:
     // The log changed (an entry removed or edited, the log emptied): the owner saves it.
     void logChanged();
+    // "Drucken" or "Als PDF speichern": the owner prints the entries shown.
+    void printRequested(PrintTarget target);
 
 private:
     void fill();

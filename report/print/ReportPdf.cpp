@@ -24,13 +24,19 @@ Result<int> WriteReportPdf(const std::string& path, const TDaten& record, const 
     if (!doc.printProtocol && !doc.printSingleValues && !doc.printGraph) {
         return Error{"nothing chosen to print"};
     }
+    return WritePdfPages(path, doc.jobTitle, [&](QPagedPaintDevice& device, QPainter& painter) {
+        return DrawReportPages(device, painter, doc, record, colour);
+    });
+}
+
+Result<int> WritePdfPages(const std::string& path, const std::string& title, const PdfPageDrawer& draw) {
     const std::string partial = path + ".part";
     int pages = 0;
     {
         QPdfWriter writer(QString::fromStdString(partial));
         writer.setResolution(kResolution);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-        writer.setTitle(QString::fromStdString(doc.jobTitle));
+        writer.setTitle(QString::fromStdString(title));
         writer.setCreator(QStringLiteral("Dezimo"));
         QPainter painter;
         if (!painter.begin(&writer)) {
@@ -38,7 +44,7 @@ Result<int> WriteReportPdf(const std::string& path, const TDaten& record, const 
             std::filesystem::remove(partial, ignored);
             return Error{"cannot write " + path};
         }
-        pages = DrawReportPages(writer, painter, doc, record, colour);
+        pages = draw(writer, painter);
         if (!painter.end()) {
             std::error_code ignored;
             std::filesystem::remove(partial, ignored);

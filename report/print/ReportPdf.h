@@ -4,6 +4,7 @@
 // failure leaves no partial file and an existing file untouched. Needs a QGuiApplication (any
 // platform, also "offscreen") for the fonts; runs on the thread that created it.
 
+#include <functional>
 #include <string>
 
 #include "common/Result.h"
@@ -11,7 +12,15 @@
 #include "display/graph/TLeqGrafik.h"
 #include "report/ReportModel.h"
 
+class QPagedPaintDevice;
+class QPainter;
+
 namespace dezimo {
+
+// Pages drawn by `draw` (which returns the number of pages it drew) into an A4 PDF file at 300 dpi
+// titled `title`, written the same safe way. Returns the number of pages written.
+using PdfPageDrawer = std::function<int(QPagedPaintDevice& device, QPainter& painter)>;
+Result<int> WritePdfPages(const std::string& path, const std::string& title, const PdfPageDrawer& draw);
 
 // Returns the number of pages written.
 Result<int> WriteReportPdf(const std::string& path, const TDaten& record, const ReportRequest& request,

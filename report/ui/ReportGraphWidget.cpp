@@ -32,6 +32,18 @@ void ReportGraphWidget::showAll() {
     update();
 }
 
+void ReportGraphWidget::goStart() {
+    m_showAll = false;
+    m_graph.SetAntPos(0);
+    update();
+}
+
+void ReportGraphWidget::goEnd() {
+    m_showAll = false;
+    m_graph.AntEnd();
+    update();
+}
+
 void ReportGraphWidget::move(int points) {
     m_showAll = false;
     if (points >= 0) {
@@ -43,16 +55,16 @@ void ReportGraphWidget::move(int points) {
 }
 
 void ReportGraphWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     switch (event->key()) {
         case Qt::Key_Home:
-            m_showAll = false;
-            m_graph.SetAntPos(0);
-            update();
+            goStart();
             break;
         case Qt::Key_End:
-            m_showAll = false;
-            m_graph.AntEnd();
-            update();
+            goEnd();
             break;
         case Qt::Key_Up:
             move(150);

@@ -1,6 +1,7 @@
 #pragma once
 // The report viewer's level graph: the record drawn by `TLeqGrafik` on white, the whole
-// measurement or a section of it (keys and wheel move the view). User-interface thread.
+// measurement or a section of it (the navigation bar's buttons, keys and wheel move the view). User-interface
+// thread.
 
 #include <QWidget>
 
@@ -22,6 +23,12 @@ public:
     void setColours(const GraphColours& colours);
     void showAll();
     bool showingAll() const { return m_showAll; }
+    // The view's steps (each leaves the whole-measurement view): to the start, to the end, and
+    // on (positive) or back by `points` of the graph.
+    void goStart();
+    void goEnd();
+    void move(int points);
+    const GraphDrawRequest& drawRequest() const { return m_request; }
     TLeqGrafik& graph() { return m_graph; }
 
 protected:
@@ -30,8 +37,6 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    void move(int points);
-
     const TDaten* m_record = nullptr;
     TLeqGrafik m_graph;
     GraphDrawRequest m_request;

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 
+#include "data/DzmFile.h"
 #include "report/PrintChoices.h"
 #include "report/print/CupsPrinter.h"
 #include "report/print/ReportPdf.h"
@@ -14,6 +15,11 @@
 #include "texts/TextTable.h"
 
 namespace dezimo {
+
+QString DzmFileFilter() {
+    const QString entry = QString::fromStdString(GetText(kTextDzmFileFilter));
+    return entry.left(entry.indexOf(QLatin1Char('|'))) + QStringLiteral(" (*.DZM *.dzm)");
+}
 
 PrintState PrintStateFrom(const ReportSettings& settings) {
     PrintState state;
@@ -32,6 +38,63 @@ void StorePrintState(const PrintState& state, ReportSettings& settings) {
     settings.einzelPrint = state.singleValues.ToBits();
     settings.grafikPrint = state.graph.ToBits();
 }
+
+namespace {
+
+bool showFailure(const PrintContext& context, int caption, const std::string& why) {
+    context.messages.ShowMyMessage(FillText(GetText(kTextPrintFailed), why), caption, kTextUnderstood, 0, 0);
+    return false;
+}
+
+std::string choosePdfFile(const PrintContext& context, const std::string& suggested) {
+    if (context.choosePdf) {
+        return context.choosePdf(suggested);
+    }
+    return QFileDialog::getSaveFileName(context.parent, QString::fromStdString(GetText(kTextSaveReportPdf)),
+                                        QString::fromStdString(suggested),
+                                        QString::fromStdString(GetText(kTextPdfFileFilter)))
+        .toStdString();
+}
+
+// Writes the pages to a PDF file the user chooses, or to a temporary one sent to `printer` (which
+// then becomes the printer of the print state).
+bool sendPdf(const PrintContext& context, PrintTarget target, const std::string& printer,
+             const std::string& suggested, const std::string& jobTitle, int caption,
+             const std::function<Result<int>(const std::string&)>& write) {
+    if (target == PrintTarget::PdfFile) {
+        const std::string path = choosePdfFile(context, suggested);
+        if (path.empty()) {
+            return false;
+        }
+        const Result<int> written = write(path);
+        return written ? true : showFailure(context, caption, written.error());
+    }
+
+    const Result<std::string> resolved = ResolvePrinter(printer);
+    if (!resolved) {
+        return showFailure(context, caption, resolved.error());
+    }
+    if (PrinterBusy(resolved.value())) {
+        context.messages.ShowMyMessage(FillText(GetText(kTextPrinterBusy), resolved.value()),
+                                       kTextPrinterBusyCaption, kTextOk, 0, 0);
+        return false;
+    }
+    PrintState state = PrintStateFrom(context.settings);
+    state.printer = printer;
+    StorePrintState(state, context.settings);
+    const QTemporaryDir folder;
+    if (!folder.isValid()) {
+        return showFailure(context, caption, "no temporary folder");
+    }
+    const std::string pdf = folder.filePath(QStringLiteral("pages.pdf")).toStdString();
+    if (const Result<int> written = write(pdf); !written) {
+        return showFailure(context, caption, written.error());
+    }
+    const Result<int> job = PrintPdfFile(resolved.value(), pdf, jobTitle);
+    return job ? true : showFailure(context, caption, job.error());
+}
+
+}  // namespace
 
 bool PrintRecord(const PrintContext& context, const TDaten& record, const std::string& fileName,
                  bool askSettings, PrintTarget target) {
@@ -73,46 +136,40 @@ bool PrintRecord(const PrintContext& context, const TDaten& record, const std::s
     }
     request.langId = state.langId;
 
-    const auto failed = [&](const std::string& why) {
-        context.messages.ShowMyMessage(FillText(GetText(kTextPrintFailed), why), kTextReportPrinting,
-                                       kTextUnderstood, 0, 0);
-        return false;
-    };
-    if (target == PrintTarget::PdfFile) {
-        const QString suggested =
-            QFileInfo(QString::fromStdString(fileName)).completeBaseName() + QStringLiteral(".pdf");
-        const QString path =
-            QFileDialog::getSaveFileName(context.parent, QString::fromStdString(GetText(kTextSaveReportPdf)),
-                                         suggested, QString::fromStdString(GetText(kTextPdfFileFilter)));
-        if (path.isEmpty()) {
-            return false;
-        }
-        const Result<int> written = WriteReportPdf(path.toStdString(), record, request, context.colours);
-        return written ? true : failed(written.error());
-    }
+    const std::string suggested =
+        QFileInfo(QString::fromStdString(fileName)).completeBaseName().toStdString() + ".pdf";
+    return sendPdf(
+        context, target, printer, suggested, GetText(kTextReportJobTitle) + " " + record.GetVeranstaltung(),
+        kTextReportPrinting,
+        [&](const std::string& path) { return WriteReportPdf(path, record, request, context.colours); });
+}
 
-    const Result<std::string> resolved = ResolvePrinter(printer);
-    if (!resolved) {
-        return failed(resolved.error());
+bool DeliverPages(const PrintContext& context, PrintTarget target, const std::string& suggestedFile,
+                  const std::string& jobTitle, int caption,
+                  const std::function<Result<int>(const std::string& pdfPath)>& write) {
+    return sendPdf(context, target, PrintStateFrom(context.settings).printer, suggestedFile, jobTitle,
+                   caption, write);
+}
+
+int PrintFiles(const PrintContext& context, FileDialogPort& dialogs, const Clock& clock,
+               const std::vector<std::string>& files, bool askSettings, PrintTarget target) {
+    const bool askEach =
+        files.size() == 1 ? askSettings : !PrintStateFrom(context.settings).DirectPrintConfirmed();
+    int printed = 0;
+    for (const std::string& file : files) {
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) {
+            context.messages.ShowMyMessage(GetText(kTextFile) + file + "\r\n" + GetText(kTextNotFound),
+                                           kTextReportPrinting, kTextUnderstood, 0, 0);
+            continue;
+        }
+        TDaten record(clock);
+        if (LoadFromFile(record, file, LoadMode::Full, dialogs) != LoadResult::Succeeded) {
+            continue;
+        }
+        printed += PrintRecord(context, record, file, askEach, target) ? 1 : 0;
     }
-    if (PrinterBusy(resolved.value())) {
-        context.messages.ShowMyMessage(FillText(GetText(kTextPrinterBusy), resolved.value()),
-                                       kTextPrinterBusyCaption, kTextOk, 0, 0);
-        return false;
-    }
-    state.printer = printer;
-    StorePrintState(state, context.settings);
-    const QTemporaryDir folder;
-    if (!folder.isValid()) {
-        return failed("no temporary folder");
-    }
-    const std::string pdf = folder.filePath(QStringLiteral("report.pdf")).toStdString();
-    if (const Result<int> written = WriteReportPdf(pdf, record, request, context.colours); !written) {
-        return failed(written.error());
-    }
-    const Result<int> job =
-        PrintPdfFile(resolved.value(), pdf, GetText(kTextReportJobTitle) + " " + record.GetVeranstaltung());
-    return job ? true : failed(job.error());
+    return printed;
 }
 
 }  // namespace dezimo

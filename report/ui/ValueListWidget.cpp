@@ -1,6 +1,7 @@
 #include "report/ui/ValueListWidget.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
@@ -43,9 +44,12 @@ void ValueListWidget::setColumns(bool leq, bool leqK, bool peak) {
     update();
 }
 
+int ValueListWidget::rowHeight() const {
+    return fontMetrics().height() + 2;
+}
+
 int ValueListWidget::listSize() const {
-    const int rowHeight = fontMetrics().height() + 2;
-    return std::max(1, height() / rowHeight - 1);
+    return std::max(1, height() / rowHeight() - 1);
 }
 
 void ValueListWidget::setListStart(int index) {
@@ -58,7 +62,7 @@ void ValueListWidget::setListStart(int index) {
 }
 
 int ValueListWidget::interval() const {
-    return m_record ? std::max(1, m_record->GetDrawInterval()) : 60;
+    return m_record ? m_record->GetDrawInterval() : 0;
 }
 
 TDateTime ValueListWidget::firstShownTime() const {
@@ -72,22 +76,39 @@ void ValueListWidget::nextExceedance() {
     setListStart(NextExceedance(m_marks, m_start));
 }
 void ValueListWidget::previousHour() {
-    setListStart(PreviousHour(m_start, firstShownTime(), interval()));
+    if (interval() > 0) {
+        setListStart(PreviousHour(m_start, firstShownTime(), interval()));
+    }
 }
 void ValueListWidget::nextHour() {
-    setListStart(NextHour(m_start, firstShownTime(), interval()));
+    if (interval() > 0) {
+        setListStart(NextHour(m_start, firstShownTime(), interval()));
+    }
 }
 void ValueListWidget::hourEarlier() {
-    setListStart(m_start - HourOfValues(interval()));
+    if (interval() > 0) {
+        setListStart(m_start - HourOfValues(interval()));
+    }
 }
 void ValueListWidget::hourLater() {
-    setListStart(m_start + HourOfValues(interval()));
+    if (interval() > 0) {
+        setListStart(m_start + HourOfValues(interval()));
+    }
+}
+void ValueListWidget::stepBack() {
+    if (m_start > 0) {
+        setListStart(m_start - 1);
+    }
 }
 void ValueListWidget::goEnd() {
     setListStart(count() - listSize() + 1);
 }
 
 void ValueListWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     switch (event->key()) {
         case Qt::Key_Home:
             goStart();
@@ -96,26 +117,55 @@ void ValueListWidget::keyPressEvent(QKeyEvent* event) {
             goEnd();
             break;
         case Qt::Key_Up:
-            if (m_start > 0) {
-                setListStart(m_start - 1);
-            }
+            stepBack();
             break;
         case Qt::Key_Down:
-            setListStart(m_start + 1);
+            stepForward();
             break;
         case Qt::Key_PageUp:
-            setListStart(m_start - listSize());
+            jumpBack();
             break;
         case Qt::Key_PageDown:
-            setListStart(m_start + listSize());
+            jumpForward();
             break;
         default:
             QWidget::keyPressEvent(event);
     }
 }
 
+void ValueListWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    emit resized();
+}
+
 void ValueListWidget::wheelEvent(QWheelEvent* event) {
-    setListStart(m_start - event->angleDelta().y() / 40);
+    // One value per notch (120 eighths of a degree).
+    setListStart(m_start - event->angleDelta().y() / 120);
+}
+
+void ValueListWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_dragRow = static_cast<int>(event->position().y()) / rowHeight();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void ValueListWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (m_dragRow < 0 || !(event->buttons() & Qt::LeftButton)) {
+        return;
+    }
+    const int row = static_cast<int>(event->position().y()) / rowHeight();
+    if (row != m_dragRow) {
+        setListStart(m_start + m_dragRow - row);
+        m_dragRow = row;
+    }
+}
+
+void ValueListWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_dragRow = -1;
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 void ValueListWidget::paintEvent(QPaintEvent*) {
@@ -129,7 +179,7 @@ void ValueListWidget::paintEvent(QPaintEvent*) {
     const QFontMetrics metrics = fontMetrics();
     QFont bold = font();
     bold.setBold(true);
-    const int rowHeight = metrics.height() + 2;
+    const int lineHeight = rowHeight();
 
     // Columns: number, time, the levels sharing the room up to the overload column.
     const int timeX = 7 + metrics.horizontalAdvance(QStringLiteral("12345678"));
@@ -160,28 +210,28 @@ void ValueListWidget::paintEvent(QPaintEvent*) {
     }
     p.setFont(font());
     p.drawText(clipX, metrics.ascent(), q(GetText(kTextOverload)));
-    p.drawLine(0, rowHeight - 1, width(), rowHeight - 1);
+    p.drawLine(0, lineHeight - 1, width(), lineHeight - 1);
 
-    int y = rowHeight;
+    int y = lineHeight;
     std::string shownDate;
-    for (int i = m_start; i < count() && y + rowHeight <= height(); ++i) {
+    for (int i = m_start; i < count() && y + lineHeight <= height(); ++i) {
         const TSaveIT6 value = m_record->GetWert(i);
         if (std::string date = format.Date(value.TimeStamp); date != shownDate) {
             p.setFont(bold);
             p.setPen(Qt::black);
             p.drawText(7, y + metrics.ascent(), q(date));
             shownDate = std::move(date);
-            y += rowHeight;
-            if (y + rowHeight > height()) {
+            y += lineHeight;
+            if (y + lineHeight > height()) {
                 break;
             }
         }
         const int mark = m_marks[static_cast<std::size_t>(i)];
         if (i % 2 == 1) {
-            p.fillRect(0, y, width(), rowHeight, kAlternateRow);
+            p.fillRect(0, y, width(), lineHeight, kAlternateRow);
         }
         if (mark != 0) {
-            p.fillRect(0, y, 5, rowHeight, kMarkRed);
+            p.fillRect(0, y, 5, lineHeight, kMarkRed);
         }
         const int baseline = y + metrics.ascent() + 1;
         p.setFont(font());
@@ -204,7 +254,7 @@ void ValueListWidget::paintEvent(QPaintEvent*) {
         p.drawText(
             clipX, baseline,
             clipped ? q(OverloadText(value.clipCount, format.DecimalSeparator())) : QStringLiteral("---"));
-        y += rowHeight;
+        y += lineHeight;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "data/DzmFile.h"
+#include "display_ui/GuiTestSupport.h"
 #include "report/PrintChoices.h"
 #include "report/ui/TProtokoll.h"
 #include "report/ui/TfPrint.h"
@@ -22,12 +23,9 @@
 namespace dezimo::test {
 namespace {
 
+// One application for the whole suite, shared with the other viewer tests.
 QApplication& application() {
-    static int argc = 1;
-    static char name[] = "report_ui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    return TestApplication();
 }
 
 // Answers the password question with a fixed password and counts the questions.
