@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/VectorClones.h"
 #include "engine/WerteVars.h"
 
 namespace dezimo {
@@ -58,15 +59,6 @@ inline double powA(double y) {
     const double twoPowK = std::bit_cast<double>((std::bit_cast<std::uint64_t>(shifted) + 1023) << 52);
     return y * (p * twoPowK);
 }
-
-// On x86-64 the loops are built for three instruction sets and picked at load time; the
-// element-wise IEEE operations give the same results in each. Not under ThreadSanitizer: it
-// instruments the load-time resolver, which then runs before the sanitizer's runtime exists.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-#define DEZIMO_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-#else
-#define DEZIMO_VECTOR_CLONES
-#endif
 
 }  // namespace
 
