@@ -46,8 +46,8 @@ struct SectionCoefficients {
 // of its terms) and loses most of its digits, while the differences of neighbouring samples
 // stay accurate. Fused multiply-adds, ordered so that only the last one waits for the previous
 // output y1, let the recursions of the three sections overlap in the processor.
-inline double sectionOutput(const SectionCoefficients& c, double x, double x1, double x2, double y1,
-                            double y2) {
+[[gnu::always_inline]] inline double sectionOutput(const SectionCoefficients& c, double x, double x1,
+                                                   double x2, double y1, double y2) {
     const double input = std::fma(c.a0, x - x1, std::fma(c.negA2, x1 - x2, c.dcGain * x1));
     return std::fma(c.negB1, y1, std::fma(c.negB2, y2, input));
 }
@@ -55,8 +55,8 @@ inline double sectionOutput(const SectionCoefficients& c, double x, double x1, d
 // One section over two samples x0, x1 (in this order): `m` moves on by two samples and the
 // outputs go to y0, y1. Two samples at a time, so that the memory's values change roles
 // without being copied.
-inline void sectionPair(const SectionCoefficients& c, SectionMemory& m, double x0, double x1, double& y0,
-                        double& y1) {
+[[gnu::always_inline]] inline void sectionPair(const SectionCoefficients& c, SectionMemory& m, double x0,
+                                               double x1, double& y0, double& y1) {
     y0 = sectionOutput(c, x0, m.x1, m.x2, m.y1, m.y2);
     y1 = sectionOutput(c, x1, x0, m.x1, y0, m.y1);
     m = {x1, x0, y1, y0};
