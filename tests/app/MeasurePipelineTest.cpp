@@ -39,9 +39,9 @@ public:
         for (int i = 0; i < n; ++i, ++m_position) {
             static constexpr double kGain[4] = {0.5, 0.05, 0.005, 0.0};
             const double v = kGain[(m_position / (7 * kSampleRate)) % 4] * m_pink.next();
-            m_block[static_cast<std::size_t>(i * m_channels)] = v;
+            m_block[static_cast<std::size_t>(i) * m_channels] = v;
             if (m_channels == 2) {
-                m_block[static_cast<std::size_t>(i * 2 + 1)] = 0.5 * v;
+                m_block[static_cast<std::size_t>(i) * 2 + 1] = 0.5 * v;
             }
         }
         return audio::SourceBlock{m_block.data(), TSampleFormat::sfFloat64, m_channels, n};
