@@ -1,6 +1,11 @@
 #include "audio/SourceDriver.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
+#include <thread>
+
+#include "engine/ChannelWeighting.h"
 
 namespace dezimo::audio {
 namespace {
@@ -72,6 +77,22 @@ Result<bool> SourceDriver::atEnd() {
     return false;
 }
 
+SourceDriver::TickInput SourceDriver::feedTick() {
+    TickInput tick;
+    const Result<int> fed = feed(kOfflineTickFrames);
+    tick.ended = !fed || fed.value() < kOfflineTickFrames;
+    if (!fed) {
+        tick.status = Error{fed.error()};
+    } else if (!tick.ended) {
+        const Result<bool> end = atEnd();
+        tick.ended = !end || end.value();
+        if (!end) {
+            tick.status = Error{end.error()};
+        }
+    }
+    return tick;
+}
+
 Status SourceDriver::runOffline(VirtualClock& clock, TCalcer& calcer,
                                 const std::function<bool()>& afterTick) {
     startInput();
@@ -80,24 +101,18 @@ Status SourceDriver::runOffline(VirtualClock& clock, TCalcer& calcer,
     bool goOn = afterTick();
     Status status;
     while (goOn) {
-        const Result<int> fed = feed(kOfflineTickFrames);
-        bool ended = !fed || fed.value() < kOfflineTickFrames;
-        if (!fed) {
-            status = Error{fed.error()};
-        } else if (!ended) {
-            const Result<bool> end = atEnd();
-            ended = !end || end.value();
-            if (!end) {
-                status = Error{end.error()};
-            }
+        const TickInput tick = feedTick();
+        if (!tick.status) {
+            status = tick.status;
         }
-        if (ended) {
+        if (tick.ended) {
             calcer.StopIt();
         }
-        clock.setUtcMs(startMs + framesToMs(m_framesFed));
+        m_framesMeasured = m_framesFed;
+        clock.setUtcMs(startMs + framesToMs(m_framesMeasured));
         calcer.RunPass(clock.utcMs());
-        goOn = afterTick() && !ended;
-        if (!goOn && !ended) {
+        goOn = afterTick() && !tick.ended;
+        if (!goOn && !tick.ended) {
             // Stopped by the caller: one more tick, without new samples, closes the measurement.
             calcer.StopIt();
             calcer.RunPass(clock.utcMs());
@@ -108,12 +123,97 @@ Status SourceDriver::runOffline(VirtualClock& clock, TCalcer& calcer,
     return status;
 }
 
+Status SourceDriver::runOfflinePipelined(VirtualClock& clock, TCalcer& calcer,
+                                         const std::function<bool()>& afterTick) {
+    startInput();
+    const std::int64_t startMs = clock.utcMs();
+    calcer.RunPass(startMs);  // the pending reset, which settles the channels to weigh
+    bool goOn = afterTick();
+    WeightedBlockQueue queue(kOfflineTickFrames);
+    Status status;
+    const bool measureSecond = calcer.MeasuresSecondInput();
+    const bool twoChannels = calcer.MeasuresTwoChannels();
+    std::thread weighing([&] { status = weighTicks(queue, measureSecond, twoChannels); });
+    while (goOn) {
+        const WeightedBlock* block = queue.front();
+        if (block == nullptr) {
+            // The first stage failed before its last block: the measurement is closed as far as
+            // it went.
+            calcer.StopIt();
+            calcer.RunPassWeighted(clock.utcMs(), WeightedBlock{});
+            afterTick();
+            break;
+        }
+        m_framesMeasured += block->count;
+        const bool ended = block->last;
+        if (ended) {
+            calcer.StopIt();
+        }
+        clock.setUtcMs(startMs + framesToMs(m_framesMeasured));
+        calcer.RunPassWeighted(clock.utcMs(), *block);
+        queue.pop();
+        goOn = afterTick() && !ended;
+        if (!goOn && !ended) {
+            // Stopped by the caller: the closing tick has no samples (the rings, which the
+            // first stage fills, are not the calculator's input here).
+            calcer.StopIt();
+            calcer.RunPassWeighted(clock.utcMs(), WeightedBlock{});
+            afterTick();
+        }
+    }
+    queue.cancel();
+    weighing.join();
+    m_flags.clear();
+    return status;
+}
+
+// The first stage of the pipeline: reads, stores and weighs tick after tick into `queue` until
+// the source ends (the last block says so) or the queue is cancelled.
+Status SourceDriver::weighTicks(WeightedBlockQueue& queue, bool measureSecond, bool twoChannels) noexcept {
+    try {
+        ChannelWeighting weighting;
+        RingReader reader;
+        reader.skipStored(m_rings);
+        const double* ring1 = measureSecond ? m_rings.InRing2.get() : m_rings.InRing1.get();
+        while (const WeightingBuffers* buffers = queue.claim()) {
+            const TickInput tick = feedTick();
+            const std::int32_t count = reader.available(m_rings);
+            WeightingBuffers out = *buffers;
+            std::int32_t pos = reader.pos();
+            std::int32_t remaining = count;
+            while (remaining > 0) {
+                const std::int32_t piece = std::min(remaining, kRingLength - pos);
+                weighting.weigh(ring1 + pos, twoChannels ? m_rings.InRing2.get() + pos : nullptr, piece, true,
+                                out);
+                for (double** buffer : {&out.z1, &out.a1, &out.c1, &out.z2, &out.a2, &out.c2}) {
+                    *buffer += piece;
+                }
+                pos = (pos + piece) % kRingLength;
+                remaining -= piece;
+            }
+            reader.advance(m_rings, count);
+            queue.publish(count, tick.ended);
+            if (tick.ended) {
+                return tick.status;
+            }
+        }
+        return {};
+    } catch (const std::exception& e) {
+        queue.cancel();
+        return Error{std::string("measuring stopped: ") + e.what()};
+    } catch (...) {
+        queue.cancel();
+        return Error{"measuring stopped on an unknown error"};
+    }
+}
+
 Status SourceDriver::runRealtime(Clock& clock, const std::function<bool()>& afterBlock) {
     startInput();
     const std::int64_t startMs = clock.utcMs();
     Status status;
     while (true) {
         const Result<int> fed = feed(kRealtimeBlockFrames);
+        m_framesMeasured = m_framesFed;
         if (!fed) {
             status = Error{fed.error()};
             break;
@@ -121,7 +221,7 @@ Status SourceDriver::runRealtime(Clock& clock, const std::function<bool()>& afte
         if (fed.value() == 0 || !afterBlock()) {
             break;
         }
-        clock.sleepUntil(startMs + framesToMs(m_framesFed));
+        clock.sleepUntil(startMs + framesToMs(m_framesMeasured));
     }
     m_flags.clear();
     return status;

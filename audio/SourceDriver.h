@@ -25,6 +25,7 @@
 #include "common/Result.h"
 #include "engine/Calcer.h"
 #include "engine/SampleRings.h"
+#include "engine/WeightedBlockQueue.h"
 
 namespace dezimo::audio {
 
@@ -42,13 +43,31 @@ public:
     // also ends it with the stop tick and is then returned.
     Status runOffline(VirtualClock& clock, TCalcer& calcer, const std::function<bool()>& afterTick);
 
+    // The same in a pipeline of two threads: a thread of its own reads the source, appends its
+    // samples to the input rings and weighs them (ChannelWeighting), tick by tick, while the
+    // calling thread runs the calculator's sums and end of pass on the weighted ticks
+    // (TCalcer::RunPassWeighted) and then `afterTick`. The values and records are those of
+    // runOffline, bit for bit. A read error ends the measurement with the stop tick after the
+    // samples before it and is returned; a stop by `afterTick` ends the first stage, too.
+    Status runOfflinePipelined(VirtualClock& clock, TCalcer& calcer, const std::function<bool()>& afterTick);
+
     // `afterBlock` runs after every block; returning false stops. Returns when the source has
     // ended, the limit is reached, the caller stopped, or on a read error.
     Status runRealtime(Clock& clock, const std::function<bool()>& afterBlock);
 
-    std::int64_t framesFed() const { return m_framesFed; }
+    // Frames handed to the calculator so far, on the thread that runs the driver.
+    std::int64_t framesFed() const { return m_framesMeasured; }
 
 private:
+    // One offline tick's input: up to kOfflineTickFrames frames appended; `ended` when no frame
+    // follows (the source or the frame limit ended, or the source failed: `status`).
+    struct TickInput {
+        bool ended = false;
+        Status status;
+    };
+    TickInput feedTick();
+    // The first stage of runOfflinePipelined, on its own thread.
+    Status weighTicks(WeightedBlockQueue& queue, bool measureSecond, bool twoChannels) noexcept;
     // Appends up to `frames` frames; returns the frames appended (fewer at the end).
     Result<int> feed(int frames);
     // True when no frame is left. Reads one frame ahead and keeps it for the next `feed`, so the
@@ -60,7 +79,8 @@ private:
     SampleRings& m_rings;
     AudioFlags& m_flags;
     std::int64_t m_frameLimit;
-    std::int64_t m_framesFed = 0;
+    std::int64_t m_framesFed = 0;       // appended to the rings (the first stage's count)
+    std::int64_t m_framesMeasured = 0;  // handed to the calculator
     // The frame read ahead by atEnd(), in its block's layout.
     std::vector<std::byte> m_heldFrame;
     SourceBlock m_held;  // frameCount 1 while a frame is held

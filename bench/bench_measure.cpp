@@ -2,7 +2,8 @@
 // 48 kHz 16-bit mono audio (a minute of pink noise handed out in a loop, as a WAV file would
 // deliver it) through the measure session: source driver, StoreFrames, the level calculator
 // with the DIN 15905-5 slots ticked every 25 ms on a virtual clock, and the value and block
-// records written as CSV to /dev/null. bench_calcer measures the calculator alone.
+// records written as CSV to /dev/null, with the source and filters on a thread of their own
+// (the pipeline) or all on one thread. bench_calcer measures the calculator alone.
 // Goal: under 0.9 s per hour of audio, i.e. x_realtime of at least 4000.
 #include <benchmark/benchmark.h>
 
@@ -48,11 +49,14 @@ private:
     std::int64_t m_position = 0;
 };
 
+// Argument: 1 = the pipeline of two threads (the default of dezimo-cli), 0 = one thread. Real
+// time is the measure: the pipeline spreads the work over two threads.
 void MeasureOneHourDin(benchmark::State& state) {
     LoopedMinute source;
     measure::MeasureOptions options;  // DIN 15905-5 slots, 10 s value records
     options.inputPath = "looped minute";
     options.startLocalMs = 1748773043000;  // 2025-06-01 10:17:23
+    options.offlinePipeline = state.range(0) != 0;
     std::FILE* devNull = std::fopen("/dev/null", "w");
     for (auto _ : state) {
         source.rewind();
@@ -66,7 +70,13 @@ void MeasureOneHourDin(benchmark::State& state) {
     std::fclose(devNull);
     state.counters["x_realtime"] = benchmark::Counter(3600.0, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(MeasureOneHourDin)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(MeasureOneHourDin)
+    ->ArgName("pipeline")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace dezimo

@@ -53,6 +53,16 @@ struct TCalcer::Setup {
     double offsetPeak;
 };
 
+namespace {
+
+// The samples of `channel` from index `start` on; buffers that are not there stay null.
+WeightedChannel fromSample(const WeightedChannel& channel, std::int32_t start) {
+    const auto at = [start](const double* samples) { return samples != nullptr ? samples + start : nullptr; };
+    return {at(channel.z), at(channel.a), at(channel.c)};
+}
+
+}  // namespace
+
 // The times of one pass.
 struct TCalcer::PassTime {
     std::int64_t correctedMs;  // UTC plus the network offset
@@ -225,6 +235,18 @@ void TCalcer::RunPass(std::int64_t utcMs) {
     }
 }
 
+void TCalcer::RunPassWeighted(std::int64_t utcMs, const WeightedBlock& block) {
+    if (resetRequest.exchange(false)) {
+        DoReset(utcMs);  // the block came before the reset: skipped like stored samples
+        return;
+    }
+    if (validSetup) {
+        DoWeightedPass(utcMs, block);
+    } else if (stopRec.exchange(false)) {
+        EvCalcerStopped.set();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Reset
 
@@ -330,22 +352,19 @@ void TCalcer::publishReset(const Setup& setup, std::int64_t utcMs) {
 
 void TCalcer::DoPass(std::int64_t utcMs) {
     const std::int32_t n = m_reader.available(m_rings);
-    const bool stopping = stopRec.load();
-    if (n <= 0 && !stopping) {
+    if (n <= 0 && !stopRec.load()) {
         return;  // no samples: nothing changes
     }
-    m_peak1.startPass();
-    m_peak2.startPass();
-    m_weighted1.startPass();
-    m_weighted2.startPass();
-    m_blockCompletedInPass = false;
+    startPass();
     if (n > 0) {
-        copyToRawRing(m_reader.pos(), n);
+        const double* ring1 = useSecond ? m_rings.InRing2.get() : m_rings.InRing1.get();
+        copyToRawRing(ring1, m_reader.pos(), n, kRingLength);
         std::int32_t pos = m_reader.pos();
         std::int32_t remaining = n;
         while (remaining > 0) {
             const std::int32_t count = std::min({remaining, kChunkSamples, kRingLength - pos});
-            processChunk(pos, count);
+            const double* ring2 = doTwo ? m_rings.InRing2.get() + pos : nullptr;
+            processChunk(m_signals.weigh(ring1 + pos, ring2, count, m_korr.collecting()), count);
             pos += count;
             if (pos == kRingLength) {
                 pos = 0;
@@ -360,31 +379,51 @@ void TCalcer::DoPass(std::int64_t utcMs) {
     endOfPass(utcMs);
 }
 
-void TCalcer::copyToRawRing(std::int32_t readPos, std::int32_t count) {
+void TCalcer::DoWeightedPass(std::int64_t utcMs, const WeightedBlock& block) {
+    if (block.count <= 0 && !stopRec.load()) {
+        return;
+    }
+    startPass();
+    copyToRawRing(block.channel1.z, 0, block.count, block.count);
+    for (std::int32_t start = 0; start < block.count; start += kChunkSamples) {
+        const std::int32_t count = std::min(kChunkSamples, block.count - start);
+        processChunk(m_signals.takeWeighted(fromSample(block.channel1, start),
+                                            fromSample(block.channel2, start), count),
+                     count);
+    }
+    endOfPass(utcMs);
+}
+
+void TCalcer::startPass() {
+    m_peak1.startPass();
+    m_peak2.startPass();
+    m_weighted1.startPass();
+    m_weighted2.startPass();
+    m_blockCompletedInPass = false;
+}
+
+// `count` samples of `source`, a ring of `sourceLength` samples, from index `from` on.
+void TCalcer::copyToRawRing(const double* source, std::int32_t from, std::int32_t count,
+                            std::int32_t sourceLength) {
     std::lock_guard lock(m_werte.csRawRing);
     double* raw = m_werte.RawRing.get();
     const std::int32_t size = m_werte.RawRingSize;
     if (raw == nullptr || count >= size) {
         return;
     }
-    const double* ring = useSecond ? m_rings.InRing2.get() : m_rings.InRing1.get();
-    std::int32_t from = readPos;
     std::int32_t to = m_werte.RawRingPos.load();
     std::int32_t remaining = count;
     while (remaining > 0) {
-        const std::int32_t piece = std::min({remaining, kRingLength - from, size - to});
-        copyFinite(ring + from, piece, raw + to);
-        from = (from + piece) % kRingLength;
+        const std::int32_t piece = std::min({remaining, sourceLength - from, size - to});
+        copyFinite(source + from, piece, raw + to);
+        from = (from + piece) % sourceLength;
         to = (to + piece) % size;
         remaining -= piece;
     }
     m_werte.RawRingPos.store(to);
 }
 
-void TCalcer::processChunk(std::int32_t readPos, std::int32_t count) {
-    const double* ring1 = useSecond ? m_rings.InRing2.get() : m_rings.InRing1.get();
-    const double* ring2 = doTwo ? m_rings.InRing2.get() + readPos : nullptr;
-    const SlotSignals::Chunk& chunk = m_signals.weigh(ring1 + readPos, ring2, count, m_korr.collecting());
+void TCalcer::processChunk(const SlotSignals::Chunk& chunk, std::int32_t count) {
     if (m_korr.collecting()) {
         m_korr.collect(chunk.channel1, chunk.channel2, count, doTwo);
     }

@@ -72,6 +72,7 @@
 #include "engine/SlotSignals.h"
 #include "engine/ThresholdStates.h"
 #include "engine/ValueRecordEmitter.h"
+#include "engine/WeightedBlockQueue.h"
 #include "engine/WertCreate.h"
 #include "engine/WerteVars.h"
 
@@ -98,6 +99,14 @@ public:
 
     // One tick at system UTC time `utcMs`: a pending reset, or one pass when the setup is valid.
     void RunPass(std::int64_t utcMs);
+    // The same with the tick's samples weighted elsewhere (the offline pipeline) in place of
+    // the input rings: a ChannelWeighting fed channel 1 (InRing2 when MeasuresSecondInput()),
+    // and channel 2 when MeasuresTwoChannels(), with the C weighting. The results equal those of
+    // RunPass on the same samples, bit for bit. A block that meets a pending reset is skipped.
+    void RunPassWeighted(std::int64_t utcMs, const WeightedBlock& block);
+    // Channel 2 is measured as the only channel; both channels are measured. Set by a reset.
+    bool MeasuresSecondInput() const { return useSecond; }
+    bool MeasuresTwoChannels() const { return doTwo; }
 
     // Latches the network offset and requests a reset at the next tick.
     void ResetCalculation(std::int64_t timeOffsetMs);
@@ -148,8 +157,11 @@ private:
 
     // A pass: the new samples through the components, then the results published.
     void DoPass(std::int64_t utcMs);
-    void copyToRawRing(std::int32_t readPos, std::int32_t count);
-    void processChunk(std::int32_t readPos, std::int32_t count);
+    void DoWeightedPass(std::int64_t utcMs, const WeightedBlock& block);
+    void startPass();
+    void copyToRawRing(const double* source, std::int32_t from, std::int32_t count,
+                       std::int32_t sourceLength);
+    void processChunk(const SlotSignals::Chunk& chunk, std::int32_t count);
     template <bool kTwo, typename Slot2>
     void processSamples(const SlotSignals::Chunk& chunk, std::int32_t count, Slot2& slot2First,
                         Slot2& slot2Second);

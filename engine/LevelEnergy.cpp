@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/VectorClones.h"
 #include "engine/WerteVars.h"
 
 namespace dezimo {
@@ -24,7 +25,7 @@ constexpr std::uint64_t kExponentOne = 0x3FF0000000000000ULL;
 constexpr std::uint64_t kTwoPow52Bits = 0x4330000000000000ULL;
 
 // y^a for y > 0 (subnormal y included): y * exp(eps * ln y).
-inline double powA(double y) {
+[[gnu::always_inline]] inline double powA(double y) {
     // ln y = e*ln2 + ln m with m in [sqrt(1/2), sqrt(2)); subnormals are scaled up first.
     const bool subnormal = y < DBL_MIN;
     const double scaled = subnormal ? y * 0x1p54 : y;
@@ -38,35 +39,31 @@ inline double powA(double y) {
     // ln m = 2*atanh(s), s = (m-1)/(m+1), |s| <= 0.1716: the series to s^9 is accurate to 1e-9.
     const double s = (m - 1.0) / (m + 1.0);
     const double s2 = s * s;
-    const double lnM = s * (2.0 + s2 * (2.0 / 3.0 + s2 * (2.0 / 5.0 + s2 * (2.0 / 7.0 + s2 * (2.0 / 9.0)))));
-    const double z = kEps * (e * kLn2 + lnM);  // |z| < 2.6
+    double lnM = 2.0 / 9.0;
+    lnM = std::fma(lnM, s2, 2.0 / 7.0);
+    lnM = std::fma(lnM, s2, 2.0 / 5.0);
+    lnM = std::fma(lnM, s2, 2.0 / 3.0);
+    lnM = std::fma(lnM, s2, 2.0);
+    lnM *= s;
+    const double z = kEps * std::fma(e, kLn2, lnM);  // |z| < 2.6
 
     // exp(z) = 2^k * exp(r), |r| <= ln2/2; Taylor to r^9 (error below 1e-11).
-    const double shifted = z * kLog2e + kRoundMagic;
+    const double shifted = std::fma(z, kLog2e, kRoundMagic);
     const double k = shifted - kRoundMagic;
-    const double r = z - k * kLn2;
+    const double r = std::fma(-k, kLn2, z);
     double p = 1.0 / 362880.0;
-    p = p * r + 1.0 / 40320.0;
-    p = p * r + 1.0 / 5040.0;
-    p = p * r + 1.0 / 720.0;
-    p = p * r + 1.0 / 120.0;
-    p = p * r + 1.0 / 24.0;
-    p = p * r + 1.0 / 6.0;
-    p = p * r + 0.5;
-    p = p * r + 1.0;
-    p = p * r + 1.0;
+    p = std::fma(p, r, 1.0 / 40320.0);
+    p = std::fma(p, r, 1.0 / 5040.0);
+    p = std::fma(p, r, 1.0 / 720.0);
+    p = std::fma(p, r, 1.0 / 120.0);
+    p = std::fma(p, r, 1.0 / 24.0);
+    p = std::fma(p, r, 1.0 / 6.0);
+    p = std::fma(p, r, 0.5);
+    p = std::fma(p, r, 1.0);
+    p = std::fma(p, r, 1.0);
     const double twoPowK = std::bit_cast<double>((std::bit_cast<std::uint64_t>(shifted) + 1023) << 52);
     return y * (p * twoPowK);
 }
-
-// On x86-64 the loops are built for three instruction sets and picked at load time; the
-// element-wise IEEE operations give the same results in each. Not under ThreadSanitizer: it
-// instruments the load-time resolver, which then runs before the sanitizer's runtime exists.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-#define DEZIMO_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-#else
-#define DEZIMO_VECTOR_CLONES
-#endif
 
 }  // namespace
 

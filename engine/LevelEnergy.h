@@ -9,8 +9,9 @@
 // y^a = y * exp(eps * ln y). Because eps is small, ln y only needs an absolute accuracy of about
 // 1e-8 (a short atanh series on the mantissa) for the product to agree with the first form
 // within 1e-10 relative; exp() of the small argument uses a 2^k range reduction and a Taylor
-// polynomial. Every operation is element-wise and branch-free, so the loops vectorise and give
-// the same result in every vector width.
+// polynomial, both evaluated with fused multiply-adds. Every operation is element-wise and
+// branch-free, so the loops vectorise and give the same result in every vector width (where the
+// processor has no fused multiply-add, the C library computes it, exactly but slowly).
 //
 // Thread affinity: none; pure functions.
 

@@ -1,19 +1,8 @@
 #include "engine/SlotSignals.h"
 
-#include <algorithm>
-#include <cfloat>
-#include <cmath>
-
 #include "engine/LevelEnergy.h"
 
 namespace dezimo {
-
-void copyFinite(const double* from, std::int32_t count, double* to) {
-    for (std::int32_t i = 0; i < count; ++i) {
-        const double v = from[i];
-        to[i] = std::fabs(v) <= DBL_MAX ? v : 0.0;
-    }
-}
 
 SlotSignals::SlotSignals()
     : m_z1(kChunkSamples),
@@ -25,8 +14,6 @@ SlotSignals::SlotSignals()
       m_e0(kChunkSamples),
       m_eK(kChunkSamples),
       m_e2(kChunkSamples) {
-    m_chunk.channel1 = {m_z1.data(), m_a1.data(), m_c1.data()};
-    m_chunk.channel2 = {m_z2.data(), m_a2.data(), m_c2.data()};
     m_chunk.energy0 = m_e0.data();
     m_chunk.energyK = m_eK.data();
     m_chunk.energy2 = m_e2.data();
@@ -38,31 +25,39 @@ void SlotSignals::configure(const std::array<int, 3>& filters, bool twoChannels,
     m_twoChannels = twoChannels;
     m_energyFactorLeq = energyFactorLeq;
     m_energyFactorLeqK = energyFactorLeqK;
-    m_chunk.source0 = source(m_chunk.channel1, filters[0]);
-    m_chunk.source2 = source(m_chunk.channel1, filters[2]);
-    m_chunk.second0 = source(m_chunk.channel2, filters[0]);
-    m_chunk.second2 = source(m_chunk.channel2, filters[2]);
 }
 
-const double* SlotSignals::source(const WeightedChannel& channel, int filter) const {
+bool SlotSignals::needsC() const {
+    return m_filters[0] == 2 || m_filters[1] == 2 || m_filters[2] == 2;
+}
+
+const double* SlotSignals::source(const WeightedChannel& channel, int filter) {
     return filter == 1 ? channel.a : filter == 2 ? channel.c : channel.z;
 }
 
 const SlotSignals::Chunk& SlotSignals::weigh(const double* channel1, const double* channel2,
                                              std::int32_t count, bool withC) {
-    copyFinite(channel1, count, m_z1.data());
-    std::copy_n(m_z1.data(), count, m_a1.data());
-    const bool needC = withC || m_filters[0] == 2 || m_filters[1] == 2 || m_filters[2] == 2;
-    m_filter1.DoACFilterNew(m_a1.data(), needC ? m_c1.data() : nullptr, count);
-    if (m_twoChannels) {
-        copyFinite(channel2, count, m_z2.data());
-        std::copy_n(m_z2.data(), count, m_a2.data());
-        std::copy_n(m_z2.data(), count, m_c2.data());
-        m_filter2.DoAFilterDouble(m_a2.data(), count);
-        m_filter2.DoCFilterDouble(m_c2.data(), count);
-    }
+    const WeightingBuffers buffers{m_z1.data(), m_a1.data(), m_c1.data(),
+                                   m_z2.data(), m_a2.data(), m_c2.data()};
+    m_weighting.weigh(channel1, m_twoChannels ? channel2 : nullptr, count, withC || needsC(), buffers);
+    return select({m_z1.data(), m_a1.data(), m_c1.data()}, {m_z2.data(), m_a2.data(), m_c2.data()}, count);
+}
 
-    const double* source1 = source(m_chunk.channel1, m_filters[1]);
+const SlotSignals::Chunk& SlotSignals::takeWeighted(const WeightedChannel& channel1,
+                                                    const WeightedChannel& channel2, std::int32_t count) {
+    return select(channel1, channel2, count);
+}
+
+const SlotSignals::Chunk& SlotSignals::select(const WeightedChannel& channel1,
+                                              const WeightedChannel& channel2, std::int32_t count) {
+    m_chunk.channel1 = channel1;
+    m_chunk.channel2 = channel2;
+    m_chunk.source0 = source(channel1, m_filters[0]);
+    m_chunk.source2 = source(channel1, m_filters[2]);
+    m_chunk.second0 = source(channel2, m_filters[0]);
+    m_chunk.second2 = source(channel2, m_filters[2]);
+
+    const double* source1 = source(channel1, m_filters[1]);
     if (m_chunk.source0 == source1) {
         levelEnergiesTwice(source1, count, m_energyFactorLeq, m_e0.data(), m_energyFactorLeqK, m_eK.data());
     } else {

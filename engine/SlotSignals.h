@@ -2,9 +2,12 @@
 // `SlotSignals`: one chunk of input (up to kChunkSamples samples) weighted for the calculator's
 // three slots. Channel 1 comes unweighted (Z), A-weighted and, when a slot or the correction
 // comparison needs it, C-weighted; channel 2 (two microphones) unweighted, A- and C-weighted by
-// its own filters. Each slot's source is chosen by its filter code (1 A, 2 C, other Z), and the
-// per-sample energies of the two equivalent-level slots are computed for the whole chunk.
-// Samples that are not finite count as 0, so that they cannot stay in the filter memories.
+// its own filters (ChannelWeighting). Each slot's source is chosen by its filter code (1 A, 2 C,
+// other Z), and the per-sample energies of the two equivalent-level slots are computed for the
+// whole chunk.
+//
+// The chunk is either weighted here (`weigh`) or was weighted elsewhere by a ChannelWeighting
+// of its own (`takeWeighted`, the offline pipeline).
 //
 // The filters run on over resets: each must see consecutive chunks of its channel.
 //
@@ -14,23 +17,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/DbFilter.h"
+#include "engine/ChannelWeighting.h"
 
 namespace dezimo {
 
 // Samples weighted in one step: the calculator's scratch buffers hold this many, whatever the
 // backlog of a pass.
 inline constexpr std::int32_t kChunkSamples = 2048;
-
-// Copies samples and replaces values that are not finite by 0.
-void copyFinite(const double* from, std::int32_t count, double* to);
-
-// One channel of a chunk in its three weightings.
-struct WeightedChannel {
-    const double* z;
-    const double* a;
-    const double* c;  // not computed when nothing needs it
-};
 
 class SlotSignals {
 public:
@@ -59,16 +52,24 @@ public:
     // Weights `count` (up to kChunkSamples) samples of channel 1 and, with two microphones, of
     // channel 2. `withC` asks for the C weighting of channel 1 even when no slot uses it.
     const Chunk& weigh(const double* channel1, const double* channel2, std::int32_t count, bool withC);
+    // The same for `count` (up to kChunkSamples) samples weighted elsewhere: channel 1 with its
+    // C weighting when needsC() asks for it, channel 2 with two microphones.
+    const Chunk& takeWeighted(const WeightedChannel& channel1, const WeightedChannel& channel2,
+                              std::int32_t count);
+
+    // A slot uses the C weighting of channel 1.
+    bool needsC() const;
 
 private:
-    const double* source(const WeightedChannel& channel, int filter) const;
+    static const double* source(const WeightedChannel& channel, int filter);
+    // Points the chunk at the weighted channels and computes the energies.
+    const Chunk& select(const WeightedChannel& channel1, const WeightedChannel& channel2, std::int32_t count);
 
     std::array<int, 3> m_filters{1, 1, 2};  // filter codes of slots 0, 1 and 2
     bool m_twoChannels = false;
     double m_energyFactorLeq = 0.0;   // 2^(K/3) / kLeqBlockSamples of slot 0
     double m_energyFactorLeqK = 0.0;  // and of slot 1
-    TdBFilter m_filter1;              // channel 1's cascade
-    TdBFilter m_filter2;              // channel 2's separate A and C filters
+    ChannelWeighting m_weighting;
     // Scratch buffers of kChunkSamples samples each.
     std::vector<double> m_z1, m_a1, m_c1, m_z2, m_a2, m_c2, m_e0, m_eK, m_e2;
     Chunk m_chunk{};

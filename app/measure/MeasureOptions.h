@@ -44,6 +44,9 @@ struct MeasureOptions {
     bool realtime = false;
     // Length to measure in seconds (needed for a generator offline); empty = until the end.
     std::optional<double> seconds;
+    // Offline: the source and the weighting filters on a thread of their own, beside the
+    // calculator's sums (SourceDriver::runOfflinePipelined); the same results either way.
+    bool offlinePipeline = true;
     std::string csvPath;  // empty = standard output
     bool showHelp = false;
 };

@@ -196,10 +196,13 @@ Status MeasureSession::runOffline(const std::function<bool(std::int64_t framesFe
     m_engine = std::make_unique<Engine>(*clock, m_settings);
     const std::int64_t limit = m_options.seconds ? std::llround(*m_options.seconds * kSampleRate) : -1;
     audio::SourceDriver driver(*m_source, m_engine->rings, m_engine->flags, limit);
-    const Status status = driver.runOffline(*clock, m_engine->calcer, [&] {
+    const auto tick = [&] {
         deliverRecords();
         return afterTick(driver.framesFed());
-    });
+    };
+    const Status status = m_options.offlinePipeline
+                              ? driver.runOfflinePipelined(*clock, m_engine->calcer, tick)
+                              : driver.runOffline(*clock, m_engine->calcer, tick);
     deliverClosedBlock();
     endEngine();
     return status;

@@ -50,8 +50,10 @@ public:
     MeasureSession(const MeasureOptions& options, audio::DeviceInput& device, RecordSink& records);
     ~MeasureSession();
 
-    // As fast as possible. `afterTick(framesFed)` runs after every calculator tick; returning
-    // false stops early (the measurement is still closed and its last records delivered).
+    // As fast as possible, by default in the pipeline of two threads (options.offlinePipeline:
+    // the source and the weighting filters on a thread of their own). `afterTick(framesFed)`
+    // runs after every calculator tick, on the calling thread; returning false stops early (the
+    // measurement is still closed and its last records delivered).
     Status runOffline(const std::function<bool(std::int64_t framesFed)>& afterTick);
 
     // Paced in real time (or as the device delivers) until the source or the length ends,

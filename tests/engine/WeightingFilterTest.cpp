@@ -3,7 +3,9 @@
 // table and the filters' documented gain table.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -199,6 +201,104 @@ TEST(WeightingFilterTest, Channel1StreamsAcrossBlocksAndWithoutCOutput) {
 
     // da0 of the last section holds the last A output.
     EXPECT_EQ(whole.aParam2.da0, aWhole.back());
+}
+
+// The cascade in the plain order of its sums: sections 1 and 3, the C gain, section 2, each
+// through TBiQuad::DoBiQuad, which adds the five terms one after the other.
+struct DirectFormCascade {
+    TBiQuad biquad;
+    TParamFull s1, s2, s3;
+    DirectFormCascade() {
+        biquad.InitAFilter(1, s1);
+        biquad.InitAFilter(2, s2);
+        biquad.InitAFilter(3, s3);
+    }
+    void run(double* aBlock, double* cBlock, int n) {
+        biquad.DoBiQuad(aBlock, n, s1, s1);
+        biquad.DoBiQuad(aBlock, n, s3, s3);
+        for (int i = 0; i < n; ++i) {
+            cBlock[i] = std::pow(10.0, -0.097) * aBlock[i];
+        }
+        biquad.DoBiQuad(aBlock, n, s2, s2);
+    }
+};
+
+// An hour of test signal in 25 ms blocks: 20 minutes of pink noise (Kellet's filter on white
+// noise), 20 minutes of sines from 31.5 Hz to 16 kHz, 20 minutes of pink noise stepping every
+// 10 s between 0, -40 and -80 dB.
+class HourOfSignals {
+public:
+    static constexpr int kBlocks = 3600 * 40;
+
+    void fill(int block, double* out) {
+        const int second = block / 40;
+        for (int i = 0; i < kBlock; ++i) {
+            const std::int64_t n = std::int64_t{block} * kBlock + i;
+            if (second < 1200) {
+                out[i] = 0.1 * pink();
+            } else if (second < 2400) {
+                const double hz = kSineHz[(second - 1200) / 240];
+                out[i] = 0.5 * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(n) / kRate);
+            } else {
+                out[i] = kStepGain[(second / 10) % 3] * pink();
+            }
+        }
+    }
+
+private:
+    static constexpr double kSineHz[5] = {31.5, 125.0, 1000.0, 8000.0, 16000.0};
+    static constexpr double kStepGain[3] = {1.0, 1e-2, 1e-4};
+
+    double pink() {
+        m_state = m_state * 1664525u + 1013904223u;
+        const double white = (static_cast<double>(m_state >> 8) / (1u << 24)) * 2.0 - 1.0;
+        m_b[0] = 0.99886 * m_b[0] + white * 0.0555179;
+        m_b[1] = 0.99332 * m_b[1] + white * 0.0750759;
+        m_b[2] = 0.96900 * m_b[2] + white * 0.1538520;
+        m_b[3] = 0.86650 * m_b[3] + white * 0.3104856;
+        m_b[4] = 0.55000 * m_b[4] + white * 0.5329522;
+        m_b[5] = -0.7616 * m_b[5] - white * 0.0168980;
+        const double out = m_b[0] + m_b[1] + m_b[2] + m_b[3] + m_b[4] + m_b[5] + m_b[6] + white * 0.5362;
+        m_b[6] = white * 0.115926;
+        return out;
+    }
+
+    unsigned m_state = 99;
+    std::array<double, 7> m_b{};
+};
+
+// The cascade may evaluate its sums in another order (fused multiply-adds, other groupings), but
+// the A and C energy of every 125 ms block stays within 1e-12 of the plain order's, over an hour
+// of noise, sines and level steps. What remains is mostly the plain order's own rounding: on the
+// 31.5 Hz sine its A energy is about 8e-13 off an exact computation.
+TEST(WeightingFilterTest, Channel1AgreesWithThePlainOrderWithin1e12InEnergy) {
+    TdBFilter filter;
+    DirectFormCascade direct;
+    HourOfSignals signals;
+    std::vector<double> a(kBlock), c(kBlock), aRef(kBlock), cRef(kBlock);
+    double worstA = 0.0;
+    double worstC = 0.0;
+    double energyA = 0.0, energyC = 0.0, energyARef = 0.0, energyCRef = 0.0;
+    for (int block = 0; block < HourOfSignals::kBlocks; block += 5) {
+        // 125 ms: five 25 ms blocks.
+        for (int part = 0; part < 5; ++part) {
+            signals.fill(block + part, a.data());
+            aRef = a;
+            filter.DoACFilterNew(a.data(), c.data(), kBlock);
+            direct.run(aRef.data(), cRef.data(), kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                energyA += a[i] * a[i];
+                energyC += c[i] * c[i];
+                energyARef += aRef[i] * aRef[i];
+                energyCRef += cRef[i] * cRef[i];
+            }
+        }
+        worstA = std::max(worstA, std::fabs(energyA / energyARef - 1.0));
+        worstC = std::max(worstC, std::fabs(energyC / energyCRef - 1.0));
+        energyA = energyC = energyARef = energyCRef = 0.0;
+    }
+    EXPECT_LT(worstA, 1e-12);
+    EXPECT_LT(worstC, 1e-12);
 }
 
 TEST(WeightingFilterTest, EmptyBlockAndClearFilterKeepChannel1State) {
