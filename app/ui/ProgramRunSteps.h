@@ -52,6 +52,7 @@ public:
     std::optional<std::string> AskRecordFileName() override { return m_window.askRecordFileName(); }
     // The program has no editor of the user regulation yet, so the regulation is not clickable.
     PreStartChoice PreStartCheck(PreStartInfo& info) override {
+        const TDZProMaster::OtherDialogOpen shown(m_window);
         return AskBeforeStart(info, false, &m_window);
     }
     void EditEventData() override { m_window.EditEventData(); }
@@ -64,6 +65,7 @@ public:
         m_window.RunCorrectionDialog();
     }
     void ClearCorrectionLocations() override { m_window.ClearCorrectionLocations(); }
+    void EndLoudestPlaceSearch() override { m_window.EndLoudestPlaceSearch(); }
     std::optional<std::string> ShowEndDialog(bool functionCheckRequired) override {
         m_window.showEndDialog(functionCheckRequired);
         return std::nullopt;  // the dialog finishes the run

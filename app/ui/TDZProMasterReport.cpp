@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <filesystem>
+#include <optional>
 
 #include "app/control/RunController.h"
 #include "app/ui/ProgramMessages.h"
@@ -156,6 +157,10 @@ void TDZProMaster::printRecord(const TDaten& record, const std::string& file, bo
                                PrintTarget target) {
     const PrintContext context{this, *m_messages, m_settings.report,
                                PrintGraphColours(m_settings.report, m_settings.graph)};
+    std::optional<OtherDialogOpen> shown;
+    if (askSettings) {
+        shown.emplace(*this);  // the print settings dialog
+    }
     (void)PrintRecord(context, record, file, askSettings, target);
 }
 

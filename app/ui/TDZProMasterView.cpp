@@ -245,6 +245,7 @@ void TDZProMaster::RunStateChanged(int, bool measuring) {
     }
     m_topBar->SetRunState(measuring, m_startAction->isEnabled());
     refreshStatusLine();
+    publishWebState();  // browsers learn of the new operating status at once
 }
 
 void TDZProMaster::ReadinessChanged(const Readiness& readiness) {
