@@ -16,7 +16,7 @@ namespace dezimo {
 inline constexpr int kLangGerman = 1;
 inline constexpr int kLangEnglish = 2;
 
-inline constexpr int kMaxTextId = 1269;
+inline constexpr int kMaxTextId = 1273;
 inline constexpr int kTextCount = kMaxTextId + 1;
 
 // Current language before the start-up sequence has chosen one.

@@ -414,7 +414,8 @@ void RunController::limitEvent(int slot, int newState) {
     if (change == LimitTransition::Begins) {
         if (reported) {
             SpecialEvent(GetText(kTextExceedance) + " " + slotLabel(slot), true, false);
-            if (m_env.settings.recorder.recordOnExceedance) {
+            // Recordings belong to a measurement: a peak exceedance outside one records nothing.
+            if (m_env.settings.recorder.recordOnExceedance && GetMessungLaeuft()) {
                 for (const RecorderEvent& event : m_env.steps.StartRecording(m_env.running.GetSaveName())) {
                     SpecialEvent(event.text, event.balloon, false);
                 }

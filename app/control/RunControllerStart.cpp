@@ -81,7 +81,8 @@ Status RunController::StartMeasurement(bool autoStart) {
     if (m_phase != RunPhase::Idle) {
         return Error{"a measurement is running or waiting for its finish"};
     }
-    // 1. Report template, info panel, power supply.
+    // 1. No loudest-place search; report template, info panel, power supply.
+    m_env.steps.EndLoudestPlaceSearch();
     if (!autoStart) {
         m_env.steps.PrepareReportTemplate();
         m_env.steps.CheckPowerSupply();

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "app/control/PreStartCheck.h"
 #include "app/control/ExceedanceRecorder.h"
+#include "app/control/PreStartCheck.h"
 #include "app/control/Readiness.h"
 #include "common/Clock.h"
 #include "common/Result.h"
@@ -54,6 +54,9 @@ public:
     virtual void EnterBlockExceedances(TDaten& /*running*/, const TBlockDaten7& /*block*/) {}
 
     // --- Correction factors ---
+    // Ends the loudest-place search and its test signal before a measurement starts. Default:
+    // nothing (no search).
+    virtual void EndLoudestPlaceSearch() {}
     // Runs the correction-factor dialog on the event data record, which sets the correction
     // type when the user completes it. Default: no dialog; the type stays as it is.
     virtual void RunCorrectionDialog(TDaten& /*current*/) {}

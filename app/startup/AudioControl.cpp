@@ -135,6 +135,9 @@ AudioStartOutcome AudioControl::StartAudio(int inputAssign, OutputBuffer* output
 void AudioControl::StopAudio() {
     m_input.Stop();
     m_runningMode = -1;
+    if (m_stopListener) {
+        m_stopListener();
+    }
 }
 
 std::string AudioControl::soundLabel() const {

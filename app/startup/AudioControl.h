@@ -21,8 +21,10 @@
 //
 // User-interface thread.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/startup/LiveInput.h"
 #include "audio/DeviceInput.h"
@@ -69,7 +71,11 @@ public:
     // two microphones (3), and waits up to kAudioStartWaitMs until a device delivers. A JACK
     // server plays `output` (if given) on its output port together with the input.
     AudioStartOutcome StartAudio(int inputAssign, OutputBuffer* output = nullptr);
+    // Stops whatever runs and tells the stop listener (also when StartAudio stops first).
     void StopAudio();
+    // Called by every StopAudio: the main window ends the recorder of loud moments there when no
+    // measurement runs.
+    void SetStopListener(std::function<void()> listener) { m_stopListener = std::move(listener); }
 
     const LiveInput& input() const { return m_input; }
     LiveInput& input() { return m_input; }
@@ -88,6 +94,7 @@ private:
     LiveInput m_input;
     int m_runningMode = -1;
     bool m_startHung = false;
+    std::function<void()> m_stopListener;
 };
 
 }  // namespace dezimo

@@ -1,15 +1,21 @@
 #include "app/startup/TestSignalControl.h"
 
-#include <algorithm>
 #include <utility>
 
+#include "app/control/CommandCodes.h"
 #include "app/control/Readiness.h"
 #include "audio/TestSignal.h"
+#include "display/TestSignalLevel.h"
 
 namespace dezimo {
 
-TestSignalControl::TestSignalControl(AudioControl& audio, AudioFlags& flags, const AudioSettings& settings)
-    : m_audio(audio), m_flags(flags), m_settings(settings) {
+static_assert(OutputBuffer::kOutLevelMinDb == kTestSignalMinDb &&
+                  OutputBuffer::kOutLevelMaxDb == kTestSignalMaxDb,
+              "the operator controls show the range the output plays");
+
+TestSignalControl::TestSignalControl(AudioControl& audio, AudioFlags& flags, const AudioSettings& settings,
+                                     CommandSink& sink)
+    : m_audio(audio), m_flags(flags), m_settings(settings), m_sink(sink) {
     m_buffer.OutSignal = audio::GenerateTestSignal();
     m_buffer.OutSignalPos = 0;
     m_buffer.SetLevel(kTestSignalStartLevelDb);
@@ -86,9 +92,14 @@ bool TestSignalControl::SwitchSignal(bool on) {
     return m_buffer.OutSignalOn.load();
 }
 
+void TestSignalControl::SetLevel(double db) {
+    m_buffer.SetLevel(db);
+    m_sink.PostCommand(kCmdMeterRepaint, kMeterRepaintArg);
+}
+
 bool TestSignalControl::StepLevel(int steps) {
     const int now = LevelDb();
-    const int next = std::clamp(now + steps, OutputBuffer::kOutLevelMinDb, OutputBuffer::kOutLevelMaxDb);
+    const int next = SteppedTestSignalLevel(now, steps);
     if (next == now) {
         return false;
     }

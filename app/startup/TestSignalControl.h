@@ -5,8 +5,8 @@
 // or a PulseAudio sink (`wasOut`) is opened on its own; a JACK server plays the signal on the
 // output port of the client that also takes the input, so the input is restarted with it
 // (`ASIOOutputID`). `SwitchSignal` (command 18) makes it audible or silent, `SetLevel`
-// (command 19) sets its level; `StopAudioOut` closes it again (for JACK: the input restarts
-// without the output when it ran before).
+// (command 19) sets its level and posts code 16, so that the displays show it; `StopAudioOut`
+// closes it again (for JACK: the input restarts without the output when it ran before).
 //
 // No output device chosen for the back-end in use (the role of `waveOutID` -1) makes
 // `StartPinkNoise` do nothing.
@@ -17,6 +17,7 @@
 #include "app/startup/AudioControl.h"
 #include "audio/alsa/AlsaOutput.h"
 #include "audio/pulse/PulseOutput.h"
+#include "common/CommandSink.h"
 #include "common/Result.h"
 #include "engine/OutputBuffer.h"
 #include "engine/SampleRings.h"
@@ -34,8 +35,10 @@ inline constexpr int kCmdTestSignalLevel = 19;
 
 class TestSignalControl {
 public:
-    // All arguments outlive this object. Generates the signal and sets the start level.
-    TestSignalControl(AudioControl& audio, AudioFlags& flags, const AudioSettings& settings);
+    // All arguments outlive this object. Generates the signal and sets the start level. `sink`
+    // gets code 16 after every level change.
+    TestSignalControl(AudioControl& audio, AudioFlags& flags, const AudioSettings& settings,
+                      CommandSink& sink);
     ~TestSignalControl();  // closes a running output
     TestSignalControl(const TestSignalControl&) = delete;
     TestSignalControl& operator=(const TestSignalControl&) = delete;
@@ -52,8 +55,8 @@ public:
     // Command 18: audible only while the output runs. Returns whether it is audible now.
     bool SwitchSignal(bool on);
     bool SignalOn() const { return m_buffer.OutSignalOn.load(); }
-    // Command 19: the level in dB, rounded and clamped to -80 ... 0.
-    void SetLevel(double db) { m_buffer.SetLevel(db); }
+    // Command 19: the level in dB, rounded and clamped to -80 ... 0; then code 16 (repaint).
+    void SetLevel(double db);
     int LevelDb() { return m_buffer.outLevelDb(); }
     // A step of `steps` dB from the present level, clamped; false (and nothing set) when the level
     // is already at that end of the range, which ends a held arrow's repeat.
@@ -63,6 +66,7 @@ private:
     AudioControl& m_audio;
     AudioFlags& m_flags;
     const AudioSettings& m_settings;
+    CommandSink& m_sink;
     OutputBuffer m_buffer;
     audio::AlsaOutput m_alsa;
     audio::PulseOutput m_pulse;

@@ -53,6 +53,7 @@ public:
     // The regulation block of the summary leads into the editor of the user regulation (no
     // measurement runs before a start).
     PreStartChoice PreStartCheck(PreStartInfo& info) override {
+        const TDZProMaster::OtherDialogOpen shown(m_window);
         return AskBeforeStart(info, true, &m_window);
     }
     void EditUserRegulation() override { m_window.EditUserRegulation(); }
@@ -66,6 +67,7 @@ public:
         m_window.RunCorrectionDialog();
     }
     void ClearCorrectionLocations() override { m_window.ClearCorrectionLocations(); }
+    void EndLoudestPlaceSearch() override { m_window.EndLoudestPlaceSearch(); }
     std::optional<std::string> ShowEndDialog(bool functionCheckRequired) override {
         m_window.showEndDialog(functionCheckRequired);
         return std::nullopt;  // the dialog finishes the run

@@ -3,7 +3,8 @@
 // display at the top, the special events below them, the logo directly above the lower value
 // area, the limits and maxima below it and the completed intervals down to the bottom
 // (LayOutRightColumn). Its text grows with the window (PanelFontPx). The main window feeds the
-// panels. User-interface thread.
+// panels. While the loudest-place search runs, the test signal's controls take the peak
+// display's place (ShowTestSignalControls). User-interface thread.
 
 #include <QWidget>
 
@@ -15,6 +16,7 @@ class LimitsPanel;
 class LogoPanel;
 class MeterPanel;
 class PeakPanel;
+class TestSignalPanel;
 
 class RightColumn final : public QWidget {
 public:
@@ -23,9 +25,12 @@ public:
     // Where the logo's bottom goes, in the column's coordinates: the top of the level graph beside it.
     void SetLowerAreaTop(int y);
     int TextPx() const { return m_textPx; }
+    // The test signal's controls in place of the peak display, or the peak display again.
+    void ShowTestSignalControls(bool shown);
 
     MeterPanel& meter() const { return *m_meter; }
     PeakPanel& peak() const { return *m_peak; }
+    TestSignalPanel& testSignal() const { return *m_testSignal; }
     EventListPanel& events() const { return *m_events; }
     LogoPanel& logo() const { return *m_logo; }
     LimitsPanel& limits() const { return *m_limits; }
@@ -39,6 +44,7 @@ private:
 
     MeterPanel* m_meter;
     PeakPanel* m_peak;
+    TestSignalPanel* m_testSignal;
     EventListPanel* m_events;
     LogoPanel* m_logo;
     LimitsPanel* m_limits;

@@ -92,6 +92,7 @@ class TdzpOptionen;
 struct OptionsValues;
 class WebServer;
 class WebStateBoard;
+struct WebSnapshot;
 enum class CalibrationRemoteAction;
 enum class CalibrationPurpose;
 enum class StopMode;
@@ -128,6 +129,7 @@ public:
     TDaten& eventData() { return *m_currentDaten; }
     TDaten& runningRecord() { return *m_runningDaten; }
     THinweise* notesEditor() const;
+    TestSignalControl* testSignalControl() const { return m_testSignal.get(); }
     TEndOfMeasurement* endDialog() const;
 
     // The preset editor on the user regulation (TDZProMasterRegulation.cpp) and the basic settings
@@ -181,6 +183,23 @@ public:
     void ResetAllSettings();
     // The tab of the options dialog that the network strip's address text opens.
     static constexpr int kOptionsTabCommunication = 2;
+
+    // While one lives, a modal dialog of this window is open: browsers see the operating status
+    // 6 ("another dialog"), unless a measurement, a calibration or the correction dialog has its
+    // own status; the status before comes back when the last guard goes. The status is published
+    // at once on either side.
+    class OtherDialogOpen {
+    public:
+        explicit OtherDialogOpen(TDZProMaster& window);
+        ~OtherDialogOpen();
+        OtherDialogOpen(const OtherDialogOpen&) = delete;
+        OtherDialogOpen& operator=(const OtherDialogOpen&) = delete;
+
+    private:
+        QPointer<TDZProMaster> m_window;
+    };
+    // The live state last published for the browsers (null before the web interface exists).
+    std::shared_ptr<const WebSnapshot> publishedWebState() const;
 
     // RunDisplay
     void EventAdded(const std::string& line) override;
@@ -261,9 +280,16 @@ private:
     // confirmed or not.
     void openAudioDialog();
     // Commands 18 (switch) and 19 (level) of the test signal; ignored before the audio back-end
-    // exists.
+    // exists. 18 only while the correction dialog runs or searchStatus() holds.
     void handleTestSignalCommand(int code, std::int64_t arg);
     TestSignalControl* testSignal();
+    // The operating status is the loudest-place search's (1, or 4 with the signal audible).
+    bool searchStatus() const;
+    // The test signal's controls in place of the peak display and the meter's level menu, during
+    // the loudest-place search (TDZProMasterSignal.cpp).
+    void buildTestSignalControls();
+    void showTestSignalControls(bool shown);
+    void refreshTestSignalControls();
     void handleCommand(int code, std::int64_t arg);
     void ChangeLanguage(int lang, bool force);
     bool CheckPowerSupply();
@@ -470,6 +496,7 @@ private:
     // `statusInfo` of the web interface: counts measurement starts, stops and event data edits.
     int m_webStatusInfo = 0;
     bool m_webWasMeasuring = false;
+    int m_otherDialogs = 0;  // OtherDialogOpen guards alive
 };
 
 }  // namespace dezimo

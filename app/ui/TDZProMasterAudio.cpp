@@ -10,6 +10,7 @@
 #include "app/startup/AudioControl.h"
 #include "app/startup/AudioInfo.h"
 #include "app/ui/ProgramMessages.h"
+#include "app/ui/ProgramRunSteps.h"
 #include "app/ui/QtCommandSink.h"
 #include "app/ui/TDZProMaster.h"
 #include "app/ui/TIOSelect.h"
@@ -39,6 +40,13 @@ void TDZProMaster::startAudioInput(int inputAssign) {
         if (m_audio->startHung()) {
             logProblem("the last audio start did not finish: started without a sound device");
         }
+        // The recorder of loud moments reads the input's raw ring: outside a measurement it ends
+        // with the input (its file is still written).
+        m_audio->SetStopListener([this] {
+            if (!m_run->GetMessungLaeuft()) {
+                m_steps->StopRecorder();
+            }
+        });
     }
     const AudioStartOutcome outcome = m_audio->StartAudio(inputAssign);
     if (!outcome.logMessage.empty()) {
@@ -120,6 +128,7 @@ void TDZProMaster::openAudioDialog() {
         return;
     }
     m_info->CloseInfoWindow();
+    EndLoudestPlaceSearch();
     m_audio->StopAudio();
     const bool twoMics = m_settings.audio.inputAssign == 3;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -128,6 +137,7 @@ void TDZProMaster::openAudioDialog() {
     const AudioDialogChoice choice = choiceFromSettings(m_settings.audio, offer);
     TIOSelect dialog(this, std::move(offer), choice, twoMics,
                      [this] { return gatherAudioDevices(m_settings.audio); });
+    const OtherDialogOpen shown(*this);
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     const std::optional<AudioDialogMessage> message =
         applyAudioChoice(dialog.choice(), confirmed, twoMics, dialog.offer(), m_settings.audio);

@@ -138,6 +138,7 @@ void TDZProMaster::restartCalculation() {
 bool TDZProMaster::runCalibration(CalibrationPurpose purpose) {
     // While the dialog is open the engine measures without offsets, with a peak window of two
     // samples and a short Leq of 10 s; the regulation's own values come back afterwards.
+    EndLoudestPlaceSearch();
     const TDZPreset regulation = m_engineSettings->regulation();
     TDZPreset during = regulation;
     during.messungen[kSlotLeqK].Dauer = kCalibrationShortLeqSeconds;
@@ -168,6 +169,7 @@ bool TDZProMaster::runCalibration(CalibrationPurpose purpose) {
         if (stored.openRemark) {
             TCalLogEdit editor(this, m_calLog);
             if (editor.InitLog(stored.logEntry)) {
+                const OtherDialogOpen shown(*this);
                 editor.exec();
             }
         }

@@ -256,6 +256,7 @@ void TDZProMaster::saveEventData() {
 
 void TDZProMaster::lsClick(bool reference) {
     // A search on the other microphone stays on; the click switches to this one.
+    const bool wasOn = m_isFindPeak;
     if (!m_isFindPeak || m_useRefForLLF == reference) {
         m_isFindPeak = !m_isFindPeak;
     }
@@ -263,17 +264,30 @@ void TDZProMaster::lsClick(bool reference) {
     m_wertCreate->ResetRMSPeak();
     m_wertCreate->ResetRMSPeakP();
     m_mainArea->fields().SetFindPeak(m_isFindPeak);
+    // The test signal's output opens silent with the search and closes with it.
+    if (m_isFindPeak && !wasOn) {
+        StartPinkNoise();
+    } else if (!m_isFindPeak) {
+        StopAudioOut();
+    }
+    showTestSignalControls(m_isFindPeak);
     m_commands->PostCommand(kCmdReadiness, 0);
     LevelsChanged();
+    publishWebState();
 }
 
+// The operation that follows changes the measuring set-up: the test signal is closed at once, so
+// that it never plays into a calibration or a measurement.
 void TDZProMaster::EndLoudestPlaceSearch() {
     if (!m_isFindPeak) {
         return;
     }
     m_isFindPeak = false;
+    StopAudioOut();
+    showTestSignalControls(false);
     m_mainArea->fields().SetFindPeak(false);
     m_commands->PostCommand(kCmdReadiness, 0);
+    publishWebState();
 }
 
 void TDZProMaster::RunCorrectionDialog() {

@@ -56,6 +56,7 @@ void TDZProMaster::EditEventData() {
     dialog.showTab(m_lastPindex > TMessProtokollEingabe::kTabPA ? TMessProtokollEingabe::kTabEvent
                                                                 : m_lastPindex);
     dialog.SetData(*m_currentDaten);
+    const OtherDialogOpen shown(*this);
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     m_lastPindex = dialog.currentTab();
     if (!confirmed) {
@@ -151,6 +152,7 @@ std::optional<std::string> TDZProMaster::askRecordFileName() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("dzm"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !m_settings.files.overWritePrompt);
+    const OtherDialogOpen shown(*this);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

@@ -96,6 +96,7 @@ void TDZProMaster::buildPanels() {
     meter.onResetPeakHold = [this] { m_meterPort->ResetPeakHold(); };
     meter.onClip = [this] { m_commands->PostCommand(kCmdClipForward, 0); };
     m_column->peak().onRowClicked = [this](int row, const QPoint& at) { showPeakExplanation(row, at); };
+    buildTestSignalControls();
     m_column->events().onShowAll = [this] { showAllEvents(); };
     m_column->logo().onClicked = [this] { showAbout(); };
     m_column->limits().onEventClicked = [this] {
@@ -184,7 +185,8 @@ void TDZProMaster::refreshIntervalList(const FieldInputs& in) {
     m_column->intervals().SetRows(rows);
 }
 
-// At the meter thread's rhythm (command 16): its levels, fetched under its lock.
+// At the meter thread's rhythm and after a level change of the test signal (command 16): the
+// meter's levels, fetched under its lock, and the test signal's controls.
 void TDZProMaster::refreshMeter() {
     MeterLevels levels;
     m_meterPort->GetLevels(levels.peakMeasurement, levels.peakReference, levels.rmsMeasurement,
@@ -192,6 +194,7 @@ void TDZProMaster::refreshMeter() {
     const bool two = m_run->InputAssign() == 3;
     m_column->meter().SetColumns(two, referenceOnRight(two, m_settings.audio));
     m_column->meter().SetLevels(levels);
+    refreshTestSignalControls();
 }
 
 void TDZProMaster::relabelPanels() {

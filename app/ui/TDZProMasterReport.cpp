@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <filesystem>
+#include <optional>
 
 #include "app/control/RunController.h"
 #include "app/ui/ProgramMessages.h"
@@ -150,6 +151,10 @@ void TDZProMaster::printFile(const std::string& file, bool askSettings, PrintTar
 
 void TDZProMaster::printRecord(const TDaten& record, const std::string& file, bool askSettings,
                                PrintTarget target) {
+    std::optional<OtherDialogOpen> shown;
+    if (askSettings) {
+        shown.emplace(*this);  // the print settings dialog
+    }
     (void)PrintRecord(printContext(), record, file, askSettings, target);
 }
 

@@ -40,6 +40,7 @@ void TDZProMaster::OpenRestoreDialog(const std::filesystem::path& startDir) {
     placed.moveCenter(frameGeometry().center());
     dialog.move(MoveFullyOnScreen(placed, WorkAreaOf(this)).topLeft());
     dialog.InitDir(startDir);
+    const OtherDialogOpen shown(*this);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }

@@ -255,6 +255,7 @@ void TDZProMaster::RunStateChanged(int, bool measuring) {
     }
     m_topBar->SetRunState(measuring, m_startAction->isEnabled());
     refreshStatusLine();
+    publishWebState();  // browsers learn of the new operating status at once
 }
 
 void TDZProMaster::ReadinessChanged(const Readiness& readiness) {

@@ -155,7 +155,8 @@ void TDZProMaster::publishWebState() {
         m_webWasMeasuring = measuring;
         ++m_webStatusInfo;  // measurement start or stop
     }
-    snapshot.statusMessung = measuring                                         ? kWebStatusMeasuring
+    // 6 also while the logo is shown instead of the values.
+    snapshot.statusMessung = measuring                                      ? kWebStatusMeasuring
                              : m_run->statusMessung() == kStatusMessungLogo ? kWebStatusOtherDialog
                                                                             : kWebStatusIdle;
     if (m_calibrationDialog) {
@@ -178,15 +179,34 @@ void TDZProMaster::publishWebState() {
         c.remoteAllowed = procedure.isIpEnabled();
         c.status = procedure.webString();
         snapshot.statusMessung = c.remoteAllowed ? kWebStatusCorrection : kWebStatusOtherDialog;
-    } else if (m_isFindPeak && !measuring) {
+    } else if (searchStatus()) {
         const bool signalOn = m_testSignal && m_testSignal->SignalOn();
         snapshot.statusMessung = signalOn ? kWebStatusSearchWithSignal : kWebStatusSearch;
+    }
+    if (m_otherDialogs > 0 && !measuring && !m_calibrationDialog && !m_correctionDialog) {
+        snapshot.statusMessung = kWebStatusOtherDialog;
     }
     snapshot.statusInfo = m_webStatusInfo;
     snapshot.completedBlocks = m_runningDaten->GetNumBlocks();
     snapshot.eventName = (measuring ? *m_runningDaten : *m_currentDaten).GetVeranstaltung();
     snapshot.lang = CurrentLang();
     m_webState->Publish(std::move(snapshot));
+}
+
+std::shared_ptr<const WebSnapshot> TDZProMaster::publishedWebState() const {
+    return m_webState ? m_webState->Current() : nullptr;
+}
+
+TDZProMaster::OtherDialogOpen::OtherDialogOpen(TDZProMaster& window) : m_window(&window) {
+    ++window.m_otherDialogs;
+    window.publishWebState();
+}
+
+TDZProMaster::OtherDialogOpen::~OtherDialogOpen() {
+    if (m_window) {
+        --m_window->m_otherDialogs;
+        m_window->publishWebState();
+    }
 }
 
 void TDZProMaster::webCorrection(int code, std::int64_t arg) {

@@ -250,6 +250,24 @@ INSTANTIATE_TEST_SUITE_P(
         LimitEventCase{"warning_is_no_event", kCmdLeqState, kSlotLeq, true, -1800, {1, 0, 1}, {}, true}),
     [](const ::testing::TestParamInfo<LimitEventCase>& info) { return std::string(info.param.name); });
 
+// Recordings of loud moments belong to a measurement: the peak slot's exceedances outside one
+// are listed but record nothing.
+TEST(LimitEvents, AnExceedanceStartsARecordingOnlyDuringAMeasurement) {
+    for (const bool measuring : {false, true}) {
+        SCOPED_TRACE(measuring ? "measuring" : "idle");
+        RunControllerRig rig;
+        rig.settings.recorder.recordOnExceedance = true;
+        rig.makeReady();
+        rig.current.SetProtStatus(2, 1, 2);
+        if (measuring) {
+            rig.start();
+        }
+        rig.post(kCmdPeakState, 2);
+        EXPECT_FALSE(rig.controller.EventList().empty());
+        EXPECT_EQ(rig.steps.recordingsStarted, measuring ? 1 : 0);
+    }
+}
+
 TEST(LimitEvents, ASlotOutsideTheProtocolGivesNoEvent) {
     RunControllerRig rig;
     TDZPreset regulation = dinPreset();

@@ -67,6 +67,8 @@ struct TestSteps final : RunSteps {
     std::function<void(TDaten&)> correctionDialog;
     std::optional<std::string> saveDialogAnswer;  // cancelled when none
     int saveDialogs = 0;
+    int recordingsStarted = 0;
+    int searchesEnded = 0;
 
     std::string FilePasswordBeforeStop() const override { return passwordBeforeStop; }
     void RestartAudioInput(int inputAssign) override { audioRestarts.push_back(inputAssign); }
@@ -78,6 +80,11 @@ struct TestSteps final : RunSteps {
         ++saveDialogs;
         return saveDialogAnswer;
     }
+    std::vector<RecorderEvent> StartRecording(const std::string& /*recordFileName*/) override {
+        ++recordingsStarted;
+        return {};
+    }
+    void EndLoudestPlaceSearch() override { ++searchesEnded; }
     void RunCorrectionDialog(TDaten& current) override {
         if (correctionDialog) {
             correctionDialog(current);

@@ -275,6 +275,7 @@ TEST(StartMeasurement, RecordsRegulationFileMarkersAndRunsWithOneInput) {
 
     RunController& c = rig.controller;
     EXPECT_TRUE(c.GetMessungLaeuft());
+    EXPECT_EQ(rig.steps.searchesEnded, 1);  // the test signal never plays into a measurement
     EXPECT_EQ(c.statusMessung(), kStatusMessungRunning);
     EXPECT_EQ(c.InputAssign(), 1);
     EXPECT_EQ(rig.engine.InputAssign(), 1);

@@ -26,6 +26,7 @@
 #include "app/control/CommandCodes.h"
 #include "app/control/RunController.h"
 #include "app/startup/AudioControl.h"
+#include "app/startup/TestSignalControl.h"
 #include "app/ui/MainValueFields.h"
 #include "app/ui/ProgramMessages.h"
 #include "app/ui/QtCommandSink.h"
@@ -51,13 +52,17 @@
 #include "display/ui/LeqGraphPanel.h"
 #include "display/ui/LimitsPanel.h"
 #include "display/ui/LogoPanel.h"
+#include "display/ui/MeterPanel.h"
+#include "display/ui/PeakPanel.h"
 #include "display/ui/SelBoxPanel.h"
 #include "display/ui/StatusBarPanel.h"
 #include "display/ui/TTMessage.h"
+#include "display/ui/TestSignalPanel.h"
 #include "display/ui/TinfoWindow.h"
 #include "display/ui/TitleStrip.h"
 #include "display/ui/TopBar.h"
 #include "engine/VuThread.h"
+#include "remote/web/WebState.h"
 #include "report/ui/TProtokoll.h"
 #include "settings/TemporaryHome.h"
 #include "texts/LevelNames.h"
@@ -1029,6 +1034,155 @@ TEST_F(MainWindowTest, TheGraphFollowsTheRunningMeasurement) {
                 EXPECT_TRUE(window->grab().save(QDir(shots).filePath(name)));
             }
         }
+    }
+    endSession();
+}
+
+// The loudest-place search with an output for the test signal (ALSA's "null" PCM): the test
+// signal's controls take the peak display's place, a click on the switch makes the signal
+// audible, levels from anywhere show on them, and command 18 is taken only while the search or
+// the correction dialog runs.
+TEST_F(MainWindowTest, TheSearchPlaysTheTestSignalThroughItsControlsAndCommand18IsGated) {
+    writeFile(settingsFile(), std::string(kNoReminders) + "WaveOutName=null\n");
+    writeReadyEventData();
+    open();
+    RightColumn& column = window->rightColumn();
+    TestSignalPanel& controls = column.testSignal();
+    const auto send = [this](int code, int arg) {
+        CommandEvent command(code, arg);
+        QCoreApplication::sendEvent(window.get(), &command);
+    };
+    const auto signalOn = [this] {
+        return window->testSignalControl() && window->testSignalControl()->SignalOn();
+    };
+    const auto webStatus = [this] { return window->publishedWebState()->statusMessung; };
+
+    send(kCmdTestSignalSwitch, 1);  // no search, no correction dialog
+    EXPECT_FALSE(signalOn());
+    EXPECT_FALSE(controls.isVisible());
+    EXPECT_EQ(webStatus(), kWebStatusIdle);
+
+    action("lsMic")->trigger();
+    ASSERT_TRUE(controls.isVisible());
+    EXPECT_FALSE(column.peak().isVisible());
+    EXPECT_EQ(column.meter().contextMenuPolicy(), Qt::CustomContextMenu);  // the level menu
+    ASSERT_TRUE(window->testSignalControl()->OutputRunning());
+    EXPECT_TRUE(controls.OutputRunning());
+    EXPECT_FALSE(controls.SignalOn());
+    EXPECT_EQ(controls.LevelDb(), -60);
+    EXPECT_EQ(webStatus(), kWebStatusSearch);
+
+    const QRect sw = controls.SwitchRect();
+    QTest::mouseClick(&controls, Qt::LeftButton, {}, QPoint(sw.right() - sw.width() / 4, sw.center().y()));
+    ASSERT_TRUE(QTest::qWaitFor(signalOn, 2000));
+    EXPECT_TRUE(controls.SignalOn());
+    EXPECT_EQ(webStatus(), kWebStatusSearchWithSignal);
+    if (const QString shots = qEnvironmentVariable("DEZIMO_SHOT_DIR"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        window->resize(1280, 720);
+        for (const char* language : {"Deutsch1", "English1"}) {
+            action(language)->trigger();
+            for (const int layout : {kLayoutSunny, kLayoutDark}) {
+                SetDisplayColors(layout, true);
+                QApplication::processEvents();
+                const QString name = QStringLiteral("search-%1-%2.png")
+                                         .arg(QString::fromLatin1(language).left(2).toLower(),
+                                              layout == kLayoutSunny ? "sunny" : "dark");
+                EXPECT_TRUE(window->grab().save(QDir(shots).filePath(name)));
+            }
+        }
+    }
+
+    // Command 19 (browsers, the meter's menu) and the arrows: the output's level, and the
+    // controls follow through code 16.
+    struct Level {
+        int sent;
+        int level;
+    };
+    for (const Level l : {Level{-30, -30}, Level{-100, -80}, Level{5, 0}}) {
+        send(kCmdTestSignalLevel, l.sent);
+        EXPECT_EQ(window->testSignalControl()->LevelDb(), l.level) << l.sent;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return controls.LevelDb() == l.level; }, 2000)) << l.sent;
+    }
+    const QRect arrows = controls.ArrowFieldRect();
+    QTest::mouseClick(&controls, Qt::LeftButton, {}, QPoint(arrows.left() + 5, arrows.center().y()));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->testSignalControl()->LevelDb() == -1; }, 2000));
+
+    send(kCmdTestSignalSwitch, 0);
+    EXPECT_FALSE(signalOn());
+    EXPECT_EQ(webStatus(), kWebStatusSearch);
+    send(kCmdTestSignalSwitch, 1);
+    EXPECT_TRUE(signalOn());
+
+    // The end of the search closes the output; command 18 is refused again.
+    action("lsMic")->trigger();
+    EXPECT_FALSE(window->testSignalControl()->OutputRunning());
+    EXPECT_FALSE(signalOn());
+    EXPECT_FALSE(controls.isVisible());
+    EXPECT_TRUE(column.peak().isVisible());
+    EXPECT_EQ(webStatus(), kWebStatusIdle);
+    send(kCmdTestSignalSwitch, 1);
+    EXPECT_FALSE(signalOn());
+
+    // The correction dialog opens the output too and takes command 18 while it runs.
+    bool onInDialog = false;
+    answers.answerWith([&](QDialog* dialog) {
+        if (qobject_cast<TKorrektur*>(dialog) == nullptr) {
+            return false;
+        }
+        send(kCmdTestSignalSwitch, 1);
+        onInDialog = signalOn();
+        dialog->reject();
+        return true;
+    });
+    action("aGetKorr")->trigger();
+    EXPECT_TRUE(onInDialog);
+    EXPECT_FALSE(signalOn());
+
+    // A measurement ends a running search first: the test signal never plays into it.
+    answers.answerWith({});
+    action("lsMic")->trigger();
+    send(kCmdTestSignalSwitch, 1);
+    ASSERT_TRUE(signalOn());
+    const Status started = window->runController().aFreeStart();
+    ASSERT_TRUE(started.ok()) << started.error();
+    EXPECT_FALSE(window->isFindPeak());
+    EXPECT_FALSE(window->testSignalControl()->OutputRunning());
+    EXPECT_FALSE(signalOn());
+    send(kCmdTestSignalSwitch, 1);
+    EXPECT_FALSE(signalOn());
+    EXPECT_EQ(webStatus(), kWebStatusMeasuring);
+    endSession();
+}
+
+// Browsers see the operating status 6 while a modal dialog of the window is open, and the status
+// before once it closed.
+TEST_F(MainWindowTest, TheWebStatusSaysAnotherDialogWhileOneIsOpen) {
+    writeFile(settingsFile(), std::string(kNoReminders) + "WaveOutName=null\n");
+    writeReadyEventData();
+    open();
+    const auto webStatus = [this] { return window->publishedWebState()->statusMessung; };
+    struct Case {
+        const char* action;
+        bool search;
+        int before;
+    };
+    for (const Case c : {Case{"miDaten", false, kWebStatusIdle}, Case{"miDaten", true, kWebStatusSearch},
+                         Case{"AbgebrocheneMessungwiederherstellen1", false, kWebStatusIdle}}) {
+        SCOPED_TRACE(c.action);
+        if (c.search != window->isFindPeak()) {
+            action("lsMic")->trigger();
+        }
+        EXPECT_EQ(webStatus(), c.before);
+        int whileOpen = -1;
+        answers.answerWith([&](QDialog* dialog) {
+            whileOpen = webStatus();
+            dialog->reject();
+            return true;
+        });
+        action(c.action)->trigger();
+        EXPECT_EQ(whileOpen, kWebStatusOtherDialog);
+        EXPECT_EQ(webStatus(), c.before);
     }
     endSession();
 }

@@ -1,14 +1,16 @@
 // The audio back-end after the settings: the development input while no device is chosen, an ALSA
 // PCM (ALSA's built-in "null" PCM, which records silence as fast as it is read) with one and two
-// microphones, a chosen device that fails staying stopped with its message, and the `IOStart`
-// mark of a start that never finished.
+// microphones, a chosen device that fails staying stopped with its message, the `IOStart`
+// mark of a start that never finished, and a recording of loud moments ending with the input.
 
 #include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
+#include "app/control/ExceedanceRecorder.h"
 #include "app/control/Readiness.h"
 #include "app/startup/AudioControl.h"
 #include "audio/TestAudioFiles.h"
@@ -115,6 +117,33 @@ TEST_F(AudioControlTest, AStartThatNeverFinishedLeavesNoDeviceChosen) {
     EXPECT_FALSE(m_store.readBool("IOStart", true));
     control.StartAudio(1);
     EXPECT_FALSE(control.input().IsDevice());
+}
+
+// The recorder reads the input's raw ring: the main window ends it whenever the audio stops
+// outside a measurement, through the stop listener; its file is still written.
+TEST_F(AudioControlTest, TheStopListenerEndsARunningRecordingWithTheInput) {
+    m_store.writeString("InputSignal", "silence");
+    WerteVars werte;
+    VirtualClock clock(1'000'000);
+    RecorderSettings recordings;
+    recordings.recordOnExceedance = true;
+    ExceedanceRecorder recorder(werte, m_sink, clock, recordings, ExceedanceRecorder::Pacing::Stepped);
+    AudioControl control(m_clock, m_rings, m_flags, &m_sink, m_store, m_audio);
+    int stops = 0;
+    control.SetStopListener([&] {
+        ++stops;
+        recorder.StopRecorder();
+    });
+    control.StartAudio(1);
+    EXPECT_EQ(stops, 1);  // a start stops what ran first
+    recorder.ClearRecorderCounter();
+    ASSERT_EQ(recorder.StartRecording(m_dir.file("Fest.dzm")).size(), 1u);
+    ASSERT_TRUE(recorder.RecorderRunning());
+
+    control.StopAudio();
+    EXPECT_EQ(stops, 2);
+    EXPECT_FALSE(recorder.RecorderRunning());
+    EXPECT_TRUE(std::filesystem::exists(m_dir.file("Fest_REC_1.WAV")));
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(TestSignalControlTest, WithoutAChosenOutputNothingOpensAndTheSignalStaysS
         m_audio.asioOutputId = -1;
         m_audio.wasOut.clear();
         AudioControl audio(m_clock, m_rings, m_flags, &m_sink, m_store, m_audio);
-        TestSignalControl signal(audio, m_flags, m_audio);
+        TestSignalControl signal(audio, m_flags, m_audio, m_sink);
         EXPECT_FALSE(signal.OutputChosen());
         EXPECT_TRUE(signal.StartPinkNoise().ok());
         EXPECT_FALSE(signal.OutputRunning());
@@ -61,7 +61,7 @@ TEST_F(TestSignalControlTest, AnAlsaOutputOpensSilentIsSwitchedAndCloses) {
     m_audio.ioMode = kIoModeAlsa;
     m_audio.waveOutName = "null";
     AudioControl audio(m_clock, m_rings, m_flags, &m_sink, m_store, m_audio);
-    TestSignalControl signal(audio, m_flags, m_audio);
+    TestSignalControl signal(audio, m_flags, m_audio, m_sink);
     ASSERT_TRUE(signal.StartPinkNoise().ok());
     EXPECT_TRUE(signal.OutputRunning());
     EXPECT_FALSE(signal.SignalOn());
@@ -83,7 +83,7 @@ TEST_F(TestSignalControlTest, AnAlsaOutputOpensSilentIsSwitchedAndCloses) {
 
 TEST_F(TestSignalControlTest, LevelStartsAtMinus60AndItsStepsStopAtTheEndsOfTheRange) {
     AudioControl audio(m_clock, m_rings, m_flags, &m_sink, m_store, m_audio);
-    TestSignalControl signal(audio, m_flags, m_audio);
+    TestSignalControl signal(audio, m_flags, m_audio, m_sink);
     EXPECT_EQ(signal.LevelDb(), -60);
     struct Step {
         int steps;
@@ -97,6 +97,19 @@ TEST_F(TestSignalControlTest, LevelStartsAtMinus60AndItsStepsStopAtTheEndsOfTheR
     }
     signal.SetLevel(-100.0);
     EXPECT_EQ(signal.LevelDb(), -80);
+}
+
+// Every level change, from the main display, the correction dialog or a browser, is followed by
+// code 16, which repaints the meter and the test signal's controls.
+TEST_F(TestSignalControlTest, ALevelChangePostsTheRepaintCode) {
+    AudioControl audio(m_clock, m_rings, m_flags, &m_sink, m_store, m_audio);
+    TestSignalControl signal(audio, m_flags, m_audio, m_sink);
+    (void)m_sink.drain();
+    signal.SetLevel(-30.4);
+    const std::vector<Command> posted = m_sink.drain();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].code, 16);
+    EXPECT_EQ(signal.LevelDb(), -30);
 }
 
 }  // namespace
