@@ -57,9 +57,7 @@ const SlotSignals::Chunk& SlotSignals::weigh(const double* channel1, const doubl
     if (m_twoChannels) {
         copyFinite(channel2, count, m_z2.data());
         std::copy_n(m_z2.data(), count, m_a2.data());
-        std::copy_n(m_z2.data(), count, m_c2.data());
-        m_filter2.DoAFilterDouble(m_a2.data(), count);
-        m_filter2.DoCFilterDouble(m_c2.data(), count);
+        m_filter2.DoACFilterNew(m_a2.data(), m_c2.data(), count);
     }
 
     const double* source1 = source(m_chunk.channel1, m_filters[1]);

@@ -2,7 +2,7 @@
 // `SlotSignals`: one chunk of input (up to kChunkSamples samples) weighted for the calculator's
 // three slots. Channel 1 comes unweighted (Z), A-weighted and, when a slot or the correction
 // comparison needs it, C-weighted; channel 2 (two microphones) unweighted, A- and C-weighted by
-// its own filters. Each slot's source is chosen by its filter code (1 A, 2 C, other Z), and the
+// a cascade of its own with the same weighting. Each slot's source is chosen by its filter code (1 A, 2 C, other Z), and the
 // per-sample energies of the two equivalent-level slots are computed for the whole chunk.
 // Samples that are not finite count as 0, so that they cannot stay in the filter memories.
 //
@@ -68,7 +68,7 @@ private:
     double m_energyFactorLeq = 0.0;   // 2^(K/3) / kLeqBlockSamples of slot 0
     double m_energyFactorLeqK = 0.0;  // and of slot 1
     TdBFilter m_filter1;              // channel 1's cascade
-    TdBFilter m_filter2;              // channel 2's separate A and C filters
+    TdBFilter m_filter2;              // channel 2's cascade (the same weighting)
     // Scratch buffers of kChunkSamples samples each.
     std::vector<double> m_z1, m_a1, m_c1, m_z2, m_a2, m_c2, m_e0, m_eK, m_e2;
     Chunk m_chunk{};

@@ -441,8 +441,8 @@ TEST(CalcerLevelsTest, CorrectionComparisonSums) {
     double va = 0.0, vc = 0.0, vz = 0.0;
     rig.calcer.GetKorrVgl(va, vc, vz);
     EXPECT_NEAR(vz, 0.25 / std::sqrt(2.0), 1e-4);
-    EXPECT_NEAR(20.0 * std::log10(va / vz), 0.13, 0.05);  // channel 2 filters: +0.13 dB at 1 kHz
-    EXPECT_NEAR(20.0 * std::log10(vc / vz), 0.13, 0.05);
+    EXPECT_NEAR(20.0 * std::log10(va / vz), 0.0, 0.02);  // on the reference channel too
+    EXPECT_NEAR(20.0 * std::log10(vc / vz), 0.0, 0.02);
 
     double sa = 0.0, sc = 0.0, sz = 0.0;
     rig.calcer.StopGetKorr(sa, sc, sz);
