@@ -400,6 +400,11 @@ TEST(CalcerLevelsTest, SecondChannel) {
         EXPECT_NEAR(leqkDb(rig), 80.0, 1e-6);
         EXPECT_NEAR(dbOfMeanEnergy(rig.wert.GetCalLeqK2()), 60.0, 1e-6);
         EXPECT_NEAR(dbOfMeanEnergy(rig.wert.GetCalLeqK1()), 80.0, 1e-6);
+        // Channel 2's largest 1 s value holds when its level falls (the loudest-place search
+        // with the reference microphone).
+        rig.run(2 * 40, ch1, [](std::int64_t) { return 0.005; });
+        EXPECT_NEAR(rig.wert.GetRmsSlow(true), 0.005, 1e-12);
+        EXPECT_NEAR(rig.wert.GetRMSPeakV(), 0.01, 1e-12);
     }
     {
         CalcerRig rig;
