@@ -1,6 +1,6 @@
 // Throughput of the weighting filters in samples per second, on the calculator's 25 ms blocks
-// (1200 samples) of noise. Channel 1 produces A and C in one cascade; channel 2 runs its A and
-// C filters separately.
+// (1200 samples) of noise: A and C from one cascade, and A alone. Each channel runs the same
+// cascade.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -48,32 +48,6 @@ void Channel1AOnly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kBlock);
 }
 BENCHMARK(Channel1AOnly);
-
-void Channel2A(benchmark::State& state) {
-    TdBFilter filter;
-    const auto input = noiseBlock();
-    std::vector<double> a(kBlock);
-    for (auto _ : state) {
-        a = input;
-        filter.DoAFilterDouble(a.data(), kBlock);
-        benchmark::DoNotOptimize(a.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kBlock);
-}
-BENCHMARK(Channel2A);
-
-void Channel2C(benchmark::State& state) {
-    TdBFilter filter;
-    const auto input = noiseBlock();
-    std::vector<double> c(kBlock);
-    for (auto _ : state) {
-        c = input;
-        filter.DoCFilterDouble(c.data(), kBlock);
-        benchmark::DoNotOptimize(c.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kBlock);
-}
-BENCHMARK(Channel2C);
 
 }  // namespace
 }  // namespace dezimo

@@ -547,6 +547,7 @@ void TCalcer::publishLevels(WerteVars& w) {
     w.RmsSlow2 = m_rmsSecond.slowRms();
     w.RmsSlow1 = m_rmsMeasured.slowRms();
     w.MaxRmsSlow1 = std::max(w.MaxRmsSlow1, w.RmsSlow1);
+    w.MaxRmsSlow2 = std::max(w.MaxRmsSlow2, w.RmsSlow2);
     w.RmsFast1 = m_rmsMeasured.fastRms();
     w.RmsFastP = m_rmsPeakSource.fastRms();
     if (m_rmsPeakSource.slowSum() > 0.0) {

@@ -21,9 +21,7 @@ void ChannelWeighting::weigh(const double* channel1, const double* channel2, std
     if (channel2 != nullptr) {
         copyFinite(channel2, count, out.z2);
         std::copy_n(out.z2, count, out.a2);
-        std::copy_n(out.z2, count, out.c2);
-        m_filter2.DoAFilterDouble(out.a2, count);
-        m_filter2.DoCFilterDouble(out.c2, count);
+        m_filter2.DoACFilterNew(out.a2, out.c2, count);
     }
 }
 

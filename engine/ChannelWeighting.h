@@ -1,8 +1,9 @@
 #pragma once
 // `ChannelWeighting`: the weighting filters of both input channels, run over consecutive chunks
 // of samples. Channel 1 gives the unweighted (Z), A- and, on request, C-weighted samples through
-// its cascade; channel 2 (two microphones) Z, A and C through its own filters. Samples that are
-// not finite count as 0, so that they cannot stay in the filter memories.
+// its cascade; channel 2 (two microphones) Z, A and C through a cascade of its own with the same
+// weighting. Samples that are not finite count as 0, so that they cannot stay in the filter
+// memories.
 //
 // The level calculator weights each pass's samples with one; the offline pipeline weights them
 // with another on its own thread and hands the results to the calculator. Both give the same
@@ -46,7 +47,7 @@ public:
 
 private:
     TdBFilter m_filter1;  // channel 1's cascade
-    TdBFilter m_filter2;  // channel 2's separate A and C filters
+    TdBFilter m_filter2;  // channel 2's cascade (the same weighting)
 };
 
 }  // namespace dezimo

@@ -10,8 +10,6 @@ namespace {
 
 // Gain that turns the output of sections 1 and 3 into the C-weighted signal (-1.94 dB).
 constexpr double kCGainExponent = -0.097;
-// Values whose magnitude is at most this are flushed to 0 in the channel-2 output histories.
-constexpr double kDenormalFloor = 1e-20;
 // A channel-1 section's memory while a block runs.
 struct SectionMemory {
     double x1, x2, y1, y2;  // input and output one and two samples back
@@ -117,15 +115,6 @@ TdBFilter::TdBFilter() {
     myBi.InitAFilter(1, aParam1);
     myBi.InitAFilter(2, aParam2);
     myBi.InitAFilter(3, aParam3);
-    aCon = std::pow(10.0, 0.0625);
-    cCon = std::pow(10.0, 0.0095);
-    clearFilter();
-}
-
-void TdBFilter::clearFilter() {
-    cArray.fill(0.0);
-    nals.fill(0.0);
-    altRess.fill(0.0);
 }
 
 void TdBFilter::DoACFilterNew(double* pInAOut, double* pCOut, int Points) {
@@ -139,54 +128,6 @@ void TdBFilter::DoACFilterNew(double* pInAOut, double* pCOut, int Points) {
     keepMemory(aParam1, first);
     keepMemory(aParam3, third);
     keepMemory(aParam2, second);
-}
-
-void TdBFilter::DoAFilterDouble(double* pIn, int Points) {
-    std::array<double, 11> x = nals;
-    std::array<double, 7> y = altRess;
-    for (int i = 0; i < Points; ++i) {
-        for (int k = 10; k > 0; --k) {
-            x[k] = x[k - 1];
-        }
-        x[0] = pIn[i];
-        const double out = 0.01147155239724 * x[0] - 0.0248548824653166 * x[1] + 0.0323052801494283 * x[2] -
-                           0.0555571372813964 * x[3] + 0.233784933167266 * x[4] + 0.392882400411297 * x[5] -
-                           0.633249911806281 * x[6] - 0.479494344932334 * x[7] + 0.322061493940389 * x[8] +
-                           0.197659563091056 * x[9] + 0.00299879461389451 * x[10] + 0.925699454182466 * y[0] +
-                           0.992471193943543 * y[1] - 0.837650096562845 * y[2] - 0.22307303912603 * y[3] +
-                           0.158404327757755 * y[4] - 0.0184103295763937 * y[5];
-        for (int k = 5; k > 0; --k) {
-            y[k] = y[k - 1];
-        }
-        y[0] = std::fabs(out) > kDenormalFloor ? out : 0.0;
-        pIn[i] = out * aCon;
-    }
-    nals = x;
-    altRess = y;
-}
-
-void TdBFilter::DoCFilterDouble(double* pIn, int Points) {
-    double w2 = cArray[0];
-    double w1 = cArray[1];
-    double s2 = cArray[2];
-    double s1 = cArray[3];
-    for (int i = 0; i < Points; ++i) {
-        // High-pass stage: pole pair at z = 1 and z = 0.99608 over a double zero at z = 1.
-        const double w = 0.998040349847309 * pIn[i] - (-1.99608069969462 * w1 + 0.996080699694618 * w2);
-        const double u = w - 2.0 * w1 + w2;
-        w2 = w1;
-        w1 = w;
-        // Low-pass stage: pole pair at z = -1 and z = 0.268 over a double zero at z = -1.
-        const double s = 0.366025407949341 * u - (0.732050815898682 * s1 - 0.267949184101318 * s2);
-        const double out = s + 2.0 * s1 + s2;
-        s2 = std::fabs(s1) > kDenormalFloor ? s1 : 0.0;
-        s1 = s;
-        pIn[i] = out * cCon;
-    }
-    cArray[0] = w2;
-    cArray[1] = w1;
-    cArray[2] = s2;
-    cArray[3] = s1;
 }
 
 }  // namespace dezimo

@@ -2,9 +2,9 @@
 // `SlotSignals`: one chunk of input (up to kChunkSamples samples) weighted for the calculator's
 // three slots. Channel 1 comes unweighted (Z), A-weighted and, when a slot or the correction
 // comparison needs it, C-weighted; channel 2 (two microphones) unweighted, A- and C-weighted by
-// its own filters (ChannelWeighting). Each slot's source is chosen by its filter code (1 A, 2 C,
-// other Z), and the per-sample energies of the two equivalent-level slots are computed for the
-// whole chunk.
+// a cascade of its own with the same weighting (ChannelWeighting). Each slot's source is chosen
+// by its filter code (1 A, 2 C, other Z), and the per-sample energies of the two equivalent-level
+// slots are computed for the whole chunk.
 //
 // The chunk is either weighted here (`weigh`) or was weighted elsewhere by a ChannelWeighting
 // of its own (`takeWeighted`, the offline pipeline).

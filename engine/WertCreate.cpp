@@ -82,6 +82,11 @@ double TWertCreate::GetRMSPeak() const {
     return m_werte.MaxRmsSlow1;
 }
 
+double TWertCreate::GetRMSPeakV() const {
+    std::lock_guard lock(m_werte.csWerte);
+    return m_werte.MaxRmsSlow2;
+}
+
 double TWertCreate::GetRMSPeakP() const {
     std::lock_guard lock(m_werte.csWerte);
     return m_werte.MaxRmsSlowP;
@@ -90,6 +95,7 @@ double TWertCreate::GetRMSPeakP() const {
 void TWertCreate::ResetRMSPeak() {
     std::lock_guard lock(m_werte.csWerte);
     m_werte.MaxRmsSlow1 = 0.0;
+    m_werte.MaxRmsSlow2 = 0.0;
 }
 
 void TWertCreate::ResetRMSPeakP() {

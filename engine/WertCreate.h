@@ -38,8 +38,9 @@ public:
     void GetRMSP(double& rmsS, double& rmsF) const;  // slot-2 source, 1 s and 125 ms
     double GetRmsSlow(bool isSecondChannel) const;
     double GetRMSPeak() const;   // largest RmsSlow1 since ResetRMSPeak
+    double GetRMSPeakV() const;  // largest RmsSlow2 (channel 2) since ResetRMSPeak
     double GetRMSPeakP() const;  // largest RmsSlowP since ResetRMSPeakP
-    void ResetRMSPeak();
+    void ResetRMSPeak();         // both channels' largest slot-0 values
     void ResetRMSPeakP();
 
     // Largest peak since the previous call as linear amplitudes sqrt(sum / PeakSamples), ch. 1

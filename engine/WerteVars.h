@@ -52,6 +52,7 @@ struct WerteVars {
     double RmsFastP = 0.0;
     double RmsSlowP = 0.0;
     double MaxRmsSlow1 = 0.0;
+    double MaxRmsSlow2 = 0.0;
     double MaxRmsSlowP = 0.0;
 
     // Slot 1, the short Leq, ch. 1 and ch. 2 (ch. 2 from the slot-0 source).

@@ -22,7 +22,7 @@ FieldSlot slotOf(const FieldSources& s, const TDZPreset& regulation, int slot, d
 
 }  // namespace
 
-FieldInputs ReadFieldInputs(const FieldSources& s) {
+FieldInputs ReadFieldInputs(const FieldSources& s, FieldMicrophone microphone) {
     FieldInputs in;
     const TDZPreset regulation = s.engine.regulation();
     const TDaten& record = s.current;
@@ -69,6 +69,17 @@ FieldInputs ReadFieldInputs(const FieldSources& s) {
     v.GetRMSP(l.rmsSlowPeakSlot, l.rmsFastPeakSlot);
     l.rmsSlowMax = v.GetRMSPeak();
     l.rmsSlowMaxPeakSlot = v.GetRMSPeakP();
+    if (microphone == FieldMicrophone::Reference) {
+        in.calibrationLevel = record.GetVMicCalVal();
+        l.rmsFast = 0.0;
+        l.rmsSlow = v.GetRmsSlow(true);
+        l.rmsSlowMax = v.GetRMSPeakV();
+        const bool peakSlotAlike =
+            in.regulation[kFieldSlotPeak].filter == in.regulation[kFieldSlotLeq].filter;
+        l.rmsFastPeakSlot = 0.0;
+        l.rmsSlowPeakSlot = peakSlotAlike ? l.rmsSlow : 0.0;
+        l.rmsSlowMaxPeakSlot = peakSlotAlike ? l.rmsSlowMax : 0.0;
+    }
     return in;
 }
 

@@ -46,7 +46,11 @@ MainValueFields::MainValueFields(const FieldSources& sources, TWertCreate& level
 }
 
 void MainValueFields::LevelsChanged() {
-    m_fields->UpdateLevelDisplays(ReadFieldInputs(m_sources));
+    m_fields->UpdateLevelDisplays(ReadFieldInputs(m_sources, m_microphone));
+}
+
+void MainValueFields::SetMicrophone(FieldMicrophone microphone) {
+    m_microphone = microphone;
 }
 
 bool MainValueFields::HandleCommand(int code, std::int64_t arg) {

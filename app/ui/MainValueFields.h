@@ -32,6 +32,9 @@ public:
 
     // Command 45: the run control has read new values; the fields show them.
     void LevelsChanged();
+    // Whose RMS values and calibration the fields show (the loudest-place search may follow the
+    // reference microphone); the measuring microphone's at first.
+    void SetMicrophone(FieldMicrophone microphone);
     // Commands of the fields' windows: 21 with action 3 (close the explanation, open the display
     // selection for the field clicked last) and 322 (the selection's answer). Returns whether the
     // command was one of them.
@@ -44,6 +47,7 @@ protected:
 
 private:
     FieldSources m_sources;
+    FieldMicrophone m_microphone = FieldMicrophone::Measuring;
     TWertCreate& m_levels;
     InfoWindowHost& m_info;
     QWidget* m_left;

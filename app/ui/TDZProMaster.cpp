@@ -341,8 +341,9 @@ void TDZProMaster::continueStartUp() {
         return;
     }
     m_startUpDone = true;
-    // 1. The backup of an interrupted measurement.
+    // 1. The backup of an interrupted measurement; 3. correction data left from before.
     checkInterruptedMeasurement();
+    askAboutCorrectionDataAtStartUp();
     // 4. The audio input of the settings; after a start that never finished, the configuration.
     startAudioInput(m_settings.audio.inputAssign);
     if (m_audio->startHung()) {

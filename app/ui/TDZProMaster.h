@@ -254,9 +254,21 @@ private:
     TKorrLocation& korrLocations();
     void saveKorrLocations();
     void saveEventData();
+    // `ClearKorrValues`: the correction data of the event data record and the store of candidate
+    // places cleared, status field 1 rewritten, the readiness checked again, Default.dzm saved.
+    void ClearKorrValues();
+    // At start-up, when correction data are left from before: asks whether to clear them.
+    // Status field 1 shows the correction factors afterwards in any case.
+    void askAboutCorrectionDataAtStartUp();
+    // Status field 1 (the status bar's centre) shows the record's correction factors, rebuilt in
+    // the language in force whenever the centre is refreshed.
+    void showCorrectionInStatus();
     void lsClick(bool reference);
     void saveCalLog();
     CalibrationDialogSetup calibrationDialogSetup(CalibrationPurpose purpose, const TDZPreset& regulation);
+    // The calibration dialog where it was last ("KalPosX", "KalPosY"), kept on the screen;
+    // centred over the window the first time.
+    void placeCalibrationDialog(QWidget& dialog);
     void restartCalculation();
     void applyWindowPlacement();
     // Once shown, when the window's frame (title bar, borders) is known: the whole frame is
@@ -457,6 +469,7 @@ private:
     std::filesystem::path m_restorePfad;  // the folder the restore dialog opens on
     int m_statusTextId = 0;               // the run's status text (StatusText), 0 before the first
     std::string m_memoLine;       // the newest memo line (the status bar's centre until the next language)
+    bool m_correctionInCentre = false;  // the status bar's centre shows the correction factors
     std::string m_savedFile;      // the file of the measurement that ended last, named in the centre
     PeakDisplayModel m_peakRows;  // the peak display's rows and `oldPeak`
     int m_shownBlocks = -1;       // blocks in the interval list

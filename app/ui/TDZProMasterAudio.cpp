@@ -128,7 +128,7 @@ void TDZProMaster::openAudioDialog() {
         return;
     }
     m_info->CloseInfoWindow();
-    EndLoudestPlaceSearch();
+    EndLoudestPlaceSearch();  // it may follow an input that goes
     m_audio->StopAudio();
     const bool twoMics = m_settings.audio.inputAssign == 3;
     QApplication::setOverrideCursor(Qt::WaitCursor);

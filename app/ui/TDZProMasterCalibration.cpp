@@ -6,10 +6,12 @@
 #include <QMenu>
 #include <algorithm>
 
+#include "app/control/CorrectionDataReset.h"
 #include "app/control/Readiness.h"
 #include "app/control/RunController.h"
 #include "app/control/RunEngineSettings.h"
 #include "app/ui/CalLogPages.h"
+#include "app/ui/MainValueFields.h"
 #include "app/ui/ProgramMessages.h"
 #include "app/ui/TCalLogEdit.h"
 #include "app/ui/TDZProMaster.h"
@@ -18,7 +20,7 @@
 #include "app/ui/TShowCalTable.h"
 #include "calibration/CalibrationEngine.h"
 #include "common/DecimalSeparator.h"
-#include "data/DzmFile.h"
+#include "display/ui/ScreenPlacement.h"
 #include "engine/Calcer.h"
 #include "engine/VuThread.h"
 #include "engine/WertCreate.h"
@@ -137,8 +139,10 @@ void TDZProMaster::restartCalculation() {
 
 bool TDZProMaster::runCalibration(CalibrationPurpose purpose) {
     // While the dialog is open the engine measures without offsets, with a peak window of two
-    // samples and a short Leq of 10 s; the regulation's own values come back afterwards.
+    // samples and a short Leq of 10 s; the regulation's own values come back afterwards. The
+    // value fields show no values meanwhile: without offsets they would read far too low.
     EndLoudestPlaceSearch();
+    m_mainArea->fields().SetSuppressValues(true);
     const TDZPreset regulation = m_engineSettings->regulation();
     TDZPreset during = regulation;
     during.messungen[kSlotLeqK].Dauer = kCalibrationShortLeqSeconds;
@@ -151,9 +155,12 @@ bool TDZProMaster::runCalibration(CalibrationPurpose purpose) {
         this, [this](Microphone microphone) { return readCalibrationLevels(*m_wertCreate, microphone); },
         [this] { return m_clock.NowCorrected(); });
     dialog.SetMode(calibrationDialogSetup(purpose, regulation));
+    placeCalibrationDialog(dialog);
     m_calibrationDialog = &dialog;  // browsers may drive it while it is open
     dialog.exec();
     m_calibrationDialog = nullptr;
+    m_settings.calibration.kalPosX = dialog.x();
+    m_settings.calibration.kalPosY = dialog.y();
     const std::optional<CalibrationOutcome> outcome = dialog.outcome();
     if (outcome) {
         CalibrationContext context;
@@ -166,26 +173,41 @@ bool TDZProMaster::runCalibration(CalibrationPurpose purpose) {
         context.now = m_clock.NowCorrected();
         const StoredCalibration stored = storeCalibration(*m_currentDaten, m_calLog, *outcome, context);
         RememberCalibrationInput(m_settings.calibration, m_settings.audio, currentInputIdentity().volume);
+        bool remarkOpened = false;
         if (stored.openRemark) {
             TCalLogEdit editor(this, m_calLog);
             if (editor.InitLog(stored.logEntry)) {
                 const OtherDialogOpen shown(*this);
+                remarkOpened = true;
                 editor.exec();
             }
         }
         saveCalLog();
-        if (m_eventDataWritable) {
-            if (const Status saved = SaveToFile(*m_currentDaten, m_folders.defaultDatenDatei.string(), "");
-                !saved) {
-                logProblem(saved.error());
-            }
+        saveEventData();
+        // Factors measured with the old calibration may no longer fit the new one.
+        if (!remarkOpened && purpose == CalibrationPurpose::Calibration &&
+            CorrectionDataExist(*m_currentDaten, korrLocations().GetLocCount()) &&
+            AskToClearCorrectionData(*m_messages, CorrectionQuestion::AfterCalibration)) {
+            ClearKorrValues();
         }
     }
     m_engineSettings->setRegulation(regulation);
     m_run->ApplyLevelOffsets();
     restartCalculation();
+    m_mainArea->fields().SetSuppressValues(false);
     LevelsChanged();
     return outcome && outcome->measuring.has_value();
+}
+
+void TDZProMaster::placeCalibrationDialog(QWidget& dialog) {
+    const CalibrationSettings& c = m_settings.calibration;
+    if (c.kalPosX == kPositionUnset || c.kalPosY == kPositionUnset) {
+        PlaceCentredOver(&dialog, this);
+        return;
+    }
+    QRect placed = dialog.frameGeometry();
+    placed.moveTopLeft(QPoint(c.kalPosX, c.kalPosY));
+    dialog.move(MoveFullyOnScreen(placed, WorkAreaNear(placed.center())).topLeft());
 }
 
 void TDZProMaster::showCalibrationTable() {

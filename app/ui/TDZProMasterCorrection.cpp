@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app/control/CommandCodes.h"
+#include "app/control/CorrectionDataReset.h"
 #include "app/control/Readiness.h"
 #include "app/control/RunController.h"
 #include "app/control/RunEngineSettings.h"
@@ -22,7 +23,6 @@
 #include "app/ui/TEditKorr.h"
 #include "app/ui/TKorrektur.h"
 #include "common/DecimalSeparator.h"
-#include "common/FixedNumber.h"
 #include "correction/CalcerComparison.h"
 #include "data/DzmFile.h"
 #include "display/ui/ValueFields.h"
@@ -67,12 +67,6 @@ private:
     std::function<bool()> m_browsers;
 };
 
-QString correctionLine(const TDaten& record) {
-    return QString::fromStdString(
-        GetText(kTextCorrectionMiaPrefix) + FormatFixed(record.GetKorr(1), 1).value_or("---") + "dB, " +
-        GetText(kTextCorrectionMicPrefix) + FormatFixed(record.GetKorr(2), 1).value_or("---") + "dB");
-}
-
 }  // namespace
 
 TKorrLocation& TDZProMaster::korrLocations() {
@@ -94,6 +88,30 @@ void TDZProMaster::saveKorrLocations() {
 void TDZProMaster::ClearCorrectionLocations() {
     korrLocations().Clear();
     saveKorrLocations();
+}
+
+void TDZProMaster::ClearKorrValues() {
+    dezimo::ClearKorrValues(*m_currentDaten);
+    ClearCorrectionLocations();
+    showCorrectionInStatus();
+    m_commands->PostCommand(kCmdReadiness, 0);
+    saveEventData();
+}
+
+void TDZProMaster::askAboutCorrectionDataAtStartUp() {
+    const bool exist = CorrectionDataExist(*m_currentDaten, korrLocations().GetLocCount());
+    if (StartUpCorrectionQuestionDue(m_settings, exist) &&
+        AskToClearCorrectionData(*m_messages, CorrectionQuestion::AtStartUp)) {
+        ClearKorrValues();
+    }
+    showCorrectionInStatus();
+}
+
+void TDZProMaster::showCorrectionInStatus() {
+    m_correctionInCentre = true;
+    m_memoLine.clear();
+    m_savedFile.clear();
+    refreshStatusCentre();
 }
 
 void TDZProMaster::buildCorrectionMenus(QMenu* settings, QMenu* documentation) {
@@ -263,6 +281,9 @@ void TDZProMaster::lsClick(bool reference) {
     m_useRefForLLF = reference;
     m_wertCreate->ResetRMSPeak();
     m_wertCreate->ResetRMSPeakP();
+    // With two inputs the reference microphone's search shows its own levels and calibration.
+    const bool referenceInput = m_isFindPeak && m_useRefForLLF && m_settings.audio.inputAssign == 3;
+    m_mainArea->SetMicrophone(referenceInput ? FieldMicrophone::Reference : FieldMicrophone::Measuring);
     m_mainArea->fields().SetFindPeak(m_isFindPeak);
     // The test signal's output opens silent with the search and closes with it.
     if (m_isFindPeak && !wasOn) {
@@ -285,6 +306,7 @@ void TDZProMaster::EndLoudestPlaceSearch() {
     m_isFindPeak = false;
     StopAudioOut();
     showTestSignalControls(false);
+    m_mainArea->SetMicrophone(FieldMicrophone::Measuring);
     m_mainArea->fields().SetFindPeak(false);
     m_commands->PostCommand(kCmdReadiness, 0);
     publishWebState();
@@ -332,8 +354,7 @@ void TDZProMaster::RunCorrectionDialog() {
     if (procedure.end() == CorrectionEnd::Ok) {
         procedure.storeResult(record);
         m_run->ApplyLevelOffsets();
-        m_memoLine = correctionLine(record).toStdString();
-        refreshStatusCentre();
+        showCorrectionInStatus();
         saveEventData();
     } else if (procedure.cancelMode() != kNoCorrectionType) {
         record.SetKorrArt(procedure.cancelMode());

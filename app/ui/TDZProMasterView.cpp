@@ -6,6 +6,7 @@
 #include <QMenuBar>
 
 #include "app/control/CommandCodes.h"
+#include "app/control/CorrectionDataReset.h"
 #include "app/control/RunController.h"
 #include "app/control/RunEngineSettings.h"
 #include "app/control/RunTexts.h"
@@ -198,6 +199,7 @@ void TDZProMaster::EventAdded(const std::string&) {
 
 void TDZProMaster::MemoLine(const std::string& line) {
     m_memoLine = FlattenLines(line);
+    m_correctionInCentre = false;
     m_savedFile.clear();
     refreshStatusCentre();
 }
@@ -205,6 +207,7 @@ void TDZProMaster::MemoLine(const std::string& line) {
 void TDZProMaster::LogsCleared() {
     m_column->events().SetEvents({});
     m_memoLine.clear();
+    m_correctionInCentre = false;
     m_savedFile.clear();
     refreshStatusCentre();
     m_shownBlocks = -1;
@@ -215,11 +218,16 @@ void TDZProMaster::MeasurementSaved(const std::string& file) {
     refreshStatusCentre();
 }
 
-// The status bar's centre: where the last measurement was saved, else the newest memo line. A
-// memo line is written once in the language of its time; after a language switch it goes.
+// The status bar's centre: where the last measurement was saved, else the correction factors or
+// the newest memo line. A memo line is written once in the language of its time and goes after a
+// language switch; the correction factors are written anew in the language in force.
 void TDZProMaster::refreshStatusCentre() {
-    const std::string text =
-        m_savedFile.empty() ? m_memoLine : FillPlaceholder(GetText(kTextMeasurementSavedTo), m_savedFile);
+    std::string text = m_memoLine;
+    if (!m_savedFile.empty()) {
+        text = FillPlaceholder(GetText(kTextMeasurementSavedTo), m_savedFile);
+    } else if (m_correctionInCentre) {
+        text = CorrectionStatusLine(*m_currentDaten);
+    }
     m_statusBar->SetStatusText(QString::fromStdString(text), 1);
 }
 
@@ -252,6 +260,7 @@ void TDZProMaster::RunStateChanged(int, bool measuring) {
     }
     if (measuring) {
         m_tray->hide();
+        EndLoudestPlaceSearch();  // the fields show the measurement's levels again
     }
     m_topBar->SetRunState(measuring, m_startAction->isEnabled());
     refreshStatusLine();

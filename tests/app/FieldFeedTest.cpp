@@ -58,5 +58,45 @@ TEST(FieldFeed, ATonePassesTheWholeChainIntoTheDigits) {
     EXPECT_EQ(GetDisplayLabel(1, in), "LAeq10s");
 }
 
+// The loudest-place search with the reference microphone on an input of its own: the RMS kinds
+// show channel 2 with R's calibration value. What channel 2 cannot give (a 125 ms value, another
+// weighting than the Leq slot's) shows no value rather than the measuring microphone's.
+TEST(FieldFeed, TheReferenceSearchShowsChannel2WithItsOwnCalibration) {
+    RunControllerRig rig;
+    TDZPreset regulation = dinPreset();  // Leq slot A, peak slot C
+    regulation.naKoS = 1;
+    rig.makeReady(140.0, regulation);
+    rig.current.SetVMicCal(110.0);
+    {
+        std::lock_guard lock(rig.werte.csWerte);
+        rig.werte.RmsSlow1 = rig.werte.RmsFast1 = rig.werte.RmsSlowP = rig.werte.RmsFastP = 0.1;
+        rig.werte.MaxRmsSlow1 = rig.werte.MaxRmsSlowP = 0.2;
+        rig.werte.RmsSlow2 = 0.01;  // R hears 20 dB less of full scale ...
+        rig.werte.MaxRmsSlow2 = 0.02;
+    }
+    const FieldSources sources{rig.controller, rig.levels, rig.engine,
+                               rig.current,    rig.clock,  rig.settings.display};
+    const FieldInputs m = ReadFieldInputs(sources);
+    const FieldInputs r = ReadFieldInputs(sources, FieldMicrophone::Reference);
+    const std::string sep(1, m.decimalSeparator);
+    const auto shown = [](int kind, const FieldInputs& in) { return GetMainInfo(kind, in).mainText; };
+    // M: 20 log10(0.1) + 140; R: 20 log10(0.01) + 110 (... and is calibrated 30 dB lower).
+    EXPECT_EQ(shown(14, m), "120" + sep + "0");
+    EXPECT_EQ(shown(14, r), "70" + sep + "0");
+    EXPECT_EQ(shown(102, m), "-6" + sep + "0");
+    EXPECT_EQ(shown(102, r), "-6" + sep + "0");
+    EXPECT_EQ(shown(20, m), "120" + sep + "0");
+    for (const int kind : {13, 19, 20, 103}) {
+        EXPECT_EQ(shown(kind, r), "---") << kind;
+    }
+
+    // With the peak slot weighted like the Leq slot, its kinds show channel 2 as well.
+    regulation.messungen[kSlotPeak].Filter = kFilterA;
+    ASSERT_TRUE(rig.controller.ApplySettings(regulation));
+    const FieldInputs alike = ReadFieldInputs(sources, FieldMicrophone::Reference);
+    EXPECT_EQ(shown(20, alike), "70" + sep + "0");
+    EXPECT_EQ(shown(103, alike), "-6" + sep + "0");
+}
+
 }  // namespace
 }  // namespace dezimo::test

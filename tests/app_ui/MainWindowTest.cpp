@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,6 +25,7 @@
 #include <memory>
 
 #include "app/control/CommandCodes.h"
+#include "app/control/CorrectionDataReset.h"
 #include "app/control/RunController.h"
 #include "app/startup/AudioControl.h"
 #include "app/startup/TestSignalControl.h"
@@ -42,6 +44,7 @@
 #include "app/ui/TOptionenMessung.h"
 #include "app/ui/TRestoreBackup.h"
 #include "audio/JackTestServer.h"
+#include "calibration/CalibrationRun.h"
 #include "data/DzmFile.h"
 #include "data/DzmImage.h"
 #include "display/MainWindowCaptions.h"
@@ -54,6 +57,7 @@
 #include "display/ui/LogoPanel.h"
 #include "display/ui/MeterPanel.h"
 #include "display/ui/PeakPanel.h"
+#include "display/ui/MessageWindowPort.h"
 #include "display/ui/SelBoxPanel.h"
 #include "display/ui/StatusBarPanel.h"
 #include "display/ui/TTMessage.h"
@@ -65,6 +69,7 @@
 #include "remote/web/WebState.h"
 #include "report/ui/TProtokoll.h"
 #include "settings/TemporaryHome.h"
+#include "tests/app_ui/DialogShot.h"
 #include "texts/LevelNames.h"
 #include "texts/TextIds.h"
 #include "texts/TextTable.h"
@@ -175,6 +180,24 @@ protected:
         }
         std::filesystem::create_directories(basisPfad());
         ASSERT_TRUE(SaveToFile(record, (basisPfad() / "Default.dzm").string(), "").ok());
+    }
+
+    // A ready record whose correction factors came from a measurement: A -3.0 dB, C -1.5 dB,
+    // Z -1.0 dB, with the descriptions of the places.
+    void writeCorrectedEventData() {
+        writeReadyEventData(1);
+        std::unique_ptr<TDaten> record = savedEventData();
+        record->SetKorrVal(kFilterA, -3.0);
+        record->SetKorrVal(kFilterC, -1.5);
+        record->SetKorrVal(kFilterZ, -1.0);
+        record->SetKorrText(kFilterA, "Reihe 1, vor der Bühne");
+        record->SetKorrText(8, "Mischpult, Mitte des Saals");
+        ASSERT_TRUE(SaveToFile(*record, (basisPfad() / "Default.dzm").string(), "").ok());
+    }
+
+    // Status field 1 as the correction factors A and C fill it in `lang`.
+    static std::string correctionStatus(const char* a, const char* c, int lang = kLangGerman) {
+        return GetTextLang(116, lang) + a + "dB, " + GetTextLang(115, lang) + c + "dB";
     }
 
     bool asked(const std::string& text) const { return questions.contains(QString::fromStdString(text)); }
@@ -829,6 +852,230 @@ TEST_F(MainWindowTest, TheLoudestPlaceSearchTogglesAndTheCorrectionDialogEndsIt)
     EXPECT_FALSE(fields.FindPeak());
     EXPECT_FALSE(window->korrOn());
     EXPECT_EQ(window->eventData().GetKorrArt(), 2);  // cancelled: the record keeps its correction
+    endSession();
+}
+
+// Correction factors left from an earlier event are offered for deletion at start-up:
+// "Löschen" clears them in the record and in Default.dzm, "Verwenden" keeps them; after a run
+// that ended during a measurement nothing is asked. Status field 1 names the factors and follows
+// a language switch.
+TEST_F(MainWindowTest, CorrectionDataLeftFromBeforeAreOfferedForDeletionAtStartUp) {
+    const std::string question = GetText(266);
+    const struct {
+        const char* settings;
+        int button;
+        bool asked, cleared;
+    } cases[] = {
+        {"", 1012, true, true},                 // "Löschen"
+        {"", 939, true, false},                 // "Verwenden"
+        {"Laeuft=true\n", 1012, false, false},  // the last run ended while measuring
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + std::to_string(c.button));
+        SetCurrentLang(kLangGerman);
+        writeFile(settingsFile(), std::string(kNoReminders) + c.settings);
+        writeCorrectedEventData();
+        questions.clear();
+        answers.preferButton(QString::fromStdString(GetText(c.button)));
+        open();
+        EXPECT_EQ(asked(question), c.asked) << questions.join("|").toStdString();
+        const std::unique_ptr<TDaten> saved = savedEventData();
+        for (const TDaten* record : {&window->eventData(), saved.get()}) {
+            EXPECT_EQ(record->GetKorr(kFilterA), c.cleared ? 0.0 : -3.0);
+            EXPECT_EQ(record->GetKorr(kFilterZ), c.cleared ? 0.0 : -1.0);
+            EXPECT_EQ(record->GetKorrText(8), c.cleared ? "" : "Mischpult, Mitte des Saals");
+            EXPECT_EQ(record->GetKorrArt(), c.cleared ? -1 : 1);
+        }
+        EXPECT_EQ(window->statusBarPanel().StatusText(1).toStdString(),
+                  c.cleared ? correctionStatus("0.0", "0.0") : correctionStatus("-3.0", "-1.5"));
+        action("English1")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([] { return CurrentLang() == kLangEnglish; }, 2000));
+        EXPECT_EQ(window->statusBarPanel().StatusText(1).toStdString(),
+                  c.cleared ? correctionStatus("0.0", "0.0", kLangEnglish)
+                            : correctionStatus("-3.0", "-1.5", kLangEnglish));
+        action("Deutsch1")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([] { return CurrentLang() == kLangGerman; }, 2000));
+        endSession();
+    }
+}
+
+// The two questions as the program shows them, in German and English; PNG screenshots into
+// $DEZIMO_SHOT_DIR when it is set.
+TEST_F(MainWindowTest, TheCorrectionQuestionsInBothLanguages) {
+    MessageWindowPort port;
+    for (const int lang : {kLangGerman, kLangEnglish}) {
+        SetCurrentLang(lang);
+        for (const auto& [question, name] :
+             {std::pair{CorrectionQuestion::AtStartUp, "start-up"},
+              std::pair{CorrectionQuestion::AfterCalibration, "calibration"}}) {
+            bool shown = false;
+            answers.beforeAnswering([&] {
+                for (QWidget* widget : QApplication::topLevelWidgets()) {
+                    if (auto* message = qobject_cast<TTMessage*>(widget); message && message->isVisible()) {
+                        shown = true;
+                        test::saveShot(*message, std::string("correction-question-") + name +
+                                                     (lang == kLangGerman ? "-de" : "-en"));
+                    }
+                }
+            });
+            answers.preferButton(QString::fromStdString(
+                GetText(question == CorrectionQuestion::AtStartUp ? 939 : 1127)));  // keep them
+            EXPECT_FALSE(AskToClearCorrectionData(port, question));
+            EXPECT_TRUE(shown);
+        }
+    }
+    answers.beforeAnswering({});
+    SetCurrentLang(kLangGerman);
+}
+
+// The calibration dialog driven on the generator's steady tone as a calibrator would be: through
+// its pages, the live check and the measurement, then "Verwenden". The dialog's ticks read the
+// engine's peak hold, which each read clears, so they are spaced by more than a calculator pass.
+class CalibrationDriver {
+public:
+    explicit CalibrationDriver(TDZProMaster& window) : m_window(window) {}
+
+    // One step each time the dialog is seen; false for other dialogs.
+    bool step(QDialog* dialog) {
+        auto* cal = qobject_cast<TKalibrierung*>(dialog);
+        if (cal == nullptr) {
+            return false;
+        }
+        if (cal != m_dialog) {
+            m_dialog = cal;
+            m_openedAt = cal->pos();
+            m_fieldsBlank = m_window.valueFields().fields().fieldView(2).empty;
+            m_since.start();
+            m_lastTick.start();
+            cal->move(m_moveTo);
+        }
+        auto* right = cal->findChild<QPushButton*>(QStringLiteral("pbRight"));
+        const QString page = cal->currentPageName();
+        const bool tickDue = m_lastTick.elapsed() > 30;
+        if (page == QLatin1String("preparation")) {
+            if (cal->currentRun() == nullptr) {
+                right->click();  // the live check
+            } else if (cal->currentRun()->readyToMeasure()) {
+                right->click();                                // the measurement
+            } else if (m_since.elapsed() > 1500 && tickDue) {  // once the engine's 1 s RMS has filled
+                cal->tick();
+                m_lastTick.restart();
+            }
+        } else if (page == QLatin1String("measurement")) {
+            if (tickDue) {
+                cal->tick();
+                m_lastTick.restart();
+            }
+        } else if (page != QLatin1String("warning")) {
+            right->click();  // kind, description, level; "Verwenden" on the result
+        }
+        return true;
+    }
+
+    // The next dialog is a new one, to be moved to `at` once seen.
+    void nextRun(QPoint at) {
+        m_dialog = nullptr;
+        m_moveTo = at;
+    }
+    QPoint openedAt() const { return m_openedAt; }
+    bool fieldsBlank() const { return m_fieldsBlank; }
+
+private:
+    TDZProMaster& m_window;
+    TKalibrierung* m_dialog = nullptr;
+    QPoint m_openedAt;
+    QPoint m_moveTo;
+    bool m_fieldsBlank = false;
+    QElapsedTimer m_since;
+    QElapsedTimer m_lastTick;
+};
+
+// After a calibration the user is asked whether existing correction factors are to be cleared:
+// "Beibehalten" keeps them, "Zurücksetzen" clears them. While the dialog is open the value fields
+// show no values; it opens where it was last ("KalPosX", "KalPosY", saved with the settings).
+TEST_F(MainWindowTest, ACalibrationAsksAboutTheCorrectionDataAndOpensWhereItWasLast) {
+    writeFile(settingsFile(), std::string(kNoReminders) +
+                                  "CheckStart=false\nInputSignal=sine:1000:-45\nKalPosX=20\nKalPosY=60\n");
+    writeCorrectedEventData();
+    open();
+    const std::string question = GetText(266);
+    EXPECT_FALSE(asked(question));  // "CheckStart" off: no question at start-up
+    const TDateTime before = window->eventData().GetCalTime();
+    CalibrationDriver driver(*window);
+    answers.answerWith([&driver](QDialog* dialog) { return driver.step(dialog); });
+
+    const struct {
+        int button;
+        QPoint openedAt, moveTo;
+        double factorA;
+    } runs[] = {
+        {1127, {20, 60}, {10, 100}, -3.0},  // "Beibehalten"
+        {1122, {10, 100}, {30, 40}, 0.0},   // "Zurücksetzen"
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.button);
+        questions.clear();
+        answers.preferButton(QString::fromStdString(GetText(run.button)));
+        driver.nextRun(run.moveTo);
+        ASSERT_TRUE(window->runCalibration(CalibrationPurpose::Calibration))
+            << questions.join("|").toStdString();
+        EXPECT_EQ(driver.openedAt(), run.openedAt);
+        EXPECT_TRUE(driver.fieldsBlank());
+        EXPECT_FALSE(window->valueFields().fields().fieldView(2).empty);
+        EXPECT_GT(window->eventData().GetCalTime(), before);
+        EXPECT_TRUE(asked(question)) << questions.join("|").toStdString();
+        EXPECT_EQ(window->eventData().GetKorr(kFilterA), run.factorA);
+        EXPECT_EQ(savedEventData()->GetKorr(kFilterA), run.factorA);
+    }
+    EXPECT_EQ(window->eventData().GetKorrArt(), -1);
+    EXPECT_EQ(window->statusBarPanel().StatusText(1).toStdString(), correctionStatus("0.0", "0.0"));
+
+    // Without correction data nothing is asked.
+    questions.clear();
+    driver.nextRun({30, 40});
+    ASSERT_TRUE(window->runCalibration(CalibrationPurpose::Calibration));
+    EXPECT_FALSE(asked(question));
+    endSession();
+    const std::string saved = readFile(settingsFile());
+    EXPECT_NE(saved.find("KalPosX=30"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("KalPosY=40"), std::string::npos) << saved;
+}
+
+// The loudest-place search with the reference microphone on two inputs shows the reference
+// microphone with its own calibration value; the measuring microphone's search does not use it.
+TEST_F(MainWindowTest, TheReferenceSearchOnTwoInputsShowsTheReferenceCalibration) {
+    writeFile(settingsFile(), std::string(kNoReminders) + "InputAssign=3\nInputSignal=sine:1000:-45\n");
+    writeReadyEventData();
+    {
+        std::unique_ptr<TDaten> record = savedEventData();
+        record->SetVMicCal(110.0);
+        ASSERT_TRUE(SaveToFile(*record, (basisPfad() / "Default.dzm").string(), "").ok());
+    }
+    open();
+    const ValueFields& fields = window->valueFields().fields();
+    // Field 1 shows the 1 s RMS (kind 14) during the search, in whole dB.
+    const auto settledLevel = [&fields] {
+        QTest::qWait(1500);
+        const std::string text = fields.fieldView(1).mainText;
+        return text == "---" ? 0 : std::stoi(text);
+    };
+    action("lsRef")->trigger();
+    ASSERT_TRUE(window->isFindPeak());
+    ASSERT_EQ(fields.fieldView(1).kind, 14);
+    const int reference110 = settledLevel();
+    window->eventData().SetVMicCal(100.0);
+    const int reference100 = settledLevel();
+    EXPECT_GT(reference110, 40);
+    EXPECT_NEAR(reference110 - reference100, 10, 1);
+
+    action("lsMic")->trigger();  // the search goes on with the measuring microphone
+    ASSERT_TRUE(window->isFindPeak());
+    const int measuring = settledLevel();
+    window->eventData().SetVMicCal(80.0);
+    EXPECT_EQ(settledLevel(), measuring);
+    EXPECT_GT(measuring, reference100 + 20);  // M calibrated at 140 dB
+    action("lsMic")->trigger();
+    EXPECT_FALSE(window->isFindPeak());
     endSession();
 }
 

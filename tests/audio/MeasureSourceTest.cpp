@@ -167,8 +167,8 @@ TEST(MeasureSource, TwoChannelFileMeasuresTheReferenceChannelSeparately) {
     const Measured m = measure(*source.value(), tenSecondWindows());
     ASSERT_FALSE(m.values.empty());
     EXPECT_NEAR(m.values.back().LeqK, sineLevelDb(-20.0), 0.02);
-    // Channel 2 has its own A filter, which reads +0.13 dB at 1 kHz.
-    EXPECT_NEAR(m.shortLeq2, sineLevelDb(-30.0) + 0.13, 0.05);
+    // Channel 2 is A-weighted alike: 0 dB at 1 kHz.
+    EXPECT_NEAR(m.shortLeq2, sineLevelDb(-30.0), 0.02);
 }
 
 TEST(MeasureSource, SilentFileHasNoLevels) {

@@ -74,12 +74,14 @@ TEST(CliCorrection, TwoMicrophoneFactorsMatchTheNominalWeightings) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NEAR(numberAfter(run.out, "correction A: "), wantA, 0.05) << run.out;
     EXPECT_NEAR(numberAfter(run.out, "correction C: "), wantC, 0.05) << run.out;
-    // The calibration at 1 kHz (A-weighted) also takes up R's filter gain, which Z never sees.
-    EXPECT_NEAR(numberAfter(run.out, "correction Z: "), wantZ, 0.2) << run.out;
+    // Both inputs are weighted alike, so calibrating each at 1 kHz (A-weighted) leaves Z right too.
+    EXPECT_NEAR(numberAfter(run.out, "correction Z: "), wantZ, 0.05) << run.out;
     // M: a sine of amplitude 0.05 is -29.03 dBFS RMS in every weighting at 1 kHz.
     EXPECT_NEAR(numberAfter(run.out, "measuring microphone M: A "), 20 * std::log10(a / std::sqrt(2.0)),
                 0.05);
-    EXPECT_NE(run.err.find("positive factor (4.0 dB)"), std::string::npos) << run.err;
+    // The warning names the largest factor, Z's 4.06 dB.
+    ASSERT_NEAR(wantZ, 4.06, 0.005);
+    EXPECT_NE(run.err.find("positive factor (4.1 dB)"), std::string::npos) << run.err;
 }
 
 TEST(CliCorrection, RefusedRecordingsAndBadUsage) {

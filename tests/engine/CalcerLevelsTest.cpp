@@ -400,6 +400,11 @@ TEST(CalcerLevelsTest, SecondChannel) {
         EXPECT_NEAR(leqkDb(rig), 80.0, 1e-6);
         EXPECT_NEAR(dbOfMeanEnergy(rig.wert.GetCalLeqK2()), 60.0, 1e-6);
         EXPECT_NEAR(dbOfMeanEnergy(rig.wert.GetCalLeqK1()), 80.0, 1e-6);
+        // Channel 2's largest 1 s value holds when its level falls (the loudest-place search
+        // with the reference microphone).
+        rig.run(2 * 40, ch1, [](std::int64_t) { return 0.005; });
+        EXPECT_NEAR(rig.wert.GetRmsSlow(true), 0.005, 1e-12);
+        EXPECT_NEAR(rig.wert.GetRMSPeakV(), 0.01, 1e-12);
     }
     {
         CalcerRig rig;
@@ -441,8 +446,8 @@ TEST(CalcerLevelsTest, CorrectionComparisonSums) {
     double va = 0.0, vc = 0.0, vz = 0.0;
     rig.calcer.GetKorrVgl(va, vc, vz);
     EXPECT_NEAR(vz, 0.25 / std::sqrt(2.0), 1e-4);
-    EXPECT_NEAR(20.0 * std::log10(va / vz), 0.13, 0.05);  // channel 2 filters: +0.13 dB at 1 kHz
-    EXPECT_NEAR(20.0 * std::log10(vc / vz), 0.13, 0.05);
+    EXPECT_NEAR(20.0 * std::log10(va / vz), 0.0, 0.02);  // on the reference channel too
+    EXPECT_NEAR(20.0 * std::log10(vc / vz), 0.0, 0.02);
 
     double sa = 0.0, sc = 0.0, sz = 0.0;
     rig.calcer.StopGetKorr(sa, sc, sz);

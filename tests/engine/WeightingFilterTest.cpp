@@ -1,6 +1,7 @@
 // The A and C weighting filters and the generic biquad, checked by running sines through the
 // real filter code and comparing output energy with input energy, against the IEC 61672-1
-// table and the filters' documented gain table.
+// table and the filters' documented gain table. Both channels are measured where the calculator
+// weighs them (SlotSignals with two microphones).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,6 +17,7 @@
 
 #include "engine/BiQuad.h"
 #include "engine/DbFilter.h"
+#include "engine/SlotSignals.h"
 
 namespace dezimo {
 namespace {
@@ -24,53 +26,81 @@ constexpr double kRate = 48000.0;
 constexpr int kBlock = 1200;  // the calculator's 25 ms block
 
 using BlockFilter = std::function<void(double* block, int n)>;
+// Filters a block of input into the outputs whose gains are measured.
+using MultiFilter = std::function<void(const double* in, int n, std::vector<const double*>& outputs)>;
 
 // Feeds a unit sine of `hz` through `filter` in blocks, lets it settle for 2 s, and returns the
-// gain in dB as output energy over input energy across a whole number of periods (about 2 s).
-double measuredGainDb(double hz, const BlockFilter& filter) {
+// gain in dB of each of its `outputs` outputs as output energy over input energy across a whole
+// number of periods (about 2 s).
+std::vector<double> measuredGainsDb(double hz, int outputs, const MultiFilter& filter) {
     const int settle = 2 * static_cast<int>(kRate);
     const double cycles = std::ceil(2.0 * hz);
     const int window = static_cast<int>(std::lround(cycles * kRate / hz));
     const int total = settle + window;
     double inEnergy = 0.0;
-    double outEnergy = 0.0;
-    std::vector<double> block(kBlock);
+    std::vector<double> outEnergy(outputs, 0.0);
+    std::vector<double> input(kBlock);
+    std::vector<const double*> out(outputs, nullptr);
     for (int start = 0; start < total; start += kBlock) {
         const int n = std::min(kBlock, total - start);
-        std::vector<double> input(n);
         for (int i = 0; i < n; ++i) {
             input[i] = std::sin(2.0 * std::numbers::pi * hz * (start + i) / kRate);
-            block[i] = input[i];
         }
-        filter(block.data(), n);
+        filter(input.data(), n, out);
         for (int i = 0; i < n; ++i) {
             if (start + i >= settle) {
                 inEnergy += input[i] * input[i];
-                outEnergy += block[i] * block[i];
+                for (int k = 0; k < outputs; ++k) {
+                    outEnergy[k] += out[k][i] * out[k][i];
+                }
             }
         }
     }
-    return 10.0 * std::log10(outEnergy / inEnergy);
+    std::vector<double> gains;
+    for (const double e : outEnergy) {
+        gains.push_back(10.0 * std::log10(e / inEnergy));
+    }
+    return gains;
 }
 
-struct WeightingFilters {
+double measuredGainDb(double hz, const BlockFilter& filter) {
+    std::vector<double> block(kBlock);
+    return measuredGainsDb(hz, 1, [&](const double* in, int n, std::vector<const double*>& out) {
+        std::copy_n(in, n, block.data());
+        filter(block.data(), n);
+        out[0] = block.data();
+    })[0];
+}
+
+// The A and C gains of both channels as the calculator weighs them with two microphones, the
+// same sine on each.
+struct ChannelGains {
+    double a1, c1, a2, c2;
+};
+
+ChannelGains calculatorGainsDb(double hz) {
+    SlotSignals signals;
+    signals.configure({1, 1, 2}, true, 1.0, 1.0);
+    const std::vector<double> g =
+        measuredGainsDb(hz, 4, [&](const double* in, int n, std::vector<const double*>& out) {
+            const SlotSignals::Chunk& chunk = signals.weigh(in, in, n, true);
+            out = {chunk.channel1.a, chunk.channel1.c, chunk.channel2.a, chunk.channel2.c};
+        });
+    return {g[0], g[1], g[2], g[3]};
+}
+
+struct Channel1 {
     TdBFilter filter;
     std::vector<double> scratch = std::vector<double>(kBlock);
 
-    BlockFilter channel1A() {
+    BlockFilter a() {
         return [this](double* b, int n) { filter.DoACFilterNew(b, nullptr, n); };
     }
-    BlockFilter channel1C() {
+    BlockFilter c() {
         return [this](double* b, int n) {
             filter.DoACFilterNew(b, scratch.data(), n);
             std::copy_n(scratch.data(), n, b);
         };
-    }
-    BlockFilter channel2A() {
-        return [this](double* b, int n) { filter.DoAFilterDouble(b, n); };
-    }
-    BlockFilter channel2C() {
-        return [this](double* b, int n) { filter.DoCFilterDouble(b, n); };
     }
 };
 
@@ -116,45 +146,53 @@ std::vector<IecRow> readIecTable() {
     return rows;
 }
 
-TEST(WeightingFilterTest, Channel1MeetsIec61672Class1) {
+// Both channels against the standard's table at its frequencies, within the class-1 acceptance
+// limits (far inside them), and at the reference frequency 1 kHz, where every weighting is
+// 0.0 dB by definition, within 0.01 dB: a reference microphone that reads high there makes every
+// two-microphone correction factor wrong by as much.
+TEST(WeightingFilterTest, BothChannelsMeetIec61672Class1) {
     const auto rows = readIecTable();
     ASSERT_EQ(rows.size(), 34u);
     ASSERT_DOUBLE_EQ(rows.front().nominalHz, 10.0);
     ASSERT_NEAR(rows.back().exactHz, 19952.6, 0.1);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.nominalHz);
-        WeightingFilters aFilter;
-        WeightingFilters cFilter;
-        const double aDeviation = measuredGainDb(row.exactHz, aFilter.channel1A()) - row.aDb;
-        const double cDeviation = measuredGainDb(row.exactHz, cFilter.channel1C()) - row.cDb;
-        EXPECT_LE(aDeviation, row.upper);
-        EXPECT_GE(aDeviation, row.lower);
-        EXPECT_LE(cDeviation, row.upper);
-        EXPECT_GE(cDeviation, row.lower);
-        // Far inside the limits everywhere, also where the lower limit is open.
-        EXPECT_LT(std::abs(aDeviation), 0.3);
-        EXPECT_LT(std::abs(cDeviation), 0.3);
+        const ChannelGains g = calculatorGainsDb(row.exactHz);
+        const struct {
+            const char* name;
+            double deviation;
+        } checks[] = {{"channel 1 A", g.a1 - row.aDb},
+                      {"channel 1 C", g.c1 - row.cDb},
+                      {"channel 2 A", g.a2 - row.aDb},
+                      {"channel 2 C", g.c2 - row.cDb}};
+        for (const auto& check : checks) {
+            SCOPED_TRACE(check.name);
+            EXPECT_LE(check.deviation, row.upper);
+            EXPECT_GE(check.deviation, row.lower);
+            // Far inside the limits everywhere, also where the lower limit is open.
+            EXPECT_LT(std::abs(check.deviation), 0.3);
+            if (row.nominalHz == 1000.0) {
+                EXPECT_LT(std::abs(check.deviation), 0.01);
+            }
+        }
     }
 }
 
 TEST(WeightingFilterTest, GainsMatchTheFilterTable) {
     struct Row {
-        double hz, a1, c1, a2, c2;
+        double hz, a, c;
     };
     const Row table[] = {
-        {31.5, -39.53, -3.03, -39.00, -2.61}, {125, -16.19, -0.17, -16.30, -0.05},
-        {1000, 0.00, 0.00, 0.13, 0.13},       {4000, 0.98, -0.82, 0.93, -0.66},
-        {8000, -1.08, -2.99, -1.14, -2.82},   {16000, -6.73, -8.66, -6.62, -9.81},
+        {31.5, -39.53, -3.03}, {125, -16.19, -0.17},  {1000, 0.00, 0.00},
+        {4000, 0.98, -0.82},   {8000, -1.08, -2.99}, {16000, -6.73, -8.66},
     };
     // The table is rounded to 0.01 dB.
     constexpr double kTolerance = 0.005 + 1e-6;
     for (const auto& row : table) {
         SCOPED_TRACE(row.hz);
-        WeightingFilters f1, f2, f3, f4;
-        EXPECT_NEAR(measuredGainDb(row.hz, f1.channel1A()), row.a1, kTolerance);
-        EXPECT_NEAR(measuredGainDb(row.hz, f2.channel1C()), row.c1, kTolerance);
-        EXPECT_NEAR(measuredGainDb(row.hz, f3.channel2A()), row.a2, kTolerance);
-        EXPECT_NEAR(measuredGainDb(row.hz, f4.channel2C()), row.c2, kTolerance);
+        Channel1 forA, forC;
+        EXPECT_NEAR(measuredGainDb(row.hz, forA.a()), row.a, kTolerance);
+        EXPECT_NEAR(measuredGainDb(row.hz, forC.c()), row.c, kTolerance);
     }
 }
 
@@ -301,50 +339,16 @@ TEST(WeightingFilterTest, Channel1AgreesWithThePlainOrderWithin1e12InEnergy) {
     EXPECT_LT(worstC, 1e-12);
 }
 
-TEST(WeightingFilterTest, EmptyBlockAndClearFilterKeepChannel1State) {
+TEST(WeightingFilterTest, AnEmptyBlockKeepsTheState) {
     TdBFilter filter;
     auto block = noise(2400, 3);
-    auto copy = block;
     filter.DoACFilterNew(block.data(), nullptr, 2400);
-    filter.DoAFilterDouble(copy.data(), 2400);
-    filter.DoCFilterDouble(copy.data(), 2400);
     const TdBFilter before = filter;
 
     filter.DoACFilterNew(block.data(), block.data(), 0);
-    filter.DoAFilterDouble(block.data(), 0);
-    filter.DoCFilterDouble(block.data(), 0);
     expectSameState(filter.aParam1, before.aParam1);
     expectSameState(filter.aParam2, before.aParam2);
     expectSameState(filter.aParam3, before.aParam3);
-    EXPECT_EQ(filter.nals, before.nals);
-    EXPECT_EQ(filter.altRess, before.altRess);
-    EXPECT_EQ(filter.cArray, before.cArray);
-
-    filter.clearFilter();
-    expectSameState(filter.aParam1, before.aParam1);
-    expectSameState(filter.aParam3, before.aParam3);
-    EXPECT_EQ(filter.nals, (std::array<double, 11>{}));
-    EXPECT_EQ(filter.altRess, (std::array<double, 7>{}));
-    EXPECT_EQ(filter.cArray, (std::array<double, 4>{}));
-    EXPECT_NEAR(filter.aCon, std::pow(10.0, 1.25 / 20.0), 1e-15);
-    EXPECT_NEAR(filter.cCon, std::pow(10.0, 0.19 / 20.0), 1e-15);
-}
-
-TEST(WeightingFilterTest, Channel2AFlushesItsTailToExactZero) {
-    TdBFilter filter;
-    std::vector<double> block(48000, 0.0);
-    block[0] = 1.0;
-    filter.DoAFilterDouble(block.data(), 48000);
-    for (int second = 0; second < 10; ++second) {
-        std::fill(block.begin(), block.end(), 0.0);
-        filter.DoAFilterDouble(block.data(), 48000);
-    }
-    for (double y : filter.altRess) {
-        EXPECT_EQ(y, 0.0);
-    }
-    for (double y : block) {
-        ASSERT_EQ(y, 0.0);
-    }
 }
 
 // The analogue second-order low-pass under the bilinear transform with pre-warping:

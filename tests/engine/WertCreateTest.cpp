@@ -192,6 +192,7 @@ TEST_F(WertCreateTest, RmsGettersAndTheirMaxima) {
     werte.RmsSlowP = 0.75;
     werte.RmsFastP = 0.625;
     werte.MaxRmsSlow1 = 0.9;
+    werte.MaxRmsSlow2 = 0.7;
     werte.MaxRmsSlowP = 0.8;
     werte.LeqKMean = 3.0;
     werte.LeqK2Mean = 4.0;
@@ -205,10 +206,13 @@ TEST_F(WertCreateTest, RmsGettersAndTheirMaxima) {
     EXPECT_EQ(wert.GetRmsSlow(false), 0.5);
     EXPECT_EQ(wert.GetRmsSlow(true), 0.125);
     EXPECT_EQ(wert.GetRMSPeak(), 0.9);
+    EXPECT_EQ(wert.GetRMSPeakV(), 0.7);
     EXPECT_EQ(wert.GetRMSPeakP(), 0.8);
     wert.ResetRMSPeak();
-    wert.ResetRMSPeakP();
     EXPECT_EQ(wert.GetRMSPeak(), 0.0);
+    EXPECT_EQ(wert.GetRMSPeakV(), 0.0);
+    EXPECT_EQ(wert.GetRMSPeakP(), 0.8);
+    wert.ResetRMSPeakP();
     EXPECT_EQ(wert.GetRMSPeakP(), 0.0);
 
     EXPECT_EQ(wert.GetCalLeqK1(), 3.0);
