@@ -5,7 +5,6 @@
 #include "app/control/CommandCodes.h"
 #include "app/control/Readiness.h"
 #include "audio/TestSignal.h"
-#include "display/TestSignalLevel.h"
 
 namespace dezimo {
 
@@ -95,16 +94,6 @@ bool TestSignalControl::SwitchSignal(bool on) {
 void TestSignalControl::SetLevel(double db) {
     m_buffer.SetLevel(db);
     m_sink.PostCommand(kCmdMeterRepaint, kMeterRepaintArg);
-}
-
-bool TestSignalControl::StepLevel(int steps) {
-    const int now = LevelDb();
-    const int next = SteppedTestSignalLevel(now, steps);
-    if (next == now) {
-        return false;
-    }
-    SetLevel(next);
-    return true;
 }
 
 }  // namespace dezimo

@@ -58,9 +58,6 @@ public:
     // Command 19: the level in dB, rounded and clamped to -80 ... 0; then code 16 (repaint).
     void SetLevel(double db);
     int LevelDb() { return m_buffer.outLevelDb(); }
-    // A step of `steps` dB from the present level, clamped; false (and nothing set) when the level
-    // is already at that end of the range, which ends a held arrow's repeat.
-    bool StepLevel(int steps);
 
 private:
     AudioControl& m_audio;

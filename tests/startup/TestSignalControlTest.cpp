@@ -81,22 +81,18 @@ TEST_F(TestSignalControlTest, AnAlsaOutputOpensSilentIsSwitchedAndCloses) {
     EXPECT_FALSE(signal.OutputRunning());
 }
 
-TEST_F(TestSignalControlTest, LevelStartsAtMinus60AndItsStepsStopAtTheEndsOfTheRange) {
+TEST_F(TestSignalControlTest, LevelStartsAtMinus60AndIsRoundedAndClampedToItsRange) {
     AudioControl audio(m_clock, m_rings, m_flags, &m_sink, m_store, m_audio);
     TestSignalControl signal(audio, m_flags, m_audio, m_sink);
     EXPECT_EQ(signal.LevelDb(), -60);
-    struct Step {
-        int steps;
-        bool changed;
+    struct Case {
+        double setDb;
         int levelDb;
     };
-    for (const Step& s : {Step{+1, true, -59}, Step{-21, true, -80}, Step{-1, false, -80},
-                          Step{+79, true, -1}, Step{+5, true, 0}, Step{+1, false, 0}}) {
-        EXPECT_EQ(signal.StepLevel(s.steps), s.changed) << s.steps;
-        EXPECT_EQ(signal.LevelDb(), s.levelDb) << s.steps;
+    for (const Case c : {Case{-59.0, -59}, Case{-59.6, -60}, Case{-100.0, -80}, Case{5.0, 0}, Case{-0.4, 0}}) {
+        signal.SetLevel(c.setDb);
+        EXPECT_EQ(signal.LevelDb(), c.levelDb) << c.setDb;
     }
-    signal.SetLevel(-100.0);
-    EXPECT_EQ(signal.LevelDb(), -80);
 }
 
 // Every level change, from the main display, the correction dialog or a browser, is followed by
