@@ -5,6 +5,7 @@
 #include "app/control/CommandCodes.h"
 #include "app/control/Readiness.h"
 #include "audio/TestSignal.h"
+#include "display/TestSignalLevel.h"
 
 namespace dezimo {
 
