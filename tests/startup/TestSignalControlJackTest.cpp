@@ -36,7 +36,7 @@ TEST(TestSignalControlJack, TheOutputPortOpensWithTheInputWhichRunsOnWithoutIt) 
     ASSERT_TRUE(audio.input().IsRunning());
     ASSERT_FALSE(flags.test(OutputRunning));
 
-    TestSignalControl signal(audio, flags, settings);
+    TestSignalControl signal(audio, flags, settings, sink);
     signal.SetLevel(-20);
     const Status started = signal.StartPinkNoise();
     ASSERT_TRUE(started.ok()) << started.error();
