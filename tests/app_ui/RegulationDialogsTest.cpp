@@ -63,16 +63,25 @@ void selectEntry(QWidget& dialog, const char* list, int value) {
     combo->setCurrentIndex(combo->findData(value));
 }
 
-// Answers the next file dialog with `file`, from the event loop it runs in.
+// Answers the next file dialog with `file` from the event loop it runs in, as soon as it shows.
+// The name is typed into its file name field: selecting it would wait for the dialog's
+// background listing of the folder, which may not have arrived yet.
 void answerFileDialog(const QString& file) {
-    QTimer::singleShot(50, [file] {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, file] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog != nullptr && dialog->isVisible()) {
-                dialog->selectFile(file);
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            auto* name = dialog != nullptr ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (name != nullptr && dialog->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                name->setText(file);
                 QMetaObject::invokeMethod(dialog, "accept");
+                return;
             }
         }
     });
+    poll->start(20);
 }
 
 class PresetEditorTest : public ::testing::Test {
