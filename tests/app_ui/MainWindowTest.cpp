@@ -905,9 +905,10 @@ TEST_F(MainWindowTest, TheCorrectionQuestionsInBothLanguages) {
     MessageWindowPort port;
     for (const int lang : {kLangGerman, kLangEnglish}) {
         SetCurrentLang(lang);
-        for (const auto& [question, name] :
+        for (const auto& [question, caseName] :
              {std::pair{CorrectionQuestion::AtStartUp, "start-up"},
               std::pair{CorrectionQuestion::AfterCalibration, "calibration"}}) {
+            const std::string name = caseName;  // a lambda cannot capture a structured binding
             bool shown = false;
             answers.beforeAnswering([&] {
                 for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -952,22 +953,17 @@ public:
         auto* right = cal->findChild<QPushButton*>(QStringLiteral("pbRight"));
         const QString page = cal->currentPageName();
         const bool tickDue = m_lastTick.elapsed() > 30;
-        if (page == QLatin1String("preparation")) {
-            if (cal->currentRun() == nullptr) {
-                right->click();  // the live check
-            } else if (cal->currentRun()->readyToMeasure()) {
-                right->click();                                // the measurement
-            } else if (m_since.elapsed() > 1500 && tickDue) {  // once the engine's 1 s RMS has filled
-                cal->tick();
-                m_lastTick.restart();
-            }
-        } else if (page == QLatin1String("measurement")) {
-            if (tickDue) {
-                cal->tick();
-                m_lastTick.restart();
-            }
-        } else if (page != QLatin1String("warning")) {
-            right->click();  // kind, description, level; "Verwenden" on the result
+        const bool preparation = page == QLatin1String("preparation");
+        const bool measurement = page == QLatin1String("measurement");
+        // The live check, then the measurement once the level is steady; the engine's 1 s RMS
+        // fills for 1.5 s before the first tick.
+        const bool clickOn = preparation && (cal->currentRun() == nullptr || cal->currentRun()->readyToMeasure());
+        const bool tick = tickDue && ((preparation && m_since.elapsed() > 1500) || measurement);
+        if (clickOn || (!preparation && !measurement && page != QLatin1String("warning"))) {
+            right->click();  // also kind, description, level; "Verwenden" on the result
+        } else if (tick) {
+            cal->tick();
+            m_lastTick.restart();
         }
         return true;
     }

@@ -290,7 +290,7 @@ TEST_F(ReportViewerFunctions, NavigationBarsMoveTheView) {
     PositionBarWidget& bar = viewer.positionBar();
     ASSERT_TRUE(bar.isVisible());
     QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(bar.width() / 2, 5));
-    EXPECT_NEAR(list.listStart(), kNightValues / 2, 1);
+    EXPECT_NEAR(list.listStart(), kNightValues / 2.0, 1);
     QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(bar.width() + 50, 5));
     EXPECT_EQ(list.listStart(), kNightValues - 1);
 }
