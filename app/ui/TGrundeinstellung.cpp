@@ -25,17 +25,6 @@ constexpr int kRowForce = 1;
 constexpr int kRowOnEveryMeasurement = 0;
 constexpr int kRowRemind = 1;
 
-SelBoxPanel* newBoxes(const char* name, std::initializer_list<int> labelIds, QWidget* parent) {
-    auto* panel = new SelBoxPanel(static_cast<int>(labelIds.size()), ScreenScale(parent), parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    int row = 0;
-    for (const int id : labelIds) {
-        panel->box(row++).SetLabel(id);
-    }
-    panel->setMinimumWidth(panel->sizeHint().width());  // labels are never cut
-    return panel;
-}
-
 // Ticks `row` and clears the others of a group of which exactly one is ticked; the enabled state
 // of each box stays.
 void chooseOne(SelBoxPanel* panel, int row) {
@@ -99,14 +88,14 @@ TGrundeinstellung::TGrundeinstellung(QWidget* owner) : QDialog(owner) {
     setFont(DialogFont(sf));
     setWindowTitle(UiText(kTextBasicSettings));
 
-    m_microphones = newBoxes("pbMikrofone", {kTextOneMic, kTextTwoMics}, this);
+    m_microphones = SelBoxPanel::WithLabels("pbMikrofone", {kTextOneMic, kTextTwoMics}, this);
     m_microphones->setToolTip(UiText(kTextChooseConfiguration));
     m_meters =
-        newBoxes("pbVuMode", {kTextMeterByFunction, kTextMeterReferenceLeft, kTextMeterByChannel}, this);
-    m_password = newBoxes("pbPassword", {kTextAllowPassword, kTextForcePassword}, this);
-    m_precision = newBoxes("pbGenauigkeit", {kTextClass1, kTextClass2, kTextClassUnknown}, this);
-    m_calibration = newBoxes("pbKalibrierung", {kTextCalibrationBeforeMeasurement, kTextRemindAtStart}, this);
-    m_functionTest = newBoxes("pbFunktion", {kTextFunctionTestEveryMeasurement, kTextRemindAtStart}, this);
+        SelBoxPanel::WithLabels("pbVuMode", {kTextMeterByFunction, kTextMeterReferenceLeft, kTextMeterByChannel}, this);
+    m_password = SelBoxPanel::WithLabels("pbPassword", {kTextAllowPassword, kTextForcePassword}, this);
+    m_precision = SelBoxPanel::WithLabels("pbGenauigkeit", {kTextClass1, kTextClass2, kTextClassUnknown}, this);
+    m_calibration = SelBoxPanel::WithLabels("pbKalibrierung", {kTextCalibrationBeforeMeasurement, kTextRemindAtStart}, this);
+    m_functionTest = SelBoxPanel::WithLabels("pbFunktion", {kTextFunctionTestEveryMeasurement, kTextRemindAtStart}, this);
     m_kalIntervall = newInterval("seKalIntervall", kMaxCalibrationIntervalDays, this);
     m_offIntervall = newInterval("seOffIntervall", kMaxFunctionTestIntervalDays, this);
 

@@ -71,17 +71,6 @@ QSpinBox* newLevelField(const char* name, bool limit, QWidget* parent) {
     return field;
 }
 
-SelBoxPanel* newBoxes(const char* name, std::initializer_list<int> labelIds, QWidget* parent) {
-    auto* panel = new SelBoxPanel(static_cast<int>(labelIds.size()), ScreenScale(parent), parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    int row = 0;
-    for (const int id : labelIds) {
-        panel->box(row++).SetLabel(id);
-    }
-    panel->setMinimumWidth(panel->sizeHint().width());  // labels are never cut
-    return panel;
-}
-
 // "Name|*.dup" as a file dialog's filter "Name (*.dup)".
 QString fileFilter(int textId) {
     const QString filter = UiText(textId);
@@ -191,7 +180,7 @@ QWidget* TOptionenMessung::buildSlot(int slot, int headingId, int durationLabelI
             break;
     }
     const QString name = QStringLiteral("status%1").arg(slot + 1);
-    c.status = newBoxes(name.toLatin1().constData(), {kTextMonitorLimit, kTextInformationOnly}, column);
+    c.status = SelBoxPanel::WithLabels(name.toLatin1().constData(), {kTextMonitorLimit, kTextInformationOnly}, column);
 
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -206,7 +195,7 @@ QWidget* TOptionenMessung::buildSlot(int slot, int headingId, int durationLabelI
         layout->addWidget(newLabel(durationLabelId, column));
         layout->addWidget(c.duration);
         if (slot == kSlotLeqK) {
-            m_link = newBoxes("cbLinkLeqK", {kTextLeqKLinked}, column);
+            m_link = SelBoxPanel::WithLabels("cbLinkLeqK", {kTextLeqKLinked}, column);
             layout->addWidget(m_link);
         }
         layout->addWidget(newLabel(kTextWeighting, column));
@@ -227,7 +216,7 @@ QWidget* TOptionenMessung::buildSlot(int slot, int headingId, int durationLabelI
 
 QWidget* TOptionenMessung::buildOptions() {
     auto* area = new QWidget(this);
-    m_options = newBoxes("pbOptionen",
+    m_options = SelBoxPanel::WithLabels("pbOptionen",
                          {kTextCalibrationExpires, kTextCheckHeadroom, kTextFunctionTestAfterMeasurement,
                           kTextNoEndWindow, kTextPreviewLeqColour},
                          area);

@@ -10,6 +10,17 @@
 
 namespace dezimo {
 
+SelBoxPanel* SelBoxPanel::WithLabels(const char* name, std::initializer_list<int> labelIds, QWidget* parent) {
+    auto* panel = new SelBoxPanel(static_cast<int>(labelIds.size()), ScreenScale(parent), parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    int row = 0;
+    for (const int id : labelIds) {
+        panel->box(row++).SetLabel(id);
+    }
+    panel->setMinimumWidth(panel->sizeHint().width());
+    return panel;
+}
+
 SelBoxPanel::SelBoxPanel(int rows, double sf, QWidget* parent)
     : QWidget(parent), m_boxes(static_cast<std::size_t>(qMax(1, rows))), m_notes(m_boxes.size()), m_sf(sf) {
     for (TSelBox& box : m_boxes) {

@@ -4,6 +4,7 @@
 // toggles that box (when enabled) and emits `toggled`. User-interface thread.
 
 #include <QWidget>
+#include <initializer_list>
 #include <vector>
 
 #include "display/ui/TSelBox.h"
@@ -14,6 +15,9 @@ class SelBoxPanel final : public QWidget {
     Q_OBJECT
 public:
     SelBoxPanel(int rows, double sf, QWidget* parent = nullptr);
+    // A panel named `name` with one row per text id, scaled for `parent`'s screen and at least as
+    // wide as its longest label, so that no label is ever cut.
+    static SelBoxPanel* WithLabels(const char* name, std::initializer_list<int> labelIds, QWidget* parent);
 
     int rowCount() const { return static_cast<int>(m_boxes.size()); }
     // The box of a row; call update() after changing it directly.
